@@ -1,0 +1,9 @@
+// The Windows API surface that the library calls, as provided by this platform layer.
+// Include this (or one area header) instead of any system header it stands for.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/hresult.h"
+#include "platform/gdi_types.h"
+#include "platform/memory.h"
+#include "platform/sync.h"
