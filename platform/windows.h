@@ -5,5 +5,6 @@
 #include "platform/types.h"
 #include "platform/hresult.h"
 #include "platform/gdi_types.h"
+#include "platform/rect.h"
 #include "platform/memory.h"
 #include "platform/sync.h"
