@@ -8,3 +8,4 @@
 #include "platform/rect.h"
 #include "platform/memory.h"
 #include "platform/sync.h"
+#include "platform/library.h"

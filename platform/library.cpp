@@ -1,0 +1,83 @@
+#include "platform/library.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Windows library names that have a different name on this system.
+struct LibraryName {
+  const char* windows;  // compared without regard to ASCII case, as Windows does
+  const char* here;     // its name on this system
+};
+const LibraryName kLibraryNames[] = {
+    {"OpenCL.dll", "libOpenCL.so.1"},
+};
+
+char lowerAscii(char32_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+bool equalsIgnoringCase(const std::u16string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] > 0x7F || lowerAscii(a[i]) != lowerAscii(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string toUtf8(const std::u16string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string systemName(LPCWSTR fileName) {
+  std::u16string name(fileName);
+  for (const LibraryName& entry : kLibraryNames)
+    if (equalsIgnoringCase(name, entry.windows)) return entry.here;
+  return toUtf8(name);
+}
+
+}  // namespace
+
+HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr, 0); }
+
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
+  if (!fileName || !*fileName || file || (flags & ~DWORD(LOAD_LIBRARY_SEARCH_SYSTEM32))) return nullptr;
+  return reinterpret_cast<HMODULE>(dlopen(systemName(fileName).c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  if (!module) return FALSE;
+  return dlclose(module) == 0 ? TRUE : FALSE;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+  if (!module || reinterpret_cast<UINT_PTR>(procName) < 0x10000) return nullptr;
+  return reinterpret_cast<FARPROC>(dlsym(module, procName));
+}

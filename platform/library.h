@@ -1,0 +1,28 @@
+// Run-time loading of shared libraries under the Windows names, over dlopen/dlsym.
+//
+// A module handle is the handle dlopen answers. Names are UTF-16 as on Windows. The
+// few Windows library names that the module loads by name are mapped to their Linux
+// counterparts here, in one table (library.cpp), so that callers keep the Windows
+// names: "OpenCL.dll" is the OpenCL ICD loader "libOpenCL.so.1". Any other name is
+// handed to dlopen as it stands (a bare name is searched by the system loader, a name
+// with a '/' is a path).
+#pragma once
+
+#include "platform/types.h"
+
+typedef INT_PTR (*FARPROC)();
+
+// LoadLibraryExW flags. Searching only the system's library folders is what dlopen
+// does for a bare name anyway: it never looks in the current or the application's
+// folder, so no library planted there can be picked up.
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+
+HMODULE LoadLibraryW(LPCWSTR fileName);
+// `file` must be null and `flags` 0 or LOAD_LIBRARY_SEARCH_SYSTEM32; anything else
+// fails with a null handle, as Windows does for an invalid parameter.
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags);
+// Each successful load must be matched by one FreeLibrary (the loader counts them).
+BOOL FreeLibrary(HMODULE module);
+// Null for a missing name, a null module, or an ordinal (a "name" below 0x10000),
+// which shared objects do not have.
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
