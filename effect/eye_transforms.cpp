@@ -17,6 +17,15 @@ namespace {
 
 using Mat3 = cv::Matx33d;
 
+// a * b, each element summed over k = 0, 1, 2 in that order.
+inline Mat3 operator*(const Mat3 &a, const Mat3 &b) {
+  Mat3 p;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      p(i, j) = a(i, 0) * b(0, j) + a(i, 1) * b(1, j) + a(i, 2) * b(2, j);
+  return p;
+}
+
 Mat3 translation(double tx, double ty) { return Mat3(1, 0, tx, 0, 1, ty, 0, 0, 1); }
 
 Mat3 scaling(double s) { return Mat3(s, 0, 0, 0, s, 0, 0, 0, 1); }
