@@ -1,0 +1,33 @@
+/* Our declaration of the published OpenFX message suites, versions 1 and 2. */
+#pragma once
+
+#include "ofx-support/api/ofx_core.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define kOfxMessageSuite "OfxMessageSuite"
+
+/* message types */
+#define kOfxMessageFatal "OfxMessageFatal"
+#define kOfxMessageError "OfxMessageError"
+#define kOfxMessageWarning "OfxMessageWarning"
+#define kOfxMessageMessage "OfxMessageMessage"
+#define kOfxMessageLog "OfxMessageLog"
+#define kOfxMessageQuestion "OfxMessageQuestion"
+
+typedef struct OfxMessageSuiteV1 {
+  OfxStatus (*message)(void *handle, const char *messageType, const char *messageId, const char *format, ...);
+} OfxMessageSuiteV1;
+
+typedef struct OfxMessageSuiteV2 {
+  OfxStatus (*message)(void *handle, const char *messageType, const char *messageId, const char *format, ...);
+  OfxStatus (*setPersistentMessage)(void *handle, const char *messageType, const char *messageId,
+                                    const char *format, ...);
+  OfxStatus (*clearPersistentMessage)(void *handle);
+} OfxMessageSuiteV2;
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,31 @@
+/* Our declaration of the published OpenFX multithread suite: the host runs a
+   function on its worker threads and provides mutexes. */
+#pragma once
+
+#include "ofx-support/api/ofx_core.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct OfxMutex *OfxMutexHandle;
+
+typedef void(OfxThreadFunctionV1)(unsigned int threadIndex, unsigned int threadMax, void *customArg);
+
+#define kOfxMultiThreadSuite "OfxMultiThreadSuite"
+
+typedef struct OfxMultiThreadSuiteV1 {
+  OfxStatus (*multiThread)(OfxThreadFunctionV1 func, unsigned int nThreads, void *customArg);
+  OfxStatus (*multiThreadNumCPUs)(unsigned int *nCPUs);
+  OfxStatus (*multiThreadIndex)(unsigned int *threadIndex);
+  int (*multiThreadIsSpawnedThread)(void);
+  OfxStatus (*mutexCreate)(OfxMutexHandle *mutex, int lockCount);
+  OfxStatus (*mutexDestroy)(const OfxMutexHandle mutex);
+  OfxStatus (*mutexLock)(const OfxMutexHandle mutex);
+  OfxStatus (*mutexUnLock)(const OfxMutexHandle mutex);
+  OfxStatus (*mutexTryLock)(const OfxMutexHandle mutex);
+} OfxMultiThreadSuiteV1;
+
+#ifdef __cplusplus
+}
+#endif

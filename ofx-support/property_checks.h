@@ -1,0 +1,23 @@
+// Check hooks: each new property set of the layer is handed to one of these. They
+// check nothing; they exist so that a debugging build has one place per kind of
+// object to validate what the host gave.
+#pragma once
+
+#include <string>
+
+#include "ofx-support/property_set.h"
+
+namespace OFX {
+namespace Private {
+
+void checkEffectDescriptorProperties(PropertySet props);
+void checkEffectInstanceProperties(PropertySet props);
+void checkClipDescriptorProperties(PropertySet props);
+void checkClipInstanceProperties(PropertySet props);
+void checkImageProperties(PropertySet props);
+void checkActionArguments(const std::string &action, PropertySet inArgs, PropertySet outArgs);
+// Called by every load action.
+void initPropertyChecks();
+
+}  // namespace Private
+}  // namespace OFX
