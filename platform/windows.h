@@ -9,3 +9,7 @@
 #include "platform/memory.h"
 #include "platform/sync.h"
 #include "platform/library.h"
+#include "platform/last_error.h"
+#include "platform/system_info.h"
+#include "platform/nls.h"
+#include "platform/string_compare.h"

@@ -1,0 +1,4 @@
+#include "platform/wrenfold.h"
+
+void Wrenfold_StartTrapBypass() {}
+void Wrenfold_EndTrapBypass() {}

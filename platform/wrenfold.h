@@ -1,0 +1,9 @@
+// The crash reporter's trap-bypass calls, imported from "Wrenfold.dll".
+//
+// The CPU probe brackets its floating-point control trial with them, so that a crash
+// reporter does not treat an expected processor exception as a crash. No crash reporter
+// is loaded on this platform, and the probe raises no exception, so both do nothing.
+#pragma once
+
+void Wrenfold_StartTrapBypass();
+void Wrenfold_EndTrapBypass();
