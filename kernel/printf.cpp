@@ -1,0 +1,513 @@
+// The library's formatted print (see kernel/printf.h for the grammar).
+//
+// The format is read once from left to right and written straight into the destination.
+// Numbers are printed by the C library's narrow snprintf, but only from a specification
+// rebuilt from the parsed flags, width, precision and size, so that no character of the
+// format ever reaches it; characters, texts and the locale forms are written here.
+#include "kernel/printf.h"
+
+#include <locale.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "kernel/locale_record.h"
+#include "kernel/printf_tokens.h"
+#include "kernel/text.h"
+
+namespace {
+// Specifications, conversion results and token names are held in buffers of this many
+// characters: nothing is allocated while formatting.
+constexpr size_t kWork = 260;
+
+const HRESULT kCut = (HRESULT)0x8007007AL;  // HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER)
+
+// Where the text goes: the destination, its remaining room (bounded form) and the answer.
+struct Output {
+  WCHAR* dest;
+  bool bounded;
+  size_t remaining;  // characters left before the terminator (bounded form only)
+  size_t length = 0;
+  HRESULT hr = S_OK;
+  bool stopped = false;
+
+  bool full() const { return bounded && remaining == 0; }
+
+  // A plain character; one that does not fit ends the text without an error code.
+  void plain(WCHAR c) {
+    if (full()) {
+      stopped = true;
+      return;
+    }
+    dest[length++] = c;
+    if (bounded) --remaining;
+  }
+  void plain(const WCHAR* s, size_t n) {
+    for (size_t i = 0; i < n && !stopped; ++i) plain(s[i]);
+  }
+  // Copies what fits; answers whether all of it did.
+  bool cut(const WCHAR* s, size_t n) {
+    size_t k = bounded && n > remaining ? remaining : n;
+    std::memcpy(dest + length, s, k * sizeof(WCHAR));
+    length += k;
+    if (bounded) remaining -= k;
+    return k == n;
+  }
+  // A piece that must fit: when cut, the text ends and the answer says why.
+  void piece(const WCHAR* s, size_t n, HRESULT whenCut) {
+    if (!cut(s, n)) {
+      hr = whenCut;
+      stopped = true;
+    }
+  }
+  // A conversion printed into the working buffer: a result that did not fit there is
+  // dropped and reported; otherwise it is cut to the room left without an error code.
+  void printed(const WCHAR* s, long n) {
+    if (n < 0) {
+      hr = kCut;
+      return;
+    }
+    cut(s, (size_t)n);
+  }
+  // A grouped or locale-formatted number, a bare integer or a separator item.
+  void localeText(const WCHAR* s, size_t n) { piece(s, n, QV_E_BUFFERTOOSMALL); }
+};
+
+bool isDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
+
+bool isConversion(WCHAR c) {
+  switch (c) {
+    case u'!': case u'&': case u'*': case u',': case u':':
+    case u'E': case u'G': case u'X':
+    case u'c': case u'd': case u'e': case u'f': case u'g': case u'i': case u'o': case u's': case u'u':
+    case u'x': case u'z':
+      return true;
+    default:
+      return false;
+  }
+}
+
+enum class Size { None, Short, Long, LongLong, I32, I64, IPtr };
+
+// One collected specification: introducer, then flags, width, precision and size, then
+// the conversion character. `valid` is false when anything else stands between.
+struct Spec {
+  const WCHAR* text;
+  size_t length;
+  WCHAR introducer, conversion;
+  bool valid = false, bare = false;
+  bool minus = false, plus = false, space = false, hash = false, zero = false;
+  long width = -1, precision = -1;
+  Size size = Size::None;
+
+  bool grouping() const { return introducer == u'$'; }
+  bool wide64() const { return size == Size::LongLong || size == Size::I64 || size == Size::IPtr; }
+};
+
+long readCount(const WCHAR*& p, const WCHAR* end) {
+  long v = 0;
+  while (p < end && isDigit(*p)) {
+    if (v < 1000000) v = v * 10 + (*p - u'0');  // anything this long is dropped anyway
+    ++p;
+  }
+  return v;
+}
+
+Spec parse(const WCHAR* text, size_t length) {
+  Spec s;
+  s.text = text;
+  s.length = length;
+  s.introducer = text[0];
+  s.conversion = text[length - 1];
+  s.bare = length == 2;
+  const WCHAR* p = text + 1;
+  const WCHAR* end = text + length - 1;
+  for (;; ++p) {
+    if (p == end) break;
+    if (*p == u'-') s.minus = true;
+    else if (*p == u'+') s.plus = true;
+    else if (*p == u' ') s.space = true;
+    else if (*p == u'#') s.hash = true;
+    else if (*p == u'0') s.zero = true;
+    else break;
+  }
+  if (p < end && isDigit(*p)) s.width = readCount(p, end);
+  if (p < end && *p == u'.') {
+    ++p;
+    s.precision = readCount(p, end);
+  }
+  if (p < end) {
+    if (*p == u'h') s.size = Size::Short, ++p;
+    else if (*p == u'l' && p + 1 < end && p[1] == u'l') s.size = Size::LongLong, p += 2;
+    else if (*p == u'l') s.size = Size::Long, ++p;
+    else if (*p == u'I') {
+      if (end - p >= 3 && p[1] == u'6' && p[2] == u'4') s.size = Size::I64, p += 3;
+      else if (end - p >= 3 && p[1] == u'3' && p[2] == u'2') s.size = Size::I32, p += 3;
+      else s.size = Size::IPtr, ++p;
+    }
+  }
+  s.valid = p == end;
+  return s;
+}
+
+// The C library prints numbers in its "C" locale whatever locale the host process set.
+locale_t cLocale() {
+  static locale_t c = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+  return c;
+}
+
+// A narrow specification rebuilt from the parsed fields, ending in `length` and `conversion`.
+void buildNarrowSpec(const Spec& s, const char* length, char conversion, char (&out)[48]) {
+  int n = 0;
+  out[n++] = '%';
+  if (s.minus) out[n++] = '-';
+  if (s.plus) out[n++] = '+';
+  if (s.space) out[n++] = ' ';
+  if (s.hash) out[n++] = '#';
+  if (s.zero) out[n++] = '0';
+  if (s.width >= 0) n += std::snprintf(out + n, 12, "%ld", s.width);
+  if (s.precision >= 0) n += std::snprintf(out + n, 13, ".%ld", s.precision);
+  while (*length) out[n++] = *length++;
+  out[n++] = conversion;
+  out[n] = 0;
+}
+
+// Widens an ASCII result; answers its length, or -1 when it did not fit the working buffer.
+long widen(const char* narrow, int printed, WCHAR* out) {
+  if (printed < 0 || (size_t)printed >= kWork) return -1;
+  for (int i = 0; i <= printed; ++i) out[i] = (WCHAR)(unsigned char)narrow[i];
+  return printed;
+}
+
+bool tooLongForWork(const Spec& s) { return s.width >= (long)kWork || s.precision >= (long)kWork; }
+
+long printInteger(const Spec& s, char conversion, bool isSigned, ULONGLONG raw, WCHAR* out) {
+  if (tooLongForWork(s)) return -1;
+  char spec[48], narrow[kWork];
+  int printed;
+  if (s.wide64()) {
+    buildNarrowSpec(s, "ll", conversion, spec);
+    printed = isSigned ? std::snprintf(narrow, kWork, spec, (long long)raw)
+                       : std::snprintf(narrow, kWork, spec, (unsigned long long)raw);
+  } else {
+    buildNarrowSpec(s, s.size == Size::Short ? "h" : "", conversion, spec);
+    printed = isSigned ? std::snprintf(narrow, kWork, spec, (int)(DWORD)raw)
+                       : std::snprintf(narrow, kWork, spec, (unsigned)(DWORD)raw);
+  }
+  return widen(narrow, printed, out);
+}
+
+long printDouble(const Spec& s, char conversion, double value, WCHAR* out) {
+  if (tooLongForWork(s)) return -1;
+  char spec[48], narrow[kWork];
+  buildNarrowSpec(s, "", conversion, spec);
+  locale_t previous = uselocale(cLocale());
+  int printed = std::snprintf(narrow, kWork, spec, value);
+  uselocale(previous);
+  return widen(narrow, printed, out);
+}
+
+// The printed text of a '$' number grouped: any leading padding is kept by the number
+// rule as a prefix, and trailing padding (left-justified) is put back after the number.
+void writeGrouped(Output& out, const WCHAR* printed, long n, UINT (*group)(const WCHAR*, WCHAR*, UINT)) {
+  if (n < 0) {
+    out.printed(printed, n);
+    return;
+  }
+  WCHAR core[kWork], grouped[kWork];
+  long padding = 0;
+  while (padding < n && printed[n - 1 - padding] == u' ') ++padding;
+  std::memcpy(core, printed, (n - padding) * sizeof(WCHAR));
+  core[n - padding] = 0;
+  UINT g = group(core, grouped, kWork);
+  for (long i = 0; i < padding && g + 1 < kWork; ++i) grouped[g++] = u' ';
+  out.localeText(grouped, g);
+}
+
+UINT groupInteger(const WCHAR* text, WCHAR* dest, UINT size) { return QvFormatNumber(text, dest, size); }
+UINT groupDecimals(const WCHAR* text, WCHAR* dest, UINT size) {
+  return QvFormatGroupDecimalNumber(text, dest, size, 0xFFFFFFFFu);
+}
+UINT localeDecimals(const WCHAR* text, WCHAR* dest, UINT size) { return QvFormatDecimalNumber(text, dest, size); }
+
+// Separator items and their locale record items.
+void writeItem(Output& out, INT32 item) {
+  WCHAR text[64];
+  DWORD n = QvGetInat(item, text);
+  out.localeText(text, n);
+}
+
+// Exactly introducer, '.', N >= 1 digits, 'z': the fixed-point form.
+bool fixedPointDigits(const Spec& s, UINT* decimals) {
+  if (!s.valid || s.length < 4 || s.text[1] != u'.') return false;
+  for (size_t i = 2; i + 1 < s.length; ++i)
+    if (!isDigit(s.text[i])) return false;
+  if (s.precision < 1 || s.precision > 15) return false;  // the powers of ten reach 10^15
+  *decimals = (UINT)s.precision;
+  return true;
+}
+
+const double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+void writeInteger(Output& out, const Spec& s, va_list* args) {
+  const bool signedConversion = s.conversion == u'd' || s.conversion == u'i' || s.conversion == u'z';
+  ULONGLONG raw = s.wide64() ? (ULONGLONG)va_arg(*args, long long) : (ULONGLONG)(DWORD)va_arg(*args, int);
+  if (!s.valid) {
+    out.plain(s.text, s.length);
+    return;
+  }
+  WCHAR text[kWork];
+  UINT decimals;
+  if (s.conversion == u'z' && fixedPointDigits(s, &decimals)) {
+    Spec fixed = s;
+    fixed.size = Size::None;
+    long n = printDouble(fixed, 'f', (double)(DWORD)raw / kPowersOfTen[decimals], text);
+    if (n < 0) return out.printed(text, n);
+    WCHAR formatted[kWork];
+    UINT g = s.grouping() ? QvFormatGroupDecimalNumber(text, formatted, kWork, decimals)
+                          : QvFormatDecimalNumber(text, formatted, kWork);
+    out.localeText(formatted, g);
+    return;
+  }
+  if (s.bare && s.conversion != u'x' && s.conversion != u'X' && s.conversion != u'o') {
+    // "%d", "%i", "%u" and "%z": the library's own integer text, grouped for '$'.
+    UINT n = s.conversion == u'u' ? QvDWordToTextN((DWORD)raw, text, kWork, s.grouping())
+                                  : QvLongToTextN((LONG)(DWORD)raw, text, kWork, s.grouping());
+    out.localeText(text, n);
+    return;
+  }
+  char conversion = s.conversion == u'z' || s.conversion == u'i' ? 'd' : (char)s.conversion;
+  long n = printInteger(s, conversion, signedConversion, raw, text);
+  if (s.grouping() && (conversion == 'd' || conversion == 'u')) writeGrouped(out, text, n, groupInteger);
+  else out.printed(text, n);
+}
+
+bool hasExponent(const WCHAR* text, long n) {
+  for (long i = 0; i < n; ++i)
+    if (text[i] == u'e' || text[i] == u'E') return true;
+  return false;
+}
+
+void writeDouble(Output& out, const Spec& s, va_list* args) {
+  double value = va_arg(*args, double);
+  if (!s.valid) {
+    out.plain(s.text, s.length);
+    return;
+  }
+  WCHAR text[kWork];
+  long n = printDouble(s, (char)s.conversion, value, text);
+  if (s.grouping() && s.conversion == u'f') {
+    writeGrouped(out, text, n, groupDecimals);
+  } else if (s.grouping() && (s.conversion == u'g' || s.conversion == u'G') && n >= 0 && !hasExponent(text, n)) {
+    writeGrouped(out, text, n, localeDecimals);
+  } else {
+    out.printed(text, n);
+  }
+}
+
+// 'c' and 's', padded to the width; written straight into the destination and cut there.
+void writeText(Output& out, const Spec& s, va_list* args) {
+  const bool narrow = s.size == Size::Short;
+  int character = 0;
+  const void* pointer = nullptr;
+  if (s.conversion == u'c') character = va_arg(*args, int);
+  else pointer = va_arg(*args, const void*);
+  if (!s.valid) {
+    out.plain(s.text, s.length);  // the argument is taken but never read through
+    return;
+  }
+  WCHAR single[2] = {0, 0};
+  const WCHAR* wide = nullptr;
+  const char* bytes = nullptr;
+  size_t n = 0;
+  if (s.conversion == u'c') {
+    single[0] = narrow ? (WCHAR)(unsigned char)character : (WCHAR)character;
+    wide = single;
+    n = single[0] ? 1 : 0;  // a zero character writes nothing
+  } else {
+    size_t limit = s.precision >= 0 ? (size_t)s.precision : (size_t)-1;
+    if (!pointer) {
+      wide = u"(null)";
+      n = 6 < limit ? 6 : limit;
+    } else if (narrow) {
+      bytes = static_cast<const char*>(pointer);
+      while (n < limit && bytes[n]) ++n;
+    } else {
+      wide = static_cast<const WCHAR*>(pointer);
+      while (n < limit && wide[n]) ++n;
+    }
+  }
+  size_t width = s.width > 0 ? (size_t)s.width : 0;
+  size_t padding = width > n ? width - n : 0;
+  bool whole = true;
+  auto pad = [&] {
+    for (size_t i = 0; i < padding && whole; ++i) whole = out.cut(u" ", 1);
+  };
+  if (!s.minus) pad();
+  if (bytes) {
+    for (size_t i = 0; i < n && whole; ++i) {
+      WCHAR c = (WCHAR)(unsigned char)bytes[i];
+      whole = out.cut(&c, 1);
+    }
+  } else if (whole) {
+    whole = out.cut(wide, n);
+  }
+  if (s.minus) pad();
+  if (!whole) {
+    out.hr = kCut;
+    out.stopped = true;
+  }
+}
+
+// After "$(": an inline number or a token name. Answers the position after it.
+const WCHAR* writeToken(Output& out, const WCHAR* f) {
+  const WCHAR* p = f + 2;
+  if (isDigit(*p) || *p == u'-' || *p == u'.') {
+    const WCHAR* q = p;
+    if (*q == u'-') ++q;
+    bool digits = false;
+    while ((isDigit(*q) || *q == u'.' || *q == u',') && (size_t)(q - p) < kWork - 1) digits |= isDigit(*q++);
+    if (*q != u')' || !digits) {
+      out.plain(f, (size_t)(q - f));
+      return q;
+    }
+    // The commas are the writer's digit grouping; the number is grouped anew.
+    WCHAR number[kWork], formatted[kWork];
+    size_t n = 0;
+    for (const WCHAR* c = p; c < q; ++c)
+      if (*c != u',') number[n++] = *c;
+    number[n] = 0;
+    UINT g = QvFormatGroupDecimalNumber(number, formatted, kWork, 0xFFFFFFFFu);
+    out.localeText(formatted, g);
+    return q + 1;
+  }
+  const WCHAR* q = p;
+  while (*q && *q != u')' && (size_t)(q - p) < kWork) ++q;
+  if (*q != u')') {
+    out.plain(f, (size_t)(q - f));
+    return q;
+  }
+  size_t nameLength = (size_t)(q - p);
+  long copied = QvPrintF_CopyTokenValue(p, nameLength, out.dest + out.length,
+                                        out.bounded ? out.remaining : (size_t)-1);
+  if (copied >= 0) {
+    out.length += (size_t)copied;
+    if (out.bounded) out.remaining -= (size_t)copied;
+  } else if (!out.bounded || nameLength + 4 < out.remaining) {
+    out.cut(f, nameLength + 3);  // "$(Name)" as it stands
+  } else {
+    out.hr = QV_E_BUFFERTOOSMALL;
+    out.stopped = true;
+  }
+  return q + 1;
+}
+
+// A '%' or '$' specification. Answers the position after it.
+const WCHAR* writeConversion(Output& out, const WCHAR* f, va_list* args) {
+  const WCHAR* q = f + 1;
+  while (*q && !isConversion(*q) && (size_t)(q - f) < kWork - 1) ++q;
+  if (!isConversion(*q)) {
+    out.plain(f, (size_t)(q - f));  // no conversion character: written as it stands
+    return q;
+  }
+  Spec s = parse(f, (size_t)(q - f) + 1);
+  const WCHAR* next = q + 1;
+  switch (s.conversion) {
+    case u':': case u'*': case u',':
+      if (!s.bare) out.plain(s.text, s.length);
+      else writeItem(out, s.conversion == u':' ? 60 : s.conversion == u'*' ? 24 : 40);
+      return next;
+    case u'!': case u'&': {
+      if (!s.bare) {
+        out.plain(s.text, s.length);
+        return next;
+      }
+      INT32 item = 0;
+      if (*next == u':') item = s.conversion == u'!' ? 100 : 120;
+      else if (*next == u'.') item = s.conversion == u'!' ? 101 : 121;
+      else if (*next == u',' && s.conversion == u'!') item = 102;
+      WCHAR probe[64];
+      if (item && QvGetInat(item, probe) > 0) {
+        writeItem(out, item);
+        ++next;  // the selector is taken only with a text to write
+      }
+      return next;
+    }
+    case u'e': case u'E': case u'f': case u'g': case u'G':
+      writeDouble(out, s, args);
+      return next;
+    case u'c': case u's':
+      writeText(out, s, args);
+      return next;
+    default:
+      writeInteger(out, s, args);
+      return next;
+  }
+}
+
+void format(Output& out, const WCHAR* f, va_list* args) {
+  while (*f && !out.stopped && !out.full()) {
+    WCHAR c = *f;
+    if (c == u'$' && f[1] == u'$') {
+      out.plain(u'$');
+      f += 2;
+    } else if ((c == u'%' || c == u'$') && f[1] == u'%') {
+      out.plain(u'%');
+      f += 2;
+    } else if (c == u'$' && f[1] == u'(') {
+      f = writeToken(out, f);
+    } else if (c == u'%' || c == u'$') {
+      f = writeConversion(out, f, args);
+    } else {
+      out.plain(c);
+      ++f;
+    }
+  }
+  out.dest[out.length] = 0;
+}
+}  // namespace
+
+UINT QvVPrintF(WCHAR* dest, const WCHAR* format_, va_list args) {
+  if (!dest) return 0;
+  dest[0] = 0;
+  if (!format_) return 0;
+  Output out{dest, false, 0};
+  va_list copy;
+  va_copy(copy, args);
+  format(out, format_, &copy);
+  va_end(copy);
+  return (UINT)out.length;
+}
+
+UINT QvPrintF(WCHAR* dest, const WCHAR* format_, ...) {
+  va_list args;
+  va_start(args, format_);
+  UINT n = QvVPrintF(dest, format_, args);
+  va_end(args);
+  return n;
+}
+
+HRESULT QvNVPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_, va_list args) {
+  if (written) *written = 0;
+  if (!dest || !format_) {
+    if (dest && size) dest[0] = 0;
+    return E_INVALIDARG;
+  }
+  if (size == 0) return QV_E_BUFFERTOOSMALL;  // not even room for the terminator
+  Output out{dest, true, (size_t)size - 1};
+  va_list copy;
+  va_copy(copy, args);
+  format(out, format_, &copy);
+  va_end(copy);
+  if (written) *written = (UINT)out.length;
+  return out.hr;
+}
+
+HRESULT QvCchPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_, ...) {
+  va_list args;
+  va_start(args, format_);
+  HRESULT hr = QvNVPrintF(dest, size, written, format_, args);
+  va_end(args);
+  return hr;
+}
