@@ -1,0 +1,103 @@
+// The selector of the exchange engine: fills an exchange record for one pair of
+// pixel types, quality and combine operation.
+#include <cstring>
+
+#include "dib/exchange_internal.h"
+
+namespace {
+
+bool isRgbType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
+bool isFloatType(QVPIXELTYPE t) { return t == QVPIXELTYPE_GRAYFLOAT || t == QVPIXELTYPE_RGBAFLOAT; }
+
+const QvXchgReaderSet &readerOf(int row, QVPIXELTYPE t) {
+  return t < QVPIXELTYPE_PAL4 ? kQvXchgGrayReaders[row][t - QVPIXELTYPE_MONO] : kQvXchgRgbReaders[row][t - QVPIXELTYPE_PAL4];
+}
+const QvXchgWriterSet &writerOf(int row, QVPIXELTYPE t) {
+  return t < QVPIXELTYPE_PAL4 ? kQvXchgGrayWriters[row][t - QVPIXELTYPE_MONO] : kQvXchgRgbWriters[row][t - QVPIXELTYPE_PAL4];
+}
+
+// A type has a precision exactly when the writer table has an entry for it there.
+bool hasPrecision(int row, QVPIXELTYPE dst, QVPIXELTYPE src) {
+  return writerOf(row, dst).write && writerOf(row, src).write;
+}
+
+// The record flags for the caller's flags: qualities 1 to 4 keep bits 4 to 8 and
+// 12 to 26 and add their own bits; 0 and 5 to 15 keep the flags unchanged.
+DWORD recordFlags(DWORD flags) {
+  static const DWORD kQualityBits[5] = {0, 0x180, 0x1C0, 0x1E0, 0x1F0};
+  const DWORD q = flags & QVDIB_QUALITYMASK;
+  if (q == 0 || q > 4) return flags;
+  return (flags & 0x07FFF1F0u) | kQualityBits[q];
+}
+
+}  // namespace
+
+HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWORD flags, QVXCHG *x,
+                                  const QVXCHGOP *op, DOUBLE dstGamma, DOUBLE srcGamma) {
+  if (!x) return E_INVALIDARG;
+  std::memset(x, 0, sizeof *x);
+  if (!isRgbType(srcType) || !isRgbType(dstType)) return E_INVALIDARG;
+
+  const bool has8 = hasPrecision(QVXCHG_ROW_8, dstType, srcType);
+  const bool hasFloat = hasPrecision(QVXCHG_ROW_FLOAT, dstType, srcType);
+
+  DWORD f = recordFlags(flags);
+  // There are no combine operations on float working pixels: a float pair with an
+  // operation works at 16-bit precision, where the operations are defined.
+  if (!has8 && !(hasFloat && !op)) f |= QVXCHG_FORCE16;
+
+  INT precision = QVXCHG_PRECISION_16;
+  int readerRow = QVXCHG_ROW_16, opRow = 0;
+  if (!(f & QVXCHG_FORCE16)) {
+    if (has8) {
+      precision = QVXCHG_PRECISION_8;
+      readerRow = QVXCHG_ROW_8;
+      opRow = 2;
+    } else if (hasFloat) {
+      precision = QVXCHG_PRECISION_FLOAT;
+      readerRow = QVXCHG_ROW_FLOAT;
+    }
+  }
+  if (f & QVXCHG_INTERPOLATE) ++readerRow;
+  if (f & QVXCHG_PRECISEOPS) ++opRow;
+
+  x->flags = f;
+  x->srcType = srcType;
+  x->dstType = dstType;
+  x->precision = precision;
+  x->edgeWidth = (f >> QVDIB_EDGEWIDTHSHIFT) & 0xFF;
+
+  if (op) {
+    x->op = *op;
+    // Codes outside the table are refused rather than read past it.
+    if (op->opCode < 0 || op->opCode >= QVXCHGOP_COUNT) return E_NOTIMPL;
+    const QvXchgOpSet &ops = kQvXchgOps[opRow][op->opCode];
+    x->pfnOp = ops.op;
+    x->pfnOp4 = ops.op4;
+    x->pfnOpAux = ops.aux;
+    x->pfnOpAux4 = ops.aux4;
+    if (!x->pfnOp) return E_NOTIMPL;
+  }
+
+  const QvXchgReaderSet &rd = readerOf(readerRow, srcType);
+  x->pfnRead = rd.read;
+  x->pfnRead4 = rd.read4;
+  x->pfnRead2x2 = rd.read2x2;
+  x->pfnReadBilinear = rd.bilinear;
+  x->pfnReadLinear = rd.linear;
+  x->pfnReadArea = rd.area;
+  const QvXchgWriterSet &wr = writerOf(readerRow, dstType);
+  x->pfnWrite = wr.write;
+  x->pfnWrite4 = wr.write4;
+
+  // The float side carries the curve of source gamma over destination gamma.
+  QvGammaCurve_Construct(&x->dstCurve, 1.0f);
+  QvGammaCurve_Construct(&x->srcCurve, 1.0f);
+  DOUBLE ratio = 1.0;
+  QvGammaRatio(srcGamma, dstGamma, &ratio);
+  if (isFloatType(srcType))
+    QvGammaCurve_Init(&x->srcCurve, (FLOAT)ratio);
+  else if (isFloatType(dstType))
+    QvGammaCurve_Init(&x->dstCurve, (FLOAT)ratio);
+  return S_OK;
+}
