@@ -288,6 +288,21 @@ TEST(ExchangeReaders, Bilinear) {
     EXPECT_TRUE(Work16Is(x.x, 0, c.expect[0], c.expect[1], c.expect[2], c.expect[3])) << c.fx << " " << c.fy;
     EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE *>(px));
   }
+  // A negative pitch walks the rows downward in memory: from the second row of the
+  // buffer the "row below" is the first.
+  x->pSrc = reinterpret_cast<BYTE *>(px + 8);
+  x->srcPitch = -16;
+  x->fracX = 0;
+  x->fracY = 16384;
+  x->pfnReadBilinear(&x.x);
+  EXPECT_TRUE(Work16Is(x.x, 0, 100, 200, 300, 400));
+  x->fracY = 8192;
+  x->pfnReadLinear(&x.x);
+  EXPECT_TRUE(Work16Is(x.x, 0, 1100, 1200, 1300, 1400));
+  x->pfnRead2x2(&x.x);
+  EXPECT_TRUE(Work16Is(x.x, 3, 1100, 1200, 1300, 1400));
+  x->srcPitch = 16;
+
   // Separately truncated weights: four white samples at fx = fy = 1 give 65527;
   // a type without alpha still reads opaque.
   WORD white[16];
