@@ -29,8 +29,7 @@ class PSO {
   };
 
   // Seeds the generator with the low 32 bits of the calendar time in seconds.
-  PSO(double w, double c1, double c2)
-      : PSO(w, c1, c2, QvRand_Create(static_cast<uint32_t>(std::time(nullptr)))) {}
+  PSO(double w, double c1, double c2) : PSO(w, c1, c2, clockSeededGenerator()) {}
 
   // Takes ownership of `generator` (a chosen seed for repeatable runs). A null
   // generator, which QvRand_Create answers when memory is exhausted, throws
@@ -55,6 +54,11 @@ class PSO {
   PSO &operator=(const PSO &) = delete;
 
   virtual ~PSO() { QvRand_Free(generator); }
+
+  // A new generator seeded from the clock (null when memory is exhausted).
+  static QVRAND *clockSeededGenerator() {
+    return QvRand_Create(static_cast<DWORD>(std::time(nullptr)));
+  }
 
   // The cost of a position (D coordinates); must be safe to call from many threads.
   virtual double cost(const double *position) { return 0.0; }

@@ -26,7 +26,7 @@ AutoCorrectSettingsSolver::AutoCorrectSettingsSolver(const std::vector<cv::Point
                                                      double width, double height, bool autoCrop,
                                                      int rows, int cols)
     : AutoCorrectSettingsSolver(leftPoints, rightPoints, width, height, autoCrop, rows, cols,
-                                QvRand_Create(static_cast<uint32_t>(std::time(nullptr)))) {}
+                                clockSeededGenerator()) {}
 
 AutoCorrectSettingsSolver::AutoCorrectSettingsSolver(const std::vector<cv::Point2d> &leftPoints,
                                                      const std::vector<cv::Point2d> &rightPoints,
