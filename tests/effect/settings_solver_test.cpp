@@ -226,3 +226,15 @@ TEST(AutoCorrectSettingsSolver, FindsAKnownVerticalDisparity) {
     EXPECT_LT(s->globalBestCost, 1e-3);
   }
 }
+
+TEST(AutoCorrectSettingsSolver, ParallelEvaluationStoresEachParticlesOwnCost) {
+  std::mt19937 rng(17);
+  const Points left = scattered(600, rng);
+  Points right = left;
+  for (auto &q : right) q.y += 5;
+  const auto s = makeSolver(left, right, true);
+  ASSERT_TRUE(s->step());
+  ASSERT_TRUE(s->step());
+  for (int k = 0; k < 1600; ++k)
+    ASSERT_EQ(s->particles[k].cost, s->cost(s->particles[k].position)) << "particle " << k;
+}
