@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cfloat>
-#include <cstdint>
 #include <ctime>
 #include <exception>
 #include <new>
@@ -34,7 +33,8 @@ class PSO {
   // Takes ownership of `generator` (a chosen seed for repeatable runs). A null
   // generator, which QvRand_Create answers when memory is exhausted, throws
   // std::bad_alloc: the swarm cannot draw without one.
-  PSO(double w, double c1, double c2, QVRAND *generator) : w(w), c1(c1), c2(c2), generator(generator) {
+  PSO(double w, double c1, double c2, QVRAND *generator)
+      : w(w), c1(c1), c2(c2), generator(generator) {
     if (!generator) throw std::bad_alloc();
     for (int k = 0; k < N; ++k) {
       Particle &p = particles[k];
