@@ -1,0 +1,38 @@
+// The bilinear and bicubic scalers: resample a rectangle of one pixel buffer into a
+// rectangle of another of the same layout, 4 bytes a pixel (blue, green, red, alpha as
+// u8) or 16 bytes a pixel (four floats).
+//
+// bits address row 0 of the rectangles (the top row of the picture), stride is the signed
+// distance from row y to row y + 1, and size is the buffer's width and height in pixels.
+// The *SubPixel entry points take 2.14 rectangles (16384 is one pixel), the others whole
+// pixels; a null rectangle is the whole buffer. bytesPerPixel 16 selects the float
+// kernels, any other value the 4-byte kernels. minify averages a shrinking axis over the
+// area each destination pixel covers instead of sampling it; noEdgeBlend writes partly
+// covered edge pixels without mixing them into the old destination values.
+//
+// Every entry point answers S_OK, also when there is nothing to draw (a source of less
+// than one pixel, a destination of less than 1/16 pixel, or one wholly outside its
+// buffer). Sizes, bits and strides are taken on trust.
+#pragma once
+
+#include "dib/subpixel_param.h"
+#include "platform/export.h"
+
+// Fills the record for a scale between two 2.14 rectangles. FALSE when there is nothing
+// to draw.
+QV_API BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* dstSize, int dstStride,
+                                   const RECT* dstRect, const void* srcBits, const SIZE* srcSize, int srcStride,
+                                   const RECT* srcRect);
+
+QV_API HRESULT QvDibScale_Bilinear(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
+                                   const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
+                                   int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);
+QV_API HRESULT QvDibScale_BilinearSubPixel(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
+                                           const void* srcBits, const SIZE* srcSize, int srcStride,
+                                           const RECT* srcRect, int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);
+QV_API HRESULT QvDibScale_BiCubic(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
+                                  const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
+                                  int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);
+QV_API HRESULT QvDibScale_BiCubicSubPixel(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
+                                          const void* srcBits, const SIZE* srcSize, int srcStride,
+                                          const RECT* srcRect, int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);

@@ -1,0 +1,91 @@
+// QvPrepareSubpixelParam: the scalers' preparation of the sub-pixel record.
+#include "dib/scale.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+inline LONG clampToLong(int64_t v) { return (LONG)(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
+
+// The whole buffer in 2.14. Sizes beyond the 2.14 range (131071 pixels) are cut to it.
+inline RECT wholeImage14(const SIZE* size) {
+  return RECT{0, 0, clampToLong((int64_t)size->cx * 16384), clampToLong((int64_t)size->cy * 16384)};
+}
+
+inline int64_t widthOf(const RECT& r) { return (int64_t)r.right - r.left; }
+inline int64_t heightOf(const RECT& r) { return (int64_t)r.bottom - r.top; }
+
+// Trunc(a x 16384 / b) in double precision: the source extent of one destination pixel.
+// A step that truncates to 0 (a destination more than 16384 times the size of its
+// source) is taken as 1, so the mapping below never divides by zero; 0 means that the
+// step does not fit the record (a destination pixel covering more than 131071 source
+// pixels).
+inline int32_t areaStep(int64_t source, int64_t destination) {
+  const double step = std::trunc((double)source * 16384.0 / (double)destination);
+  if (step > INT32_MAX) return 0;
+  return step < 1.0 ? 1 : (int32_t)step;
+}
+
+// Trunc(difference x step x 1/16384) in double precision.
+inline int64_t scaled(int64_t difference, int32_t step) {
+  return (int64_t)std::trunc((double)difference * (double)step * (1.0 / 16384.0));
+}
+
+inline int32_t interpolationStep(int64_t mapped, int64_t clipped) {
+  if (clipped < 32768) return 0;
+  const double step = std::trunc((double)(mapped - 16384) * 16384.0 / (double)(clipped - 16384));
+  return step < 0.0 ? 0 : (int32_t)step;
+}
+
+}  // namespace
+
+BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* dstSize, int dstStride,
+                            const RECT* dstRect, const void* srcBits, const SIZE* srcSize, int srcStride,
+                            const RECT* srcRect) {
+  std::memset(param, 0, sizeof *param);
+  const RECT dstBounds = wholeImage14(dstSize), srcBounds = wholeImage14(srcSize);
+  const RECT d = dstRect ? *dstRect : dstBounds;
+  const RECT s = srcRect ? *srcRect : srcBounds;
+
+  // The source that remains inside its image must hold one whole pixel.
+  IntersectRect(&param->srcClipped, &s, &srcBounds);
+  const RECT& sc = param->srcClipped;
+  if (widthOf(sc) < 16384 || heightOf(sc) < 16384) return FALSE;
+  // The destination as passed must cover a sixteenth of a pixel.
+  if (widthOf(d) < 1024 || heightOf(d) < 1024) return FALSE;
+
+  // The clipped source is stretched over the whole destination rectangle as passed.
+  param->areaStep.x = areaStep(widthOf(sc), widthOf(d));
+  param->areaStep.y = areaStep(heightOf(sc), heightOf(d));
+  if (param->areaStep.x == 0 || param->areaStep.y == 0) return FALSE;
+  const int32_t stepX = param->areaStep.x, stepY = param->areaStep.y;
+
+  param->dstRect = d;
+  IntersectRect(&param->dstClipped, &d, &dstBounds);
+  const RECT& dc = param->dstClipped;
+  if (widthOf(dc) < 1024 || heightOf(dc) < 1024) return FALSE;
+
+  // Where the scaled source lands, cut to the visible destination, and back into the
+  // source: a destination reaching outside its image crops the source in proportion.
+  const RECT mappedDst = {d.left, d.top,
+                          clampToLong(d.left + (int64_t)std::trunc((double)widthOf(sc) * 16384.0 / stepX)),
+                          clampToLong(d.top + (int64_t)std::trunc((double)heightOf(sc) * 16384.0 / stepY))};
+  RECT e;
+  if (!IntersectRect(&e, &mappedDst, &dc)) return FALSE;
+  const RECT back = {clampToLong(sc.left + scaled((int64_t)e.left - d.left, stepX)),
+                     clampToLong(sc.top + scaled((int64_t)e.top - d.top, stepY)),
+                     clampToLong(sc.left + scaled((int64_t)e.right - d.left, stepX)),
+                     clampToLong(sc.top + scaled((int64_t)e.bottom - d.top, stepY))};
+  if (!IntersectRect(&param->srcMapped, &back, &sc)) return FALSE;
+
+  param->dstBits = dstBits;
+  param->dstStride = dstStride;
+  param->srcBits = srcBits;
+  param->srcStride = srcStride;
+
+  param->interpStep.x = interpolationStep(widthOf(param->srcMapped), widthOf(dc));
+  param->interpStep.y = interpolationStep(heightOf(param->srcMapped), heightOf(dc));
+  return TRUE;
+}
