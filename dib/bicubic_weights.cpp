@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-float QvBiCubicTableFloat[QV_BICUBIC_PHASES][4];
-int32_t QvBiCubicTable14[QV_BICUBIC_PHASES][4];
+FLOAT QvBiCubicTableFloat[QV_BICUBIC_PHASES][4];
+INT QvBiCubicTable14[QV_BICUBIC_PHASES][4];
 
 namespace {
 

@@ -1,0 +1,330 @@
+// Area-reduction kernels: both axes by area, rows by area with columns interpolated, and
+// columns by area with rows interpolated; 8-bit with 32-bit or 64-bit sums, and float.
+#include "dib/scale_area.h"
+
+#include "dib/scale_span.h"
+
+#include <cmath>
+
+namespace {
+
+const float kInv14 = 1.0f / 16384.0f;
+
+struct Frame {
+  QvScaleWalk w;
+  const RECT& m;
+  int32_t colEnd, rowEnd;  // one past the last mapped source column and row
+  explicit Frame(const QVSUBPIXELPARAM& p)
+      : w(QvScaleWalkOf(p.dstClipped)), m(p.srcMapped), colEnd(QvScaleCeil14(p.srcMapped.right)),
+        rowEnd(QvScaleCeil14(p.srcMapped.bottom)) {}
+  int32_t columnCoverage(int32_t x) const { return QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1); }
+  int32_t rowCoverage(int32_t y) const { return QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1); }
+};
+
+inline bool wholePixel(int32_t cx, int32_t cy) { return cx == 16384 && cy == 16384; }
+
+// The 8-bit coverage of a pixel from its column and row coverages.
+inline int32_t coverage8(int32_t cx, int32_t cy) { return QvMul14(cx, cy) * 255 / 16384; }
+inline float coverageFloat(int32_t cx, int32_t cy) { return (float)QvMul14(cx, cy) * kInv14; }
+
+inline const uint8_t* srcPixel8(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
+  return QvScaleRow(p.srcBits, p.srcStride, row) + 4 * (ptrdiff_t)column;
+}
+inline const float* srcPixelFloat(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
+  return reinterpret_cast<const float*>(QvScaleRow(p.srcBits, p.srcStride, row)) + 4 * (ptrdiff_t)column;
+}
+inline uint8_t* dstPixel8(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
+  return QvScaleRow(p.dstBits, p.dstStride, y) + 4 * (ptrdiff_t)x;
+}
+inline float* dstPixelFloat(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
+  return reinterpret_cast<float*>(QvScaleRow(p.dstBits, p.dstStride, y)) + 4 * (ptrdiff_t)x;
+}
+
+inline void storeFloatBlended(float* d, const double* value, float c) {
+  for (int k = 0; k < 4; ++k) {
+    const float v = (float)value[k];
+    d[k] = d[k] + (v - d[k]) * c;
+  }
+}
+
+// ---- Both axes by area ----------------------------------------------------------------
+
+template <typename Sum>
+void shrinkXY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+  const Frame f(p);
+  const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
+  const double norm = 1.0 / (double)(int64_t)((double)sx * (double)sy / 16384.0);
+  int64_t py = f.m.top;
+  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
+    const int32_t cy = f.rowCoverage(y);
+    const int32_t ny = QvMul14(cy, sy);
+    const QvAreaSpan rows = QvAreaSpanOf(py, ny, f.rowEnd);
+    int64_t px = f.m.left;
+    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
+      const int32_t cx = f.columnCoverage(x);
+      const int32_t nx = QvMul14(cx, sx);
+      const QvAreaSpan cols = QvAreaSpanOf(px, nx, f.colEnd);
+      Sum sum[4] = {0, 0, 0, 0};
+      for (int32_t r = rows.i0; r < rows.i1; ++r) {
+        const int32_t wy = rows.weight(r);
+        for (int32_t c = cols.i0; c < cols.i1; ++c) {
+          const int32_t wx = cols.weight(c);
+          // Interior pixels weigh 16384, edge pixels their axis's edge weight, corners
+          // trunc(wx x wy / 16384).
+          const Sum weight = (Sum)(wy == 16384 ? wx : wx == 16384 ? wy : QvMul14(wx, wy));
+          const uint8_t* s = srcPixel8(p, r, c);
+          for (int k = 0; k < 4; ++k) sum[k] += (Sum)s[k] * weight;
+        }
+      }
+      uint8_t* d = dstPixel8(p, y, x);
+      if (wholePixel(cx, cy) || noEdgeBlend) {
+        for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(int64_t)std::nearbyint((double)sum[k] * norm + 1.5e-8);
+      } else {
+        const int64_t area = ((int64_t)nx * ny) / 16384;
+        if (area >= 1) {
+          const int32_t c = coverage8(cx, cy);
+          for (int k = 0; k < 4; ++k) d[k] = QvScaleBlend8(d[k], (uint8_t)((int64_t)sum[k] / area), c);
+        }
+      }
+      px += nx;
+    }
+    py += ny;
+  }
+}
+
+// ---- Rows by area, columns interpolated ----------------------------------------------
+
+// The column sample positions of the rows-by-area family: q from the mapped left edge,
+// the step out of the first column shortened by its coverage, held on the last column.
+struct InterpolatedColumn {
+  int32_t i, j, f;
+};
+inline InterpolatedColumn interpolatedColumn(int64_t& q, int32_t lastColumn) {
+  if (QvScaleFloor14(q) >= lastColumn) {
+    q = (int64_t)lastColumn * 16384;
+    return {lastColumn, lastColumn, 0};
+  }
+  const int32_t i = QvScaleFloor14(q);
+  return {i, i + 1, (int32_t)(q & 16383)};
+}
+
+template <typename Sum>
+void shrinkY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+  const Frame f(p);
+  const int32_t sy = p.areaStep.y, kx = p.interpStep.x;
+  const int32_t lastColumn = f.colEnd - 1;
+  int64_t py = f.m.top;
+  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
+    const int32_t cy = f.rowCoverage(y);
+    const int32_t ny = QvMul14(cy, sy);
+    const QvAreaSpan rows = QvAreaSpanOf(py, ny, f.rowEnd);
+    int64_t q = f.m.left;
+    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
+      const int32_t cx = f.columnCoverage(x);
+      const InterpolatedColumn col = interpolatedColumn(q, lastColumn);
+      Sum sum[4] = {0, 0, 0, 0};
+      for (int32_t r = rows.i0; r < rows.i1; ++r) {
+        const Sum weight = (Sum)rows.weight(r);
+        const uint8_t* left = srcPixel8(p, r, col.i);
+        const uint8_t* right = srcPixel8(p, r, col.j);
+        for (int k = 0; k < 4; ++k) {
+          const int32_t sample = left[k] * (16384 - col.f) + right[k] * col.f;
+          sum[k] += (Sum)(sample / 16384) * weight;
+        }
+      }
+      uint8_t* d = dstPixel8(p, y, x);
+      if (wholePixel(cx, cy) || noEdgeBlend) {
+        for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(sum[k] / (Sum)sy);
+      } else if (ny != 0) {
+        const int32_t c = coverage8(cx, cy);
+        for (int k = 0; k < 4; ++k) d[k] = QvScaleBlend8(d[k], (uint8_t)(sum[k] / (Sum)ny), c);
+      }
+      q += x == f.w.x0 ? QvMul14(f.w.cx0, kx) : kx;
+    }
+    py += ny;
+  }
+}
+
+// ---- Columns by area, rows interpolated ----------------------------------------------
+
+template <typename Sum>
+void rowSum8(const QVSUBPIXELPARAM& p, int32_t row, const QvAreaSpan& cols, Sum* sum) {
+  for (int k = 0; k < 4; ++k) sum[k] = 0;
+  for (int32_t c = cols.i0; c < cols.i1; ++c) {
+    const Sum weight = (Sum)cols.weight(c);
+    const uint8_t* s = srcPixel8(p, row, c);
+    for (int k = 0; k < 4; ++k) sum[k] += (Sum)s[k] * weight;
+  }
+}
+
+template <typename Sum>
+void shrinkX8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+  const Frame f(p);
+  const int32_t sx = p.areaStep.x, ky = p.interpStep.y;
+  const int32_t lastRow = f.rowEnd - 1;
+  int64_t q = f.m.top;
+  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
+    const int32_t cy = f.rowCoverage(y);
+    if (QvScaleFloor14(q) >= lastRow) q = (int64_t)lastRow * 16384;
+    const int32_t a = QvScaleFloor14(q);
+    const int32_t b = a >= lastRow ? a : a + 1;
+    const int64_t fy = q & 16383;
+    int64_t px = f.m.left;
+    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
+      const int32_t cx = f.columnCoverage(x);
+      const int32_t nx = QvMul14(cx, sx);
+      const QvAreaSpan cols = QvAreaSpanOf(px, nx, f.colEnd);
+      Sum sa[4], sb[4];
+      rowSum8(p, a, cols, sa);
+      rowSum8(p, b, cols, sb);
+      int64_t value[4];
+      for (int k = 0; k < 4; ++k) value[k] = ((int64_t)sa[k] * (16384 - fy) + (int64_t)sb[k] * fy) / 16384;
+      uint8_t* d = dstPixel8(p, y, x);
+      if (wholePixel(cx, cy) || noEdgeBlend) {
+        for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(value[k] / sx);
+      } else if (nx != 0) {
+        const int32_t c = coverage8(cy, cx);
+        for (int k = 0; k < 4; ++k) d[k] = QvScaleBlend8(d[k], (uint8_t)(value[k] / nx), c);
+      }
+      px += nx;
+    }
+    q += y == f.w.y1 - 2 ? QvMul14(cy, ky) : ky;
+  }
+}
+
+}  // namespace
+
+void QvDibBilinear_ShrinkXY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY8<uint32_t>(p, n); }
+void QvDibBilinear_ShrinkXY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY8<uint64_t>(p, n); }
+void QvDibBilinear_ShrinkY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY8<uint32_t>(p, n); }
+void QvDibBilinear_ShrinkY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY8<uint64_t>(p, n); }
+void QvDibBilinear_ShrinkX8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX8<uint32_t>(p, n); }
+void QvDibBilinear_ShrinkX8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX8<uint64_t>(p, n); }
+
+// ---- Float forms -----------------------------------------------------------------------
+
+void QvDibBilinear_ShrinkXYFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+  const Frame f(p);
+  const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
+  const double norm = 1.0 / (((double)sx / 16384.0) * ((double)sy / 16384.0));
+  int64_t py = f.m.top;
+  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
+    const int32_t cy = f.rowCoverage(y);
+    const int32_t ny = QvMul14(cy, sy);
+    const QvAreaSpan rows = QvAreaSpanOf(py, ny, f.rowEnd);
+    int64_t px = f.m.left;
+    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
+      const int32_t cx = f.columnCoverage(x);
+      const int32_t nx = QvMul14(cx, sx);
+      const QvAreaSpan cols = QvAreaSpanOf(px, nx, f.colEnd);
+      double sum[4] = {0, 0, 0, 0};
+      for (int32_t r = rows.i0; r < rows.i1; ++r) {
+        const float wy = (float)rows.weight(r) * kInv14;
+        for (int32_t c = cols.i0; c < cols.i1; ++c) {
+          const float weight = ((float)cols.weight(c) * kInv14) * wy;
+          const float* s = srcPixelFloat(p, r, c);
+          for (int k = 0; k < 4; ++k) sum[k] += (double)(weight * s[k]);
+        }
+      }
+      float* d = dstPixelFloat(p, y, x);
+      if (wholePixel(cx, cy) || noEdgeBlend) {
+        for (int k = 0; k < 4; ++k) d[k] = (float)(sum[k] * norm);
+      } else {
+        const int64_t area = ((int64_t)nx * ny) / 16384;
+        if (area >= 1) {
+          const double scale = 1.0 / ((double)area / 16384.0);
+          for (double& v : sum) v *= scale;
+          storeFloatBlended(d, sum, coverageFloat(cx, cy));
+        }
+      }
+      px += nx;
+    }
+    py += ny;
+  }
+}
+
+void QvDibBilinear_ShrinkYFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+  const Frame f(p);
+  const int32_t sy = p.areaStep.y, kx = p.interpStep.x;
+  const int32_t lastColumn = f.colEnd - 1;
+  const float wholeScale = 1.0f / ((float)sy / 16384.0f);
+  int64_t py = f.m.top;
+  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
+    const int32_t cy = f.rowCoverage(y);
+    const int32_t ny = QvMul14(cy, sy);
+    const QvAreaSpan rows = QvAreaSpanOf(py, ny, f.rowEnd);
+    int64_t q = f.m.left;
+    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
+      const int32_t cx = f.columnCoverage(x);
+      const InterpolatedColumn col = interpolatedColumn(q, lastColumn);
+      const float fx = (float)col.f * kInv14;
+      double sum[4] = {0, 0, 0, 0};
+      for (int32_t r = rows.i0; r < rows.i1; ++r) {
+        const int32_t weight = rows.weight(r);
+        const float* left = srcPixelFloat(p, r, col.i);
+        const float* right = srcPixelFloat(p, r, col.j);
+        for (int k = 0; k < 4; ++k) {
+          const float sample = (right[k] - left[k]) * fx + left[k];
+          sum[k] += weight == 16384 ? (double)sample : (double)(sample * ((float)weight * kInv14));
+        }
+      }
+      float* d = dstPixelFloat(p, y, x);
+      if (wholePixel(cx, cy) || noEdgeBlend) {
+        for (int k = 0; k < 4; ++k) d[k] = (float)(sum[k] * wholeScale);
+      } else if (ny != 0) {
+        const float scale = 1.0f / ((float)ny / 16384.0f);
+        for (double& v : sum) v *= scale;
+        storeFloatBlended(d, sum, coverageFloat(cx, cy));
+      }
+      q += x == f.w.x0 ? QvMul14(f.w.cx0, kx) : kx;
+    }
+    py += ny;
+  }
+}
+
+namespace {
+void rowSumFloat(const QVSUBPIXELPARAM& p, int32_t row, const QvAreaSpan& cols, double* sum) {
+  for (int k = 0; k < 4; ++k) sum[k] = 0;
+  for (int32_t c = cols.i0; c < cols.i1; ++c) {
+    const int32_t weight = cols.weight(c);
+    const float* s = srcPixelFloat(p, row, c);
+    for (int k = 0; k < 4; ++k)
+      sum[k] += weight == 16384 ? (double)s[k] : (double)(s[k] * ((float)weight * kInv14));
+  }
+}
+}  // namespace
+
+void QvDibBilinear_ShrinkXFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+  const Frame f(p);
+  const int32_t sx = p.areaStep.x, ky = p.interpStep.y;
+  const int32_t lastRow = f.rowEnd - 1;
+  const double wholeScale = 1.0 / ((double)sx / 16384.0);
+  int64_t q = f.m.top;
+  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
+    const int32_t cy = f.rowCoverage(y);
+    if (QvScaleFloor14(q) >= lastRow) q = (int64_t)lastRow * 16384;
+    const int32_t a = QvScaleFloor14(q);
+    const int32_t b = a >= lastRow ? a : a + 1;
+    const double fy = (double)(q & 16383) / 16384.0;
+    int64_t px = f.m.left;
+    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
+      const int32_t cx = f.columnCoverage(x);
+      const int32_t nx = QvMul14(cx, sx);
+      const QvAreaSpan cols = QvAreaSpanOf(px, nx, f.colEnd);
+      double sa[4], sb[4], value[4];
+      rowSumFloat(p, a, cols, sa);
+      rowSumFloat(p, b, cols, sb);
+      for (int k = 0; k < 4; ++k) value[k] = (sb[k] - sa[k]) * fy + sa[k];
+      float* d = dstPixelFloat(p, y, x);
+      if (wholePixel(cx, cy) || noEdgeBlend) {
+        for (int k = 0; k < 4; ++k) d[k] = (float)(value[k] * wholeScale);
+      } else if (nx != 0) {
+        const double scale = 1.0 / ((double)nx / 16384.0);
+        for (double& v : value) v *= scale;
+        storeFloatBlended(d, value, coverageFloat(cy, cx));
+      }
+      px += nx;
+    }
+    q += y == f.w.y1 - 2 ? QvMul14(cy, ky) : ky;
+  }
+}

@@ -1,0 +1,161 @@
+// Cubic interpolation on both axes, 8-bit and float: a vertical pass over four row taps
+// for each tap column, kept in a ring of the last four columns, then a horizontal pass.
+#include "dib/scale_bicubic.h"
+
+#include "dib/bicubic_weights.h"
+#include "dib/scale_walk.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+inline int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The step from one destination pixel's sample to the next: out of the first pixel and
+// into the last one (of three or more) shortened by their coverages.
+inline int32_t stepAfter(int32_t index, int32_t first, int32_t end, int32_t c0, int32_t c1, int32_t step) {
+  if (index == first) return QvMul14(c0, step);
+  if (index == end - 2) return QvMul14(c1, step);
+  return step;
+}
+
+// The vertical results of the last four tap columns, so that each source column is
+// passed through the row taps once per destination row.
+template <typename Value>
+struct ColumnRing {
+  int32_t column[4] = {-1, -1, -1, -1};
+  Value value[4][4];
+  int next = 0;
+  template <typename Compute>
+  const Value* get(int32_t c, Compute compute) {
+    for (int k = 0; k < 4; ++k)
+      if (column[k] == c) return value[k];
+    const int slot = next;
+    next = (next + 1) & 3;
+    column[slot] = c;
+    compute(c, value[slot]);
+    return value[slot];
+  }
+};
+
+struct Taps {
+  int32_t index[4];
+  int32_t fraction;
+};
+
+// The four row taps of position P, clamped into the mapped rows.
+inline Taps rowTaps(int64_t p, int32_t firstRow, int32_t lastRow) {
+  Taps t;
+  const int32_t i = (int32_t)(p >> 14);
+  for (int k = 0; k < 4; ++k) t.index[k] = clampTo(i - 2 + k, firstRow, lastRow);
+  t.fraction = (int32_t)(p & 16383);
+  return t;
+}
+
+// The four column taps: as they are inside the image (2 <= i <= width - 2), else clamped
+// into the mapped columns.
+inline Taps columnTaps(int64_t p, int32_t width, int32_t firstColumn, int32_t lastColumn) {
+  Taps t;
+  const int64_t i = p >> 14;
+  const bool inside = i >= 2 && i <= (int64_t)width - 2;
+  for (int k = 0; k < 4; ++k) {
+    const int64_t c = i - 2 + k;
+    t.index[k] = inside ? (int32_t)c : (int32_t)std::clamp<int64_t>(c, firstColumn, lastColumn);
+  }
+  t.fraction = (int32_t)(p & 16383);
+  return t;
+}
+
+struct Geometry {
+  QvScaleWalk w;
+  int32_t firstColumn, lastColumn, firstRow, lastRow;
+  explicit Geometry(const QVSUBPIXELPARAM& p)
+      : w(QvScaleWalkOf(p.dstClipped)), firstColumn(QvScaleFloor14(p.srcMapped.left)),
+        lastColumn(QvScaleCeil14(p.srcMapped.right) - 1), firstRow(QvScaleFloor14(p.srcMapped.top)),
+        lastRow(QvScaleCeil14(p.srcMapped.bottom) - 1) {}
+  bool border(int32_t x, int32_t y) const { return x == w.x0 || x == w.x1 - 1 || y == w.y0 || y == w.y1 - 1; }
+};
+
+}  // namespace
+
+void QvDibBiCubic_Stretch8(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
+  const Geometry g(p);
+  const QvScaleWalk& w = g.w;
+  const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
+  int64_t py = (int64_t)p.srcMapped.top + sy / 2 + 8192;
+  for (int32_t y = w.y0; y < w.y1; py += stepAfter(y, w.y0, w.y1, w.cy0, w.cy1, sy), ++y) {
+    const Taps rows = rowTaps(py, g.firstRow, g.lastRow);
+    const int32_t* wy = QvBiCubicWeights14(rows.fraction);
+    const uint8_t* src[4];
+    for (int k = 0; k < 4; ++k) src[k] = QvScaleRow(p.srcBits, p.srcStride, rows.index[k]);
+    auto vertical = [&](int32_t c, int32_t* out) {
+      for (int ch = 0; ch < 4; ++ch) {
+        int32_t sum = 0;
+        for (int k = 0; k < 4; ++k) sum += src[k][4 * (ptrdiff_t)c + ch] * wy[k];
+        out[ch] = (sum + 8192) / 16384;
+      }
+    };
+    ColumnRing<int32_t> ring;
+    uint8_t* dstRow = QvScaleRow(p.dstBits, p.dstStride, y);
+    const int32_t rowCoverage = QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1);
+    int64_t px = (int64_t)p.srcMapped.left + sx / 2 + 8192;
+    for (int32_t x = w.x0; x < w.x1; px += stepAfter(x, w.x0, w.x1, w.cx0, w.cx1, sx), ++x) {
+      const Taps cols = columnTaps(px, srcSize.cx, g.firstColumn, g.lastColumn);
+      const int32_t* wx = QvBiCubicWeights14(cols.fraction);
+      const int32_t* v[4];
+      for (int k = 0; k < 4; ++k) v[k] = ring.get(cols.index[k], vertical);
+      uint8_t value[4];
+      for (int ch = 0; ch < 4; ++ch) {
+        const int32_t sum = v[0][ch] * wx[0] + v[1][ch] * wx[1] + v[2][ch] * wx[2] + v[3][ch] * wx[3];
+        value[ch] = (uint8_t)clampTo((sum + 8192) / 16384, 0, 255);
+      }
+      uint8_t* d = dstRow + 4 * (ptrdiff_t)x;
+      if (g.border(x, y) && !noEdgeBlend) {
+        const int32_t columnCoverage = QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1);
+        QvScaleBlendPixel8(d, value, QvMul14(columnCoverage, rowCoverage) * 255 / 16384);
+      } else {
+        std::memcpy(d, value, 4);
+      }
+    }
+  }
+}
+
+void QvDibBiCubic_StretchFloat(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
+  const Geometry g(p);
+  const QvScaleWalk& w = g.w;
+  const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
+  int64_t py = (int64_t)p.srcMapped.top + sy / 2 + 8192;
+  for (int32_t y = w.y0; y < w.y1; py += stepAfter(y, w.y0, w.y1, w.cy0, w.cy1, sy), ++y) {
+    const Taps rows = rowTaps(py, g.firstRow, g.lastRow);
+    const float* wy = QvBiCubicWeightsFloat(rows.fraction);
+    const float* src[4];
+    for (int k = 0; k < 4; ++k) src[k] = reinterpret_cast<const float*>(QvScaleRow(p.srcBits, p.srcStride, rows.index[k]));
+    auto vertical = [&](int32_t c, float* out) {
+      for (int ch = 0; ch < 4; ++ch) {
+        const ptrdiff_t at = 4 * (ptrdiff_t)c + ch;
+        out[ch] = src[0][at] * wy[0] + src[1][at] * wy[1] + src[2][at] * wy[2] + src[3][at] * wy[3];
+      }
+    };
+    ColumnRing<float> ring;
+    float* dstRow = reinterpret_cast<float*>(QvScaleRow(p.dstBits, p.dstStride, y));
+    const float rowCoverage = (float)QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1) / 16384.0f;
+    int64_t px = (int64_t)p.srcMapped.left + sx / 2 + 8192;
+    for (int32_t x = w.x0; x < w.x1; px += stepAfter(x, w.x0, w.x1, w.cx0, w.cx1, sx), ++x) {
+      const Taps cols = columnTaps(px, srcSize.cx, g.firstColumn, g.lastColumn);
+      const float* wx = QvBiCubicWeightsFloat(cols.fraction);
+      const float* v[4];
+      for (int k = 0; k < 4; ++k) v[k] = ring.get(cols.index[k], vertical);
+      float value[4];
+      for (int ch = 0; ch < 4; ++ch) value[ch] = v[0][ch] * wx[0] + v[1][ch] * wx[1] + v[2][ch] * wx[2] + v[3][ch] * wx[3];
+      value[3] = std::clamp(value[3], 0.0f, 1.0f);
+      float* d = dstRow + 4 * (ptrdiff_t)x;
+      if (g.border(x, y) && !noEdgeBlend) {
+        const float columnCoverage = (float)QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1) / 16384.0f;
+        QvScaleBlendPixelFloat(d, value, columnCoverage * rowCoverage);
+      } else {
+        std::memcpy(d, value, 16);
+      }
+    }
+  }
+}

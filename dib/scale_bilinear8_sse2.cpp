@@ -1,0 +1,55 @@
+// SSE2 interior kernel of the 8-bit bilinear inner rows: two destination pixels a step,
+// the four channels of each in 16-bit lanes. Row weights are 4 x (16383 - fy) and 4 x fy,
+// pixel weights their high products with 16383 - fx and fx, each source channel is
+// scaled by 32 and multiplied by its weight with a signed high product, and the four
+// products are summed with unsigned saturation, + 4, >> 3. The result may differ from the
+// plain kernel (scale_bilinear8.cpp) by one.
+#include "dib/scale_bilinear.h"
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace {
+
+inline __m128i loadPair(const uint8_t* row, int32_t i0, int32_t i1) {
+  int32_t p0, p1;
+  std::memcpy(&p0, row + 4 * (ptrdiff_t)i0, 4);
+  std::memcpy(&p1, row + 4 * (ptrdiff_t)i1, 4);
+  // Both pixels, each channel in a 16-bit lane, times 32.
+  const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(p0), _mm_cvtsi32_si128(p1));
+  return _mm_slli_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), 5);
+}
+
+}  // namespace
+
+void QvDibBilinear_Interior8SSE2(uint8_t* dst, const uint8_t* a, const uint8_t* b, int32_t sx, int32_t kx,
+                                 int32_t count, int32_t columnLimit, int32_t fy) {
+  const __m128i ha = _mm_set1_epi16((short)(4 * (16383 - fy)));
+  const __m128i hb = _mm_set1_epi16((short)(4 * fy));
+  const __m128i full = _mm_set1_epi16(16383);
+  const __m128i four = _mm_set1_epi16(4);
+  for (int32_t n = count / 2; n > 0; --n, dst += 8) {
+    const int32_t p0 = sx, p1 = sx + kx;
+    sx += 2 * kx;
+    const int32_t i0 = p0 >> 14, i1 = p1 >> 14;
+    const int32_t j0 = QvDibBilinear_Right(i0, columnLimit), j1 = QvDibBilinear_Right(i1, columnLimit);
+    __m128i fx = _mm_cvtsi32_si128((p0 & 16383) | ((p1 & 16383) << 16));
+    fx = _mm_unpacklo_epi16(fx, fx);
+    fx = _mm_unpacklo_epi32(fx, fx);  // f0 x 4, f1 x 4
+    const __m128i gx = _mm_sub_epi16(full, fx);
+    const __m128i w00 = _mm_mulhi_epu16(gx, ha);
+    const __m128i w01 = _mm_mulhi_epu16(fx, ha);
+    const __m128i w10 = _mm_mulhi_epu16(gx, hb);
+    const __m128i w11 = _mm_mulhi_epu16(fx, hb);
+    const __m128i q00 = _mm_mulhi_epi16(loadPair(a, i0, i1), w00);
+    const __m128i q01 = _mm_mulhi_epi16(loadPair(a, j0, j1), w01);
+    const __m128i q10 = _mm_mulhi_epi16(loadPair(b, i0, i1), w10);
+    const __m128i q11 = _mm_mulhi_epi16(loadPair(b, j0, j1), w11);
+    const __m128i sum = _mm_adds_epu16(_mm_adds_epu16(q00, q01), _mm_adds_epu16(_mm_adds_epu16(q10, four), q11));
+    const __m128i result = _mm_srli_epi16(sum, 3);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(result, result));
+  }
+  // An odd pixel at the end goes the plain way.
+  if (count & 1) QvDibBilinear_Interior8(dst, a, b, sx, kx, 1, columnLimit, fy);
+}

@@ -1,0 +1,72 @@
+// What every scaler kernel shares: the walk over the clipped destination rectangle with
+// the coverage of its first and last columns and rows, the blend of a partly covered
+// pixel into its old value, and row addressing with signed strides.
+#pragma once
+
+#include "dib/dib_math.h"
+#include "dib/subpixel_param.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The destination columns x0..x1-1 and rows y0..y1-1 that the clipped destination
+// rectangle touches, and the 2.14 coverage of its first and last column and row (the
+// first one is R - L when there is a single column; every other column is 16384).
+struct QvScaleWalk {
+  int32_t x0, x1, y0, y1;
+  int32_t cx0, cx1, cy0, cy1;
+};
+
+// The ceiling of a 2.14 value in whole pixels, as (((v - 1) | 16383) + 1) / 16384, formed
+// wide enough that values near the top of the 32-bit range do not wrap.
+inline int32_t QvScaleCeil14(int64_t v) { return (int32_t)((((v - 1) | 16383) + 1) / 16384); }
+
+// The floor of a non-negative 2.14 value in whole pixels.
+inline int32_t QvScaleFloor14(int64_t v) { return (int32_t)(v >> 14); }
+
+inline void QvScaleWalkAxis(int32_t lo, int32_t hi, int32_t& first, int32_t& end, int32_t& c0, int32_t& c1) {
+  first = QvScaleFloor14(lo);
+  end = QvScaleCeil14(hi);
+  c0 = end - first == 1 ? hi - lo : (int32_t)((int64_t)(first + 1) * 16384 - lo);
+  c1 = (int32_t)(hi - (int64_t)(end - 1) * 16384);
+}
+
+inline QvScaleWalk QvScaleWalkOf(const RECT& dc) {
+  QvScaleWalk w;
+  QvScaleWalkAxis(dc.left, dc.right, w.x0, w.x1, w.cx0, w.cx1);
+  QvScaleWalkAxis(dc.top, dc.bottom, w.y0, w.y1, w.cy0, w.cy1);
+  return w;
+}
+
+// The coverage of column x (or row x) of a walk axis.
+inline int32_t QvScaleCoverage(int32_t x, int32_t first, int32_t end, int32_t c0, int32_t c1) {
+  if (x == first) return c0;
+  if (x == end - 1) return c1;
+  return 16384;
+}
+
+// Row y of a buffer whose row 0 is at bits, rows stride bytes apart (stride may be negative).
+inline uint8_t* QvScaleRow(void* bits, int32_t stride, int64_t y) {
+  return static_cast<uint8_t*>(bits) + (ptrdiff_t)y * (ptrdiff_t)stride;
+}
+inline const uint8_t* QvScaleRow(const void* bits, int32_t stride, int64_t y) {
+  return static_cast<const uint8_t*>(bits) + (ptrdiff_t)y * (ptrdiff_t)stride;
+}
+
+// Mixes a newly computed 8-bit channel into the old one by the coverage c (0..255):
+// t = (new - old) x c + 128, old + (((t >> 8) + t) >> 8), clamped to 0..255. At c = 255 the
+// result is the new value exactly.
+inline uint8_t QvScaleBlend8(int32_t oldValue, int32_t newValue, int32_t c) {
+  const int32_t t = (newValue - oldValue) * c + 128;
+  const int32_t r = oldValue + (((t >> 8) + t) >> 8);
+  return (uint8_t)(r < 0 ? 0 : r > 255 ? 255 : r);
+}
+
+inline void QvScaleBlendPixel8(uint8_t* dst, const uint8_t* value, int32_t c) {
+  for (int k = 0; k < 4; ++k) dst[k] = QvScaleBlend8(dst[k], value[k], c);
+}
+
+// old + (new - old) x c for a float pixel, c a fraction 0..1.
+inline void QvScaleBlendPixelFloat(float* dst, const float* value, float c) {
+  for (int k = 0; k < 4; ++k) dst[k] = dst[k] + (value[k] - dst[k]) * c;
+}

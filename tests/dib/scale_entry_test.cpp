@@ -1,0 +1,196 @@
+#include "dib/scale.h"
+
+#include "dib/bicubic_weights.h"
+#include "dib/scale_area.h"
+#include "dib/scale_bicubic.h"
+#include "dib/scale_bilinear.h"
+#include "scale_image.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+const int P = 16384;
+
+typedef HRESULT (*Entry)(void*, const SIZE*, int, const RECT*, const void*, const SIZE*, int, const RECT*, int, BOOL,
+                         BOOL);
+
+const Entry kWholePixelEntries[] = {QvDibScale_Bilinear, QvDibScale_BiCubic};
+const Entry kSubPixelEntries[] = {QvDibScale_BilinearSubPixel, QvDibScale_BiCubicSubPixel};
+
+}  // namespace
+
+// Equal whole-pixel sizes are copied byte for byte, with no resampling and no blending.
+TEST(ScaleEntries, EqualWholePixelSizesAreCopied) {
+  const Image8 src = randomImage8(12, 10, 1);
+  const ImageF srcF = randomImageF(12, 10, 1);
+  const RECT s = {2, 3, 10, 9}, d = {5, 1, 13, 7};
+  for (Entry entry : kWholePixelEntries) {
+    Image8 dst(16, 8, 0);
+    ImageF dstF(16, 8, 0.0f);
+    ASSERT_EQ(scale(entry, dst, &d, src, &s), S_OK);
+    ASSERT_EQ(scale(entry, dstF, &d, srcF, &s), S_OK);
+    for (int y = 0; y < 6; ++y) {
+      EXPECT_EQ(0, std::memcmp(dst.at(5, 1 + y), src.at(2, 3 + y), 8 * 4)) << y;
+      EXPECT_EQ(0, std::memcmp(dstF.at(5, 1 + y), srcF.at(2, 3 + y), 8 * 16)) << y;
+      EXPECT_EQ(dst.at(4, 1 + y)[0], 0);
+      EXPECT_EQ(dst.at(13, 1 + y)[0], 0);
+    }
+    EXPECT_EQ(dst.at(5, 0)[0], 0);
+    EXPECT_EQ(dst.at(5, 7)[0], 0);
+  }
+}
+
+// Equal sizes whose source reaches outside the source image are scaled: what remains of
+// the source is stretched over the whole destination rectangle. The whole-pixel entries
+// give what the sub-pixel ones give for the same rectangles in 2.14.
+TEST(ScaleEntries, WholePixelEntriesScaleLikeTheSubPixelOnes) {
+  const Image8 src = randomImage8(10, 10, 2);
+  struct Case {
+    RECT d, s;
+  } cases[] = {{{0, 0, 10, 10}, {-2, 0, 8, 10}}, {{1, 2, 9, 7}, {0, 0, 10, 10}}, {{-3, -1, 14, 12}, {1, 1, 9, 8}}};
+  for (int k = 0; k < 2; ++k)
+    for (const Case& c : cases) {
+      Image8 whole(12, 12, 3), sub(12, 12, 3);
+      const RECT d14 = rect14(c.d.left, c.d.top, c.d.right, c.d.bottom);
+      const RECT s14 = rect14(c.s.left, c.s.top, c.s.right, c.s.bottom);
+      ASSERT_EQ(scale(kWholePixelEntries[k], whole, &c.d, src, &c.s), S_OK);
+      ASSERT_EQ(scale(kSubPixelEntries[k], sub, &d14, src, &s14), S_OK);
+      EXPECT_TRUE(whole == sub) << k;
+      Image8 copied(12, 12, 3);
+      for (int y = 0; y < 10; ++y) std::memcpy(copied.at(0, y), src.at(0, y), 40);
+      EXPECT_FALSE(whole == copied);
+    }
+}
+
+// The kernel chosen by the area steps and the minify flag: each entry's picture is the
+// chosen kernel's picture on the same record.
+TEST(ScaleEntries, KernelChoice) {
+  QvDibInitBiCubicTables();
+  typedef void (*Kernel)(const QVSUBPIXELPARAM&, BOOL);
+  auto stretch8 = [](const QVSUBPIXELPARAM& p, BOOL n) { QvDibBiCubic_Stretch8(p, SIZE{64, 64}, n); };
+  struct Case {
+    const char* what;
+    Entry entry;
+    RECT d;
+    BOOL minify;
+    Kernel kernel;
+  } cases[] = {
+      {"bilinear, reduction without minify", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 9.5, 8.25), FALSE,
+       QvDibBilinear_Stretch8},
+      {"bilinear, enlargement with minify", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 99.5, 80.25), TRUE,
+       QvDibBilinear_Stretch8},
+      {"bilinear, both shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 9.5, 8.25), TRUE,
+       QvDibBilinear_ShrinkXY8},
+      {"bilinear, rows shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 90.5, 8.25), TRUE,
+       QvDibBilinear_ShrinkY8},
+      {"bilinear, columns shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 9.5, 80.25), TRUE,
+       QvDibBilinear_ShrinkX8},
+      {"bilinear, both shrink far", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 3.5, 3.25), TRUE,
+       QvDibBilinear_ShrinkXY8Wide},
+      {"bicubic, reduction without minify", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 8.25), FALSE, stretch8},
+      {"bicubic, rows shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 90.5, 8.25), TRUE, QvDibBiCubic_ShrinkY8},
+      {"bicubic, columns shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 80.25), TRUE,
+       QvDibBiCubic_ShrinkX8},
+      {"bicubic, both shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 8.25), TRUE,
+       QvDibBilinear_ShrinkXY8},
+  };
+  const Image8 src = randomImage8(64, 64, 5);
+  for (const Case& c : cases)
+    for (BOOL noEdgeBlend : {FALSE, TRUE}) {
+      Image8 viaEntry(100, 90, 11), direct(100, 90, 11);
+      ASSERT_EQ(scale(c.entry, viaEntry, &c.d, src, nullptr, c.minify, noEdgeBlend), S_OK);
+      QVSUBPIXELPARAM p;
+      const SIZE ds = direct.size(), ss = src.size();
+      ASSERT_TRUE(QvPrepareSubpixelParam(&p, direct.px.data(), &ds, direct.stride(), &c.d, src.px.data(), &ss,
+                                         src.stride(), nullptr));
+      c.kernel(p, noEdgeBlend);
+      EXPECT_TRUE(viaEntry == direct) << c.what;
+    }
+}
+
+TEST(ScaleEntries, FloatPixelsTakeTheFloatKernels) {
+  const ImageF src = randomImageF(32, 32, 6);
+  const RECT d = rect14(0.25, 0.5, 40.5, 12.75);
+  ImageF viaEntry(48, 16, 0.5f), direct(48, 16, 0.5f);
+  ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, viaEntry, &d, src, nullptr, TRUE), S_OK);
+  QVSUBPIXELPARAM p;
+  const SIZE ds = direct.size(), ss = src.size();
+  ASSERT_TRUE(QvPrepareSubpixelParam(&p, direct.px.data(), &ds, direct.stride(), &d, src.px.data(), &ss,
+                                     src.stride(), nullptr));
+  QvDibBilinear_ShrinkYFloat(p, FALSE);
+  EXPECT_TRUE(viaEntry == direct);
+}
+
+// Bad rectangles answer S_OK and leave the destination as it was. (A source rectangle
+// reaching far beyond the source image is not bad: it is cut to the image.)
+TEST(ScaleEntries, BadRectanglesDrawNothing) {
+  struct Bad {
+    RECT r;
+    bool badAsSource;
+  } bad[] = {
+      {{3, 3, 3, 9}, true},                          // empty
+      {{8, 2, 2, 8}, true},                          // inverted
+      {{2, 8, 8, 2}, true},                          // inverted vertically
+      {{-900000, 0, -899990, 8}, true},              // far outside, beyond the 2.14 range
+      {{20, 20, 30, 30}, true},                      // outside, below and right
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false}, // beyond every range
+      {{INT_MAX - 5, 0, INT_MAX, 8}, true},
+  };
+  const Image8 src = randomImage8(8, 8, 7);
+  const RECT good = {0, 0, 8, 8};
+  for (const Bad& b : bad)
+    for (bool badIsSource : {false, true})
+      for (int k = 0; k < 2; ++k) {
+        if (badIsSource && !b.badAsSource) continue;
+        const RECT& r = b.r;
+        Image8 dst(8, 8, 42);
+        ASSERT_EQ(scale(kWholePixelEntries[k], dst, badIsSource ? &good : &r, src, badIsSource ? &r : &good), S_OK);
+        EXPECT_TRUE(dst == Image8(8, 8, 42)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        ASSERT_EQ(scale(kSubPixelEntries[k], dst, badIsSource ? nullptr : &r, src, badIsSource ? &r : nullptr), S_OK);
+        EXPECT_TRUE(dst == Image8(8, 8, 42)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+      }
+}
+
+// Fractional destination edges blend the border pixels into the old destination; with
+// no-edge-blend they are overwritten.
+TEST(ScaleEntries, FractionalEdgesBlendUnlessTurnedOff) {
+  const Image8 src(6, 6, 200);
+  const RECT d = rect14(0.5, 0.5, 5.5, 5.25);
+  for (Entry entry : kSubPixelEntries) {
+    Image8 blended(6, 6, 0), overwritten(6, 6, 0);
+    ASSERT_EQ(scale(entry, blended, &d, src, nullptr), S_OK);
+    ASSERT_EQ(scale(entry, overwritten, &d, src, nullptr, FALSE, TRUE), S_OK);
+    EXPECT_EQ(blended.at(0, 0)[0], 49);   // coverage 0.25: 0 blended toward 200 at 63/255
+    EXPECT_EQ(blended.at(2, 0)[0], 100);  // row coverage 0.5 (127)
+    EXPECT_EQ(blended.at(2, 5)[0], 49);   // row coverage 0.25
+    EXPECT_EQ(blended.at(2, 2)[0], 200);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) EXPECT_EQ(overwritten.at(x, y)[0], 200) << x << "," << y;
+  }
+}
+
+// A destination reaching outside its image crops the source in proportion: at unchanged
+// scale the visible part is what a larger destination shows there (exactly on the plain
+// path; the SSE2 interior may differ by one where a row is an edge row in one picture
+// and an inner row in the other).
+TEST(ScaleEntries, CroppedDestinationMatchesTheLargerPicture) {
+  const Image8 src = randomImage8(20, 20, 9);
+  const RECT cut = {-54067, -44236, 273613, 283444};  // (-3.3, -2.7) to (16.7, 17.3) pixels
+  RECT inside = cut;
+  OffsetRect(&inside, 10 * P, 10 * P);
+  for (bool plain : {true, false}) {
+    ScopedWithoutSse2 noSse2(plain);
+    Image8 cropped(20, 20, 0), large(40, 40, 0);
+    ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, cropped, &cut, src, nullptr), S_OK);
+    ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, large, &inside, src, nullptr), S_OK);
+    int worst = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(cropped.at(x, y)[k] - large.at(x + 10, y + 10)[k]));
+    EXPECT_LE(worst, plain ? 0 : 1);
+  }
+}
