@@ -1,0 +1,46 @@
+// A console reporter that also prints, after the run, the time of each benchmark of the
+// module divided by the time of its peer: benchmarks are paired by name, "Qv/<case>"
+// against "<Peer>/<case>".
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(std::string peer) : peer_(std::move(peer)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median stands for the benchmark, else its one run.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians_[name] = run.GetAdjustedRealTime();
+      else if (run.run_type == Run::RT_Iteration)
+        times_[name] = run.GetAdjustedRealTime();
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, time] : medians_) times_[name] = time;
+    std::printf("\nTime of the module / time of %s (at or below 1.0: no slower):\n", peer_.c_str());
+    for (const auto& [name, time] : times_) {
+      if (name.rfind("Qv/", 0) != 0) continue;
+      const std::string rest = name.substr(3);
+      const auto peer = times_.find(peer_ + "/" + rest);
+      if (peer == times_.end() || peer->second <= 0) continue;
+      std::printf("  %-40s %6.3f\n", rest.c_str(), time / peer->second);
+    }
+  }
+
+ private:
+  std::string peer_;
+  std::map<std::string, double> times_, medians_;
+};
