@@ -1,5 +1,6 @@
-// QvPrepareSubpixelParam: the scalers' preparation of the sub-pixel record.
+// The rectangles and steps of the sub-pixel record, and the scalers' preparation of it.
 #include "dib/scale.h"
+#include "dib/subpixel_param_internal.h"
 
 #include <climits>
 #include <cmath>
@@ -41,11 +42,9 @@ inline int32_t interpolationStep(int64_t mapped, int64_t clipped) {
 
 }  // namespace
 
-BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* dstSize, int dstStride,
-                            const RECT* dstRect, const void* srcBits, const SIZE* srcSize, int srcStride,
-                            const RECT* srcRect) {
-  std::memset(param, 0, sizeof *param);
-  const RECT dstBounds = wholeImage14(dstSize), srcBounds = wholeImage14(srcSize);
+BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, const RECT* dstRect, const SIZE& srcSize,
+                                const RECT* srcRect, LONG minimumDestination) {
+  const RECT dstBounds = wholeImage14(&dstSize), srcBounds = wholeImage14(&srcSize);
   const RECT d = dstRect ? *dstRect : dstBounds;
   const RECT s = srcRect ? *srcRect : srcBounds;
 
@@ -53,8 +52,7 @@ BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* d
   IntersectRect(&param->srcClipped, &s, &srcBounds);
   const RECT& sc = param->srcClipped;
   if (widthOf(sc) < 16384 || heightOf(sc) < 16384) return FALSE;
-  // The destination as passed must cover a sixteenth of a pixel.
-  if (widthOf(d) < 1024 || heightOf(d) < 1024) return FALSE;
+  if (widthOf(d) < minimumDestination || heightOf(d) < minimumDestination) return FALSE;
 
   // The clipped source is stretched over the whole destination rectangle as passed.
   param->areaStep.x = areaStep(widthOf(sc), widthOf(d));
@@ -65,7 +63,7 @@ BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* d
   param->dstRect = d;
   IntersectRect(&param->dstClipped, &d, &dstBounds);
   const RECT& dc = param->dstClipped;
-  if (widthOf(dc) < 1024 || heightOf(dc) < 1024) return FALSE;
+  if (widthOf(dc) < minimumDestination || heightOf(dc) < minimumDestination) return FALSE;
 
   // Where the scaled source lands, cut to the visible destination, and back into the
   // source: a destination reaching outside its image crops the source in proportion.
@@ -80,12 +78,21 @@ BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* d
                      clampToLong(sc.top + scaled((int64_t)e.bottom - d.top, stepY))};
   if (!IntersectRect(&param->srcMapped, &back, &sc)) return FALSE;
 
+  // Never below 0: a mapped source narrower than a pixel over two or more destination
+  // pixels samples one place instead of walking backward out of the source.
+  param->interpStep.x = interpolationStep(widthOf(param->srcMapped), widthOf(dc));
+  param->interpStep.y = interpolationStep(heightOf(param->srcMapped), heightOf(dc));
+  return TRUE;
+}
+
+BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* dstSize, int dstStride,
+                            const RECT* dstRect, const void* srcBits, const SIZE* srcSize, int srcStride,
+                            const RECT* srcRect) {
+  std::memset(param, 0, sizeof *param);
+  if (!QvPrepareSubpixelGeometry(param, *dstSize, dstRect, *srcSize, srcRect, 1024)) return FALSE;
   param->dstBits = dstBits;
   param->dstStride = dstStride;
   param->srcBits = srcBits;
   param->srcStride = srcStride;
-
-  param->interpStep.x = interpolationStep(widthOf(param->srcMapped), widthOf(dc));
-  param->interpStep.y = interpolationStep(heightOf(param->srcMapped), heightOf(dc));
   return TRUE;
 }

@@ -8,6 +8,7 @@
 // byte distance from row y to row y + 1, negative for a bottom-up DIB.
 #pragma once
 
+#include "dib/quantizer.h"
 #include "platform/windows.h"
 
 typedef struct tagQVSUBPIXELPARAM {
@@ -30,6 +31,6 @@ typedef struct tagQVSUBPIXELPARAM {
   POINT interpStep;
   // Source extent of one destination pixel; above 16384 on an axis that axis shrinks.
   POINT areaStep;
-  BYTE* inverseMap;  // generic copy only: the palette destination's inverse colour map
-  DWORD flags;       // generic copy only: the copy flags
+  QVCOLORQUANTIZER* inverseMap;  // generic copy only: a palette destination's inverse colour map
+  DWORD flags;                   // generic copy only: the copy flags
 } QVSUBPIXELPARAM;

@@ -69,7 +69,9 @@ TEST(PrepareRects, TableOfCases) {
                       &margins);
     EXPECT_TRUE(is(dstOut, c.dstOut)) << c.what;
     EXPECT_TRUE(is(srcOut, c.srcOut)) << c.what;
-    if (!same(c.margins, RECT{1, 1, 1, 1})) EXPECT_TRUE(is(margins, c.margins)) << c.what;
+    if (!same(c.margins, RECT{1, 1, 1, 1})) {
+      EXPECT_TRUE(is(margins, c.margins)) << c.what;
+    }
     RECT again;
     QvDibPrepareRects(&dst, &again, dstNull ? nullptr : &c.dstIn, &src, &srcOut, srcNull ? nullptr : &c.srcIn,
                       nullptr);  // margins are optional

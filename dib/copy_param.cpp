@@ -1,0 +1,94 @@
+// QvDibPrepareCopyParam and QvDibCleanupCopyParam: the record of a whole-pixel generic copy.
+#include "dib/copy_param.h"
+
+#include "dib/dib_layout.h"
+#include "dib/dib_rect.h"
+#include "dib/pixel_types.h"
+
+#include <cstring>
+
+namespace {
+
+inline bool engineType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
+
+// The colour table of a DIB that has one, also when biClrUsed 0 stands for the full table
+// of a palette layout; null for a DIB without colours.
+inline RGBQUAD* colorTable(const BITMAPINFOHEADER* h) { return QvDibColorCount(h) ? QvDibColorTable(h) : nullptr; }
+
+// The 2.14 step across a scaled axis: the first and last destination pixels take the
+// first and last source pixels.
+inline LONG scaledStep(LONG source, LONG destination) {
+  const int64_t span = (int64_t)source * 16384 - 16384;
+  return (LONG)(destination == 1 ? span : span / (destination - 1));
+}
+
+// The lowest-addressed byte of a rectangle: rows are bottom-up, so its bottom row comes
+// first; the row product is signed so that negative strides walk downward.
+inline ptrdiff_t firstRowOffset(const BITMAPINFOHEADER* h, const RECT& r, LONG stride, DWORD bitsPerPixel) {
+  return (ptrdiff_t)(h->biHeight - r.bottom) * stride + (ptrdiff_t)((int64_t)bitsPerPixel * r.left / 8);
+}
+
+}  // namespace
+
+INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DOUBLE dstGamma, void* dstBits,
+                          const RECT* dstRect, LONG dstStride, const BITMAPINFOHEADER* src, DOUBLE srcGamma,
+                          const void* srcBits, const RECT* srcRect, LONG srcStride, DWORD flags) {
+  std::memset(param, 0, sizeof *param);
+  const QVPIXELTYPE srcType = QvGetPixelType(src);
+  if (!engineType(srcType)) return 0;
+  const BYTE* sBits = QvDibGetBits(src, const_cast<void*>(srcBits));
+  srcStride = QvDibStride(src, srcStride);
+  RECT d, s;
+  QvDibPrepareRects(dst, &d, dstRect, src, &s, srcRect, &param->srcMargins);
+  if (QvRectWidth(&s) <= 0 || QvRectHeight(&s) <= 0) return 0;
+  const QVPIXELTYPE dstType = QvGetPixelType(dst);
+  if (!engineType(dstType)) return 0;
+  BYTE* dBits = QvDibGetBits(dst, dstBits);
+  dstStride = QvDibStride(dst, dstStride);
+  if (QvRectWidth(&d) <= 0 || QvRectHeight(&d) <= 0) return 0;
+
+  if (dstType == QVPIXELTYPE_PAL4 || dstType == QVPIXELTYPE_PAL8) {
+    if (QvDibCreateColorQuantizer(&param->inverseMap, dst) != S_OK) {
+      param->inverseMap = nullptr;
+      return 0;
+    }
+  }
+
+  const LONG dw = QvRectWidth(&d), dh = QvRectHeight(&d), sw = QvRectWidth(&s), sh = QvRectHeight(&s);
+  param->scaling = (dw != sw || dh != sh) ? 1 : 0;
+  param->stepX = param->scaling ? scaledStep(sw, dw) : 16384;
+  param->stepY = param->scaling ? scaledStep(sh, dh) : 16384;
+
+  BYTE channelBits[4];
+  const DWORD dstBpp = QvGetPixelBitsPerChannel(dstType, channelBits);
+  const DWORD srcBpp = QvGetPixelBitsPerChannel(srcType, channelBits);
+  param->dstHeader = dst;
+  param->dstGamma = dstGamma;
+  param->dstBits = dBits;
+  param->dstFirstRow = dBits + firstRowOffset(dst, d, dstStride, dstBpp);
+  param->dstBitOffset = (LONG)(((int64_t)dstBpp * d.left) % 8);
+  param->dstRect = d;
+  param->dstWidth = dw;
+  param->dstHeight = dh;
+  param->dstStride = dstStride;
+  param->dstPalette = colorTable(dst);
+  param->srcHeader = src;
+  param->srcGamma = srcGamma;
+  param->srcBits = sBits;
+  param->srcFirstRow = sBits + firstRowOffset(src, s, srcStride, srcBpp);
+  param->srcBitOffset = (LONG)(((int64_t)srcBpp * s.left) % 8);
+  param->srcRect = s;
+  param->srcWidth = sw;
+  param->srcHeight = sh;
+  param->srcStride = srcStride;
+  param->srcPalette = colorTable(src);
+  param->flags = flags;
+  return 1;
+}
+
+void QvDibCleanupCopyParam(QVDIBCOPYPARAM* param) {
+  if (param && param->inverseMap) {
+    QvDibFreeColorQuantizer(param->inverseMap);
+    param->inverseMap = nullptr;  // a second cleanup finds nothing to free
+  }
+}
