@@ -1,19 +1,12 @@
 // QvDibPrepareCopyParam and QvDibCleanupCopyParam: the record of a whole-pixel generic copy.
 #include "dib/copy_param.h"
 
-#include "dib/dib_layout.h"
+#include "dib/copy_param_internal.h"
 #include "dib/dib_rect.h"
-#include "dib/pixel_types.h"
 
 #include <cstring>
 
 namespace {
-
-inline bool engineType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
-
-// The colour table of a DIB that has one, also when biClrUsed 0 stands for the full table
-// of a palette layout; null for a DIB without colours.
-inline RGBQUAD* colorTable(const BITMAPINFOHEADER* h) { return QvDibColorCount(h) ? QvDibColorTable(h) : nullptr; }
 
 // The 2.14 step across a scaled axis: the first and last destination pixels take the
 // first and last source pixels.
@@ -35,14 +28,14 @@ INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DO
                           const void* srcBits, const RECT* srcRect, LONG srcStride, DWORD flags) {
   std::memset(param, 0, sizeof *param);
   const QVPIXELTYPE srcType = QvGetPixelType(src);
-  if (!engineType(srcType)) return 0;
+  if (!QvIsExchangeType(srcType)) return 0;
   const BYTE* sBits = QvDibGetBits(src, const_cast<void*>(srcBits));
   srcStride = QvDibStride(src, srcStride);
   RECT d, s;
   QvDibPrepareRects(dst, &d, dstRect, src, &s, srcRect, &param->srcMargins);
   if (QvRectWidth(&s) <= 0 || QvRectHeight(&s) <= 0) return 0;
   const QVPIXELTYPE dstType = QvGetPixelType(dst);
-  if (!engineType(dstType)) return 0;
+  if (!QvIsExchangeType(dstType)) return 0;
   BYTE* dBits = QvDibGetBits(dst, dstBits);
   dstStride = QvDibStride(dst, dstStride);
   if (QvRectWidth(&d) <= 0 || QvRectHeight(&d) <= 0) return 0;
@@ -71,7 +64,7 @@ INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DO
   param->dstWidth = dw;
   param->dstHeight = dh;
   param->dstStride = dstStride;
-  param->dstPalette = colorTable(dst);
+  param->dstPalette = QvDibColorsOf(dst);
   param->srcHeader = src;
   param->srcGamma = srcGamma;
   param->srcBits = sBits;
@@ -81,7 +74,7 @@ INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DO
   param->srcWidth = sw;
   param->srcHeight = sh;
   param->srcStride = srcStride;
-  param->srcPalette = colorTable(src);
+  param->srcPalette = QvDibColorsOf(src);
   param->flags = flags;
   return 1;
 }

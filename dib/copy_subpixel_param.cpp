@@ -2,16 +2,12 @@
 // copy with fractional edges.
 #include "dib/copy_param.h"
 
-#include "dib/dib_layout.h"
-#include "dib/pixel_types.h"
+#include "dib/copy_param_internal.h"
 #include "dib/subpixel_param_internal.h"
 
 #include <cstring>
 
 namespace {
-
-inline bool engineType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
-inline RGBQUAD* colorTable(const BITMAPINFOHEADER* h) { return QvDibColorCount(h) ? QvDibColorTable(h) : nullptr; }
 
 // The top row of a bottom-up DIB: its last row in memory.
 inline BYTE* topRow(const BITMAPINFOHEADER* h, const void* bits, LONG stride) {
@@ -25,7 +21,7 @@ INT DibPrepareSubpixelParam(QVSUBPIXELPARAM* param, const BITMAPINFOHEADER* dst,
                             const void* srcBits, const RECT* srcRect, LONG srcStride, DWORD flags) {
   std::memset(param, 0, sizeof *param);
   const QVPIXELTYPE srcType = QvGetPixelType(src), dstType = QvGetPixelType(dst);
-  if (!engineType(srcType) || !engineType(dstType)) return 0;
+  if (!QvIsExchangeType(srcType) || !QvIsExchangeType(dstType)) return 0;
   const SIZE dstSize = {dst->biWidth, dst->biHeight}, srcSize = {src->biWidth, src->biHeight};
   if (!QvPrepareSubpixelGeometry(param, dstSize, dstRect, srcSize, srcRect, 16384)) return 0;
 
@@ -35,12 +31,12 @@ INT DibPrepareSubpixelParam(QVSUBPIXELPARAM* param, const BITMAPINFOHEADER* dst,
   param->dstGamma = dstGamma;
   param->dstBits = topRow(dst, dstBits, dstStride);
   param->dstStride = -dstStride;
-  param->dstPalette = colorTable(dst);
+  param->dstPalette = QvDibColorsOf(dst);
   param->srcHeader = src;
   param->srcGamma = srcGamma;
   param->srcBits = topRow(src, srcBits, srcStride);
   param->srcStride = -srcStride;
-  param->srcPalette = colorTable(src);
+  param->srcPalette = QvDibColorsOf(src);
   param->flags = flags;
 
   if (dstType == QVPIXELTYPE_PAL4 || dstType == QVPIXELTYPE_PAL8) {

@@ -9,12 +9,6 @@ namespace {
 
 const int P = 16384;
 
-QVSUBPIXELPARAM prepared(Image8& dst, const RECT* d, const Image8& src, const RECT* s) {
-  QVSUBPIXELPARAM p;
-  const SIZE ds = dst.size(), ss = src.size();
-  EXPECT_TRUE(QvPrepareSubpixelParam(&p, dst.px.data(), &ds, dst.stride(), d, src.px.data(), &ss, src.stride(), s));
-  return p;
-}
 
 }  // namespace
 

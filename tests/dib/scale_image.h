@@ -55,6 +55,14 @@ HRESULT scale(Entry entry, TestImage<T>& dst, const RECT* dstRect, const TestIma
                (int)(4 * sizeof(T)), minify, noEdgeBlend);
 }
 
+// The record that the scalers prepare for two test images.
+inline QVSUBPIXELPARAM prepared(Image8& dst, const RECT* d, const Image8& src, const RECT* s) {
+  QVSUBPIXELPARAM p;
+  const SIZE ds = dst.size(), ss = src.size();
+  QvPrepareSubpixelParam(&p, dst.px.data(), &ds, dst.stride(), d, src.px.data(), &ss, src.stride(), s);
+  return p;
+}
+
 #include "kernel/cpu.h"
 
 // Takes SSE2 out of the processor features that the scalers see for the life of the
