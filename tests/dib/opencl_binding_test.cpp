@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/dib/opencl_test_context.h"
+#include "tests/host/opencl_context.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST(OpenCLBinding, RealRuntimeResolvesEveryEntryPointInSlotOrder) {
 TEST(OpenCLBinding, RunsARealKernelThroughItsWrappers) {
   COpenCLBinding binding;
   binding.Load();
-  OpenCLTestContext cl(binding);
+  ofxtest::OpenCLContext cl(binding);
   ASSERT_TRUE(cl.ready()) << cl.error();
 
   // Device and queue queries through the wrappers.

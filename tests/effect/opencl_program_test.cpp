@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dib/opencl_binding.h"
-#include "tests/dib/opencl_test_context.h"
+#include "tests/host/opencl_context.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ class StereoAdjustKernel : public ::testing::Test {
   static void SetUpTestSuite() {
     binding_ = new COpenCLBinding;
     binding_->Load();
-    context_ = new OpenCLTestContext(*binding_);
+    context_ = new ofxtest::OpenCLContext(*binding_);
     if (!context_->ready()) return;
     std::string text = assembledText();
     program_ = context_->build(text.c_str(), &buildLog_);
@@ -182,14 +182,14 @@ class StereoAdjustKernel : public ::testing::Test {
   }
 
   static COpenCLBinding* binding_;
-  static OpenCLTestContext* context_;
+  static ofxtest::OpenCLContext* context_;
   static cl_program program_;
   static cl_kernel kernel_;
   static std::string buildLog_;
   static cl_int kernelError_;
 };
 COpenCLBinding* StereoAdjustKernel::binding_ = nullptr;
-OpenCLTestContext* StereoAdjustKernel::context_ = nullptr;
+ofxtest::OpenCLContext* StereoAdjustKernel::context_ = nullptr;
 cl_program StereoAdjustKernel::program_ = nullptr;
 cl_kernel StereoAdjustKernel::kernel_ = nullptr;
 std::string StereoAdjustKernel::buildLog_;
