@@ -5,15 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/failure_seam.h"
+
 namespace {
 thread_local long t_allocationsBeforeFailure = -1;
 
-bool injectedFailure() {
-  if (t_allocationsBeforeFailure < 0) return false;
-  if (t_allocationsBeforeFailure == 0) return true;
-  --t_allocationsBeforeFailure;
-  return false;
-}
+bool injectedFailure() { return platform::detail::failThisAllocation(t_allocationsBeforeFailure); }
 }  // namespace
 
 namespace platform {
