@@ -1,19 +1,17 @@
 // The library's formatted print (see kernel/printf.h for the grammar).
 //
 // The format is read once from left to right and written straight into the destination.
-// Numbers are printed by the C library's narrow snprintf, but only from a specification
-// rebuilt from the parsed flags, width, precision and size, so that no character of the
-// format ever reaches it; characters, texts and the locale forms are written here.
+// Single conversions go to the platform's formatter (platform/wide_format.h), which
+// validates them and never hands a character of the format to the C library; the
+// locale forms, separator items and tokens are written here.
 #include "kernel/printf.h"
 
-#include <locale.h>
-
-#include <cstdio>
 #include <cstring>
 
 #include "kernel/locale_record.h"
 #include "kernel/printf_tokens.h"
 #include "kernel/text.h"
+#include "platform/wide_format.h"
 
 namespace {
 // Specifications, conversion results and token names are held in buffers of this many
@@ -87,31 +85,18 @@ bool isConversion(WCHAR c) {
   }
 }
 
-enum class Size { None, Short, Long, LongLong, I32, I64, IPtr };
-
-// One collected specification: introducer, then flags, width, precision and size, then
-// the conversion character. `valid` is false when anything else stands between.
+// One collected specification: the introducer, then what the C runtime's conversion
+// grammar reads (flags, width, precision, size, the conversion character).
 struct Spec {
   const WCHAR* text;
   size_t length;
   WCHAR introducer, conversion;
-  bool valid = false, bare = false;
-  bool minus = false, plus = false, space = false, hash = false, zero = false;
-  long width = -1, precision = -1;
-  Size size = Size::None;
+  bool bare;  // nothing between the introducer and the conversion character
+  platform::WideConversion c;
 
+  bool valid() const { return c.valid; }
   bool grouping() const { return introducer == u'$'; }
-  bool wide64() const { return size == Size::LongLong || size == Size::I64 || size == Size::IPtr; }
 };
-
-long readCount(const WCHAR*& p, const WCHAR* end) {
-  long v = 0;
-  while (p < end && isDigit(*p)) {
-    if (v < 1000000) v = v * 10 + (*p - u'0');  // anything this long is dropped anyway
-    ++p;
-  }
-  return v;
-}
 
 Spec parse(const WCHAR* text, size_t length) {
   Spec s;
@@ -120,91 +105,8 @@ Spec parse(const WCHAR* text, size_t length) {
   s.introducer = text[0];
   s.conversion = text[length - 1];
   s.bare = length == 2;
-  const WCHAR* p = text + 1;
-  const WCHAR* end = text + length - 1;
-  for (;; ++p) {
-    if (p == end) break;
-    if (*p == u'-') s.minus = true;
-    else if (*p == u'+') s.plus = true;
-    else if (*p == u' ') s.space = true;
-    else if (*p == u'#') s.hash = true;
-    else if (*p == u'0') s.zero = true;
-    else break;
-  }
-  if (p < end && isDigit(*p)) s.width = readCount(p, end);
-  if (p < end && *p == u'.') {
-    ++p;
-    s.precision = readCount(p, end);
-  }
-  if (p < end) {
-    if (*p == u'h') s.size = Size::Short, ++p;
-    else if (*p == u'l' && p + 1 < end && p[1] == u'l') s.size = Size::LongLong, p += 2;
-    else if (*p == u'l') s.size = Size::Long, ++p;
-    else if (*p == u'I') {
-      if (end - p >= 3 && p[1] == u'6' && p[2] == u'4') s.size = Size::I64, p += 3;
-      else if (end - p >= 3 && p[1] == u'3' && p[2] == u'2') s.size = Size::I32, p += 3;
-      else s.size = Size::IPtr, ++p;
-    }
-  }
-  s.valid = p == end;
+  s.c = platform::parseWideConversion(text + 1, length - 1);
   return s;
-}
-
-// The C library prints numbers in its "C" locale whatever locale the host process set.
-locale_t cLocale() {
-  static locale_t c = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
-  return c;
-}
-
-// A narrow specification rebuilt from the parsed fields, ending in `length` and `conversion`.
-void buildNarrowSpec(const Spec& s, const char* length, char conversion, char (&out)[48]) {
-  int n = 0;
-  out[n++] = '%';
-  if (s.minus) out[n++] = '-';
-  if (s.plus) out[n++] = '+';
-  if (s.space) out[n++] = ' ';
-  if (s.hash) out[n++] = '#';
-  if (s.zero) out[n++] = '0';
-  if (s.width >= 0) n += std::snprintf(out + n, 12, "%ld", s.width);
-  if (s.precision >= 0) n += std::snprintf(out + n, 13, ".%ld", s.precision);
-  while (*length) out[n++] = *length++;
-  out[n++] = conversion;
-  out[n] = 0;
-}
-
-// Widens an ASCII result; answers its length, or -1 when it did not fit the working buffer.
-long widen(const char* narrow, int printed, WCHAR* out) {
-  if (printed < 0 || (size_t)printed >= kWork) return -1;
-  for (int i = 0; i <= printed; ++i) out[i] = (WCHAR)(unsigned char)narrow[i];
-  return printed;
-}
-
-bool tooLongForWork(const Spec& s) { return s.width >= (long)kWork || s.precision >= (long)kWork; }
-
-long printInteger(const Spec& s, char conversion, bool isSigned, ULONGLONG raw, WCHAR* out) {
-  if (tooLongForWork(s)) return -1;
-  char spec[48], narrow[kWork];
-  int printed;
-  if (s.wide64()) {
-    buildNarrowSpec(s, "ll", conversion, spec);
-    printed = isSigned ? std::snprintf(narrow, kWork, spec, (long long)raw)
-                       : std::snprintf(narrow, kWork, spec, (unsigned long long)raw);
-  } else {
-    buildNarrowSpec(s, s.size == Size::Short ? "h" : "", conversion, spec);
-    printed = isSigned ? std::snprintf(narrow, kWork, spec, (int)(DWORD)raw)
-                       : std::snprintf(narrow, kWork, spec, (unsigned)(DWORD)raw);
-  }
-  return widen(narrow, printed, out);
-}
-
-long printDouble(const Spec& s, char conversion, double value, WCHAR* out) {
-  if (tooLongForWork(s)) return -1;
-  char spec[48], narrow[kWork];
-  buildNarrowSpec(s, "", conversion, spec);
-  locale_t previous = uselocale(cLocale());
-  int printed = std::snprintf(narrow, kWork, spec, value);
-  uselocale(previous);
-  return widen(narrow, printed, out);
 }
 
 // The printed text of a '$' number grouped: any leading padding is kept by the number
@@ -239,30 +141,37 @@ void writeItem(Output& out, INT32 item) {
 
 // Exactly introducer, '.', N >= 1 digits, 'z': the fixed-point form.
 bool fixedPointDigits(const Spec& s, UINT* decimals) {
-  if (!s.valid || s.length < 4 || s.text[1] != u'.') return false;
+  if (!s.valid() || s.length < 4 || s.text[1] != u'.') return false;
   for (size_t i = 2; i + 1 < s.length; ++i)
     if (!isDigit(s.text[i])) return false;
-  if (s.precision < 1 || s.precision > 15) return false;  // the powers of ten reach 10^15
-  *decimals = (UINT)s.precision;
+  if (s.c.precision < 1 || s.c.precision > 15) return false;  // the powers of ten reach 10^15
+  *decimals = (UINT)s.c.precision;
   return true;
 }
 
 const double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// The conversion with another conversion character (the C runtime's name for it).
+platform::WideConversion as(const platform::WideConversion& c, WCHAR conversion) {
+  platform::WideConversion copy = c;
+  copy.conversion = conversion;
+  return copy;
+}
+
 void writeInteger(Output& out, const Spec& s, va_list* args) {
-  const bool signedConversion = s.conversion == u'd' || s.conversion == u'i' || s.conversion == u'z';
-  ULONGLONG raw = s.wide64() ? (ULONGLONG)va_arg(*args, long long) : (ULONGLONG)(DWORD)va_arg(*args, int);
-  if (!s.valid) {
+  // Every integer conversion takes one argument slot, whatever its size.
+  ULONGLONG raw = s.c.is64() ? (ULONGLONG)va_arg(*args, long long) : (ULONGLONG)(DWORD)va_arg(*args, int);
+  if (!s.valid()) {
     out.plain(s.text, s.length);
     return;
   }
   WCHAR text[kWork];
   UINT decimals;
   if (s.conversion == u'z' && fixedPointDigits(s, &decimals)) {
-    Spec fixed = s;
-    fixed.size = Size::None;
-    long n = printDouble(fixed, 'f', (double)(DWORD)raw / kPowersOfTen[decimals], text);
+    platform::WideConversion fixed = as(s.c, u'f');
+    fixed.size = platform::ConversionSize::None;
+    long n = platform::formatWideDouble(fixed, (double)(DWORD)raw / kPowersOfTen[decimals], text, kWork);
     if (n < 0) return out.printed(text, n);
     WCHAR formatted[kWork];
     UINT g = s.grouping() ? QvFormatGroupDecimalNumber(text, formatted, kWork, decimals)
@@ -277,9 +186,11 @@ void writeInteger(Output& out, const Spec& s, va_list* args) {
     out.localeText(text, n);
     return;
   }
-  char conversion = s.conversion == u'z' || s.conversion == u'i' ? 'd' : (char)s.conversion;
-  long n = printInteger(s, conversion, signedConversion, raw, text);
-  if (s.grouping() && (conversion == 'd' || conversion == 'u')) writeGrouped(out, text, n, groupInteger);
+  // Any other 'z' prints as 'd' would.
+  const bool signedConversion = s.conversion == u'd' || s.conversion == u'i' || s.conversion == u'z';
+  platform::WideConversion c = s.conversion == u'z' ? as(s.c, u'd') : s.c;
+  long n = platform::formatWideInteger(c, signedConversion, raw, text, kWork);
+  if (s.grouping() && (signedConversion || s.conversion == u'u')) writeGrouped(out, text, n, groupInteger);
   else out.printed(text, n);
 }
 
@@ -291,70 +202,36 @@ bool hasExponent(const WCHAR* text, long n) {
 
 void writeDouble(Output& out, const Spec& s, va_list* args) {
   double value = va_arg(*args, double);
-  if (!s.valid) {
+  if (!s.valid()) {
     out.plain(s.text, s.length);
     return;
   }
   WCHAR text[kWork];
-  long n = printDouble(s, (char)s.conversion, value, text);
-  if (s.grouping() && s.conversion == u'f') {
-    writeGrouped(out, text, n, groupDecimals);
-  } else if (s.grouping() && (s.conversion == u'g' || s.conversion == u'G') && n >= 0 && !hasExponent(text, n)) {
+  long n = platform::formatWideDouble(s.c, value, text, kWork);
+  if (s.grouping() && s.conversion == u'f') writeGrouped(out, text, n, groupDecimals);
+  else if (s.grouping() && (s.conversion == u'g' || s.conversion == u'G') && n >= 0 && !hasExponent(text, n))
     writeGrouped(out, text, n, localeDecimals);
-  } else {
-    out.printed(text, n);
-  }
+  else out.printed(text, n);
 }
 
-// 'c' and 's', padded to the width; written straight into the destination and cut there.
+// 'c' and 's', written straight into the destination and cut there.
 void writeText(Output& out, const Spec& s, va_list* args) {
-  const bool narrow = s.size == Size::Short;
-  int character = 0;
-  const void* pointer = nullptr;
-  if (s.conversion == u'c') character = va_arg(*args, int);
-  else pointer = va_arg(*args, const void*);
-  if (!s.valid) {
+  unsigned character = 0;
+  const void* text = nullptr;
+  if (s.conversion == u'c') character = (unsigned)va_arg(*args, int);
+  else text = va_arg(*args, const void*);
+  if (!s.valid()) {
     out.plain(s.text, s.length);  // the argument is taken but never read through
     return;
   }
-  WCHAR single[2] = {0, 0};
-  const WCHAR* wide = nullptr;
-  const char* bytes = nullptr;
-  size_t n = 0;
-  if (s.conversion == u'c') {
-    single[0] = narrow ? (WCHAR)(unsigned char)character : (WCHAR)character;
-    wide = single;
-    n = single[0] ? 1 : 0;  // a zero character writes nothing
-  } else {
-    size_t limit = s.precision >= 0 ? (size_t)s.precision : (size_t)-1;
-    if (!pointer) {
-      wide = u"(null)";
-      n = 6 < limit ? 6 : limit;
-    } else if (narrow) {
-      bytes = static_cast<const char*>(pointer);
-      while (n < limit && bytes[n]) ++n;
-    } else {
-      wide = static_cast<const WCHAR*>(pointer);
-      while (n < limit && wide[n]) ++n;
-    }
-  }
-  size_t width = s.width > 0 ? (size_t)s.width : 0;
-  size_t padding = width > n ? width - n : 0;
-  bool whole = true;
-  auto pad = [&] {
-    for (size_t i = 0; i < padding && whole; ++i) whole = out.cut(u" ", 1);
-  };
-  if (!s.minus) pad();
-  if (bytes) {
-    for (size_t i = 0; i < n && whole; ++i) {
-      WCHAR c = (WCHAR)(unsigned char)bytes[i];
-      whole = out.cut(&c, 1);
-    }
-  } else if (whole) {
-    whole = out.cut(wide, n);
-  }
-  if (s.minus) pad();
-  if (!whole) {
+  size_t room = out.bounded ? out.remaining : (size_t)-1;
+  WCHAR* at = out.dest + out.length;
+  size_t n = s.conversion == u'c' ? platform::formatWideCharacter(s.c, character, at, room)
+                                  : platform::formatWideText(s.c, text, at, room);
+  size_t written = n < room ? n : room;
+  out.length += written;
+  if (out.bounded) out.remaining -= written;
+  if (written < n) {
     out.hr = kCut;
     out.stopped = true;
   }
