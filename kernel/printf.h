@@ -38,3 +38,15 @@ QV_API UINT QvPrintF(WCHAR* dest, const WCHAR* format, ...);
 // not fit end the text without an error code.
 QV_API HRESULT QvNVPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format, va_list args);
 QV_API HRESULT QvCchPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format, ...);
+
+// The print tokens: named texts that "$(Name)" writes, kept in one process-wide list that
+// kernel start-up creates and shut-down destroys. Names compare without regard to case.
+// Registers name with value (a null value is an empty text), replacing a token of that
+// name; FALSE when there is no token list or the token cannot be stored (the old token
+// of that name is gone then).
+QV_API BOOL QvPrintF_AddToken(const WCHAR* name, const WCHAR* value);
+// TRUE when a token of that name existed and was removed.
+QV_API BOOL QvPrintF_DeleteToken(const WCHAR* name);
+// Creates the token list once (a second call changes nothing); S_OK or E_OUTOFMEMORY.
+QV_API HRESULT QvPrintF_CreateTokenList();
+QV_API HRESULT QvPrintF_DestroyTokenList();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdarg>
 #include <functional>
+#include <thread>
 
 #include "locale_fixture.h"
 
@@ -125,6 +126,77 @@ TEST_F(LocaleTest, SeparatorItems) {
   EXPECT_EQ(print(u"%:%*"), u":.");
   startUp(0x0407);
   EXPECT_EQ(print(u"$*$,"), u",;");
+}
+
+namespace {
+// Kernel start-up: the locale record and the token list with the time-code tokens.
+struct TokenTest : LocaleTest {
+  void SetUp() override {
+    LocaleTest::SetUp();
+    ASSERT_EQ(QvPrintF_CreateTokenList(), S_OK);
+  }
+  void TearDown() override {
+    QvPrintF_DestroyTokenList();
+    LocaleTest::TearDown();
+  }
+  static void registerTimeCodeTokens() {
+    ASSERT_TRUE(QvPrintF_AddToken(u"SMPTE.Whole", g_qvInternationals.smpteWholeSeparator));
+    ASSERT_TRUE(QvPrintF_AddToken(u"SMPTE.NonDrop", g_qvInternationals.smpteNonDropSeparator));
+    ASSERT_TRUE(QvPrintF_AddToken(u"SMPTE.Drop", g_qvInternationals.smpteDropSeparator));
+  }
+};
+}  // namespace
+
+TEST_F(TokenTest, RegisteredTokens) {
+  startUp();
+  registerTimeCodeTokens();
+  EXPECT_EQ(print(u"$(SMPTE.Drop)"), u",");
+  EXPECT_EQ(print(u"01$(SMPTE.Whole)02$(SMPTE.NonDrop)03"), u"01:02.03");
+  EXPECT_EQ(print(u"$(smpte.DROP)"), u",");  // names compare without regard to case
+  EXPECT_EQ(print(u"$(NoSuchToken) $(Open"), u"$(NoSuchToken) $(Open");
+  std::u16string longName(300, u'n');
+  EXPECT_EQ(print((u"$(" + longName + u")").c_str()), u"$(" + longName + u")");  // no name is that long
+}
+
+TEST_F(TokenTest, ReplaceAndDelete) {
+  EXPECT_TRUE(QvPrintF_AddToken(u"Name", u"first"));
+  EXPECT_TRUE(QvPrintF_AddToken(u"NAME", u"second"));  // replaces, whatever the case
+  EXPECT_EQ(print(u"$(name)"), u"second");
+  EXPECT_TRUE(QvPrintF_AddToken(u"Empty", nullptr));
+  EXPECT_EQ(print(u"[$(Empty)]"), u"[]");
+  for (const char16_t* n : {u"b", u"D", u"a", u"C"}) EXPECT_TRUE(QvPrintF_AddToken(n, n));
+  EXPECT_EQ(print(u"$(a)$(B)$(c)$(d)"), u"abCD");
+  EXPECT_TRUE(QvPrintF_DeleteToken(u"name"));
+  EXPECT_FALSE(QvPrintF_DeleteToken(u"name"));
+  EXPECT_EQ(print(u"$(Name)"), u"$(Name)");
+  EXPECT_EQ(QvPrintF_CreateTokenList(), S_OK);  // a second creation changes nothing
+  EXPECT_EQ(print(u"$(a)"), u"a");
+  QvPrintF_DestroyTokenList();
+  EXPECT_EQ(print(u"$(a)"), u"$(a)");
+  EXPECT_FALSE(QvPrintF_AddToken(u"a", u"x"));  // no list
+}
+
+TEST_F(TokenTest, FoundValueIsCutWithoutAnErrorCode) {
+  ASSERT_TRUE(QvPrintF_AddToken(u"Long", u"abcdef"));
+  Bounded b = printN(3, u"$(Long)");
+  EXPECT_EQ(b.text, u"ab");
+  EXPECT_EQ(b.hr, S_OK);
+}
+
+TEST_F(TokenTest, LookupsSeeWholeValuesWhileTokensChange) {
+  ASSERT_TRUE(QvPrintF_AddToken(u"T", u"aaaaaaaa"));
+  std::thread writer([] {
+    for (int i = 0; i < 2000; ++i) QvPrintF_AddToken(u"T", i % 2 ? u"aaaaaaaa" : u"bbbbbbbbbbbb");
+  });
+  bool torn = false;
+  for (int i = 0; i < 2000; ++i) {
+    WCHAR out[32];
+    QvPrintF(out, u"$(T)");
+    std::u16string v(out);
+    torn |= v != u"aaaaaaaa" && v != u"bbbbbbbbbbbb";
+  }
+  writer.join();
+  EXPECT_FALSE(torn);
 }
 
 TEST_F(LocaleTest, TokensBeforeTheTokenListExist) {
