@@ -7,6 +7,7 @@
 // always terminate within it (a size of 0 writes nothing).
 #pragma once
 
+#include "platform/display.h"
 #include "platform/export.h"
 #include "platform/types.h"
 
@@ -84,3 +85,18 @@ QV_API WCHAR* QvPrepareName(const WCHAR* source, WCHAR* dest, UINT size);
 // source with every '&' doubled (so that a menu shows it), cut to size without splitting
 // a doubled pair; answers the length written.
 QV_API UINT QvFixNameForMenu(WCHAR* dest, const WCHAR* source, UINT size);
+
+// Fits text (a buffer of size characters) into width pixels of the DC, less 2, by
+// dropping characters from the end (QvCalcStringEllipsis) or the front
+// (QvCalcStringEllipsisFromEnd) and adding "...". A text that already fits is left
+// unchanged: QvCalcStringEllipsis answers FALSE then, QvCalcStringEllipsisFromEnd TRUE.
+// FALSE, unchanged, when nothing is left to drop or a measurement fails.
+QV_API BOOL QvCalcStringEllipsis(HDC dc, WCHAR* text, UINT size, int width);
+QV_API BOOL QvCalcStringEllipsisFromEnd(HDC dc, WCHAR* text, UINT size, int width);
+
+// A message with numbered insertions ("%1", "%2", ... taking the arguments in order as
+// wide texts, unless an insertion names its conversion: "%1!d!"), through FormatMessageW.
+// The message is a format: never pass a text from outside as the message, pass it as
+// an argument. Answers the characters written; 0, with an empty text, when the result
+// does not fit or an insertion is malformed.
+QV_API UINT QvComposeStr(WCHAR* dest, UINT size, const WCHAR* message, ...);
