@@ -131,6 +131,13 @@ bool PropertySet::has(const std::string &name) const {
   return properties_.count(name) != 0;
 }
 
+std::vector<std::string> PropertySet::names() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto &entry : properties_) out.push_back(entry.first);
+  return out;
+}
+
 const PropertySet::Property &PropertySet::property(const std::string &name) const {
   auto it = properties_.find(name);
   if (it == properties_.end()) throw std::out_of_range(label_ + " has no property " + name);

@@ -86,6 +86,8 @@ class PropertySet {
   // Direct access for tests: not logged, not subject to injected statuses. The
   // getters throw std::out_of_range for a missing property or index.
   bool has(const std::string &name) const;
+  // The names of the set's properties, in name order.
+  std::vector<std::string> names() const;
   PropType type(const std::string &name) const;
   int dimension(const std::string &name) const;
   void *getPointer(const std::string &name, int index = 0) const;
