@@ -41,10 +41,7 @@ inline float* dstPixelFloat(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
 }
 
 inline void storeFloatBlended(float* d, const double* value, float c) {
-  for (int k = 0; k < 4; ++k) {
-    const float v = (float)value[k];
-    d[k] = d[k] + (v - d[k]) * c;
-  }
+  for (int k = 0; k < 4; ++k) d[k] = QvLerpFloat(d[k], (float)value[k], c);
 }
 
 // ---- Both axes by area ----------------------------------------------------------------
@@ -78,12 +75,12 @@ void shrinkXY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       }
       uint8_t* d = dstPixel8(p, y, x);
       if (wholePixel(cx, cy) || noEdgeBlend) {
-        for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(int64_t)std::nearbyint((double)sum[k] * norm + 1.5e-8);
+        for (int k = 0; k < 4; ++k) d[k] = (uint8_t)QvRoundHalfEvenToInt((double)sum[k] * norm + 1.5e-8);
       } else {
         const int64_t area = ((int64_t)nx * ny) / 16384;
         if (area >= 1) {
           const int32_t c = coverage8(cx, cy);
-          for (int k = 0; k < 4; ++k) d[k] = QvScaleBlend8(d[k], (uint8_t)((int64_t)sum[k] / area), c);
+          for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)((int64_t)sum[k] / area), c);
         }
       }
       px += nx;
@@ -137,7 +134,7 @@ void shrinkY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
         for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(sum[k] / (Sum)sy);
       } else if (ny != 0) {
         const int32_t c = coverage8(cx, cy);
-        for (int k = 0; k < 4; ++k) d[k] = QvScaleBlend8(d[k], (uint8_t)(sum[k] / (Sum)ny), c);
+        for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)(sum[k] / (Sum)ny), c);
       }
       q += x == f.w.x0 ? QvMul14(f.w.cx0, kx) : kx;
     }
@@ -184,7 +181,7 @@ void shrinkX8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
         for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(value[k] / sx);
       } else if (nx != 0) {
         const int32_t c = coverage8(cy, cx);
-        for (int k = 0; k < 4; ++k) d[k] = QvScaleBlend8(d[k], (uint8_t)(value[k] / nx), c);
+        for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)(value[k] / nx), c);
       }
       px += nx;
     }

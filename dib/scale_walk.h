@@ -53,20 +53,13 @@ inline const uint8_t* QvScaleRow(const void* bits, int32_t stride, int64_t y) {
   return static_cast<const uint8_t*>(bits) + (ptrdiff_t)y * (ptrdiff_t)stride;
 }
 
-// Mixes a newly computed 8-bit channel into the old one by the coverage c (0..255):
-// t = (new - old) x c + 128, old + (((t >> 8) + t) >> 8), clamped to 0..255. At c = 255 the
-// result is the new value exactly.
-inline uint8_t QvScaleBlend8(int32_t oldValue, int32_t newValue, int32_t c) {
-  const int32_t t = (newValue - oldValue) * c + 128;
-  const int32_t r = oldValue + (((t >> 8) + t) >> 8);
-  return (uint8_t)(r < 0 ? 0 : r > 255 ? 255 : r);
-}
-
+// Mixes a newly computed pixel into the old one by its coverage: 8-bit channels by c in
+// 0..255 (QvLerp255: t = (new - old) x c + 128, old + (((t >> 8) + t) >> 8), clamped, which
+// at c = 255 gives the new value exactly), float channels by c in 0..1 (QvLerpFloat).
 inline void QvScaleBlendPixel8(uint8_t* dst, const uint8_t* value, int32_t c) {
-  for (int k = 0; k < 4; ++k) dst[k] = QvScaleBlend8(dst[k], value[k], c);
+  for (int k = 0; k < 4; ++k) dst[k] = QvLerp255(dst[k], value[k], c);
 }
 
-// old + (new - old) x c for a float pixel, c a fraction 0..1.
 inline void QvScaleBlendPixelFloat(float* dst, const float* value, float c) {
-  for (int k = 0; k < 4; ++k) dst[k] = dst[k] + (value[k] - dst[k]) * c;
+  for (int k = 0; k < 4; ++k) dst[k] = QvLerpFloat(dst[k], value[k], c);
 }
