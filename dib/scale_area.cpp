@@ -4,7 +4,6 @@
 
 #include "dib/scale_span.h"
 
-#include <cmath>
 
 namespace {
 
