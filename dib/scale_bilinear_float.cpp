@@ -35,60 +35,58 @@ inline void storeFloat(float* dst, const float* value, float c, BOOL noEdgeBlend
     QvScaleBlendPixelFloat(dst, value, c);
 }
 
-inline float* pixel(void* bits, int32_t stride, int32_t y, int32_t x) {
-  return reinterpret_cast<float*>(QvScaleRow(bits, stride, y)) + 4 * (ptrdiff_t)x;
+inline const float* srcRow(const QVSUBPIXELPARAM& p, int32_t row) {
+  return reinterpret_cast<const float*>(QvScaleRow(p.srcBits, p.srcStride, row));
 }
 
 }  // namespace
 
-void QvDibBilinear_EdgeRowFloat(float* dstRow, const float* srcRowA, const float* srcRowB, int32_t sx0, int32_t kx,
-                                int32_t columnLimit, int32_t fy, int32_t cx0, int32_t cx1, int32_t rowCoverage,
-                                int32_t x0, int32_t x1, BOOL noEdgeBlend) {
+void QvDibBilinear_EdgeRowFloat(float* dstRow, const float* srcRowA, const float* srcRowB,
+                                const QvBilinearWalk& columns, int32_t fy, int32_t cx0, int32_t cx1,
+                                int32_t rowCoverage, int32_t x0, int32_t x1, BOOL noEdgeBlend) {
   const int32_t n = x1 - x0;
   if (n <= 0) return;
   const float row = (float)rowCoverage * kInv14;
   const float firstCoverage = ((float)cx0 * kInv14) * row;
   const float lastCoverage = row * ((float)cx1 * kInv14);
   const float ffy = (float)fy * kInv14;
-  const int32_t second = sx0 + QvMul14(cx0, kx);
+  const int32_t limit = columns.limit;
   float value[4];
-  int32_t sx = sx0;
+  int32_t sx = columns.first;
   for (int32_t x = x0; x < x1 - 1 || x == x0; ++x) {
-    sampleAt(value, srcRowA, srcRowB, sx, columnLimit, ffy);
+    sampleAt(value, srcRowA, srcRowB, sx, limit, ffy);
     storeFloat(dstRow + 4 * (ptrdiff_t)x, value, x == x0 ? firstCoverage : row, noEdgeBlend);
-    sx = x == x0 ? second : sx + kx;
+    sx += x == x0 ? columns.stepAfter(x) : columns.step;
   }
   if (n >= 2) {
-    sx = n == 2 ? second : second + (n - 3) * kx + QvMul14(cx1, kx);
-    sampleAt(value, srcRowA, srcRowB, sx, columnLimit, ffy);
+    sampleAt(value, srcRowA, srcRowB, columns.last(x0, x1), limit, ffy);
     storeFloat(dstRow + 4 * (ptrdiff_t)(x1 - 1), value, lastCoverage, noEdgeBlend);
   }
 }
 
-void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, int32_t y, int32_t x0, int32_t x1, int32_t sy,
-                                 int32_t columnLimit, BOOL noEdgeBlend, int32_t cx0, int32_t cx1, float fcx0,
-                                 float fcx1, int32_t kx) {
+void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, const QvBilinearFrame& frame, int32_t y,
+                                 int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t cx0, int32_t cx1,
+                                 float fcx0, float fcx1) {
   const int32_t n = x1 - x0;
   if (n <= 0) return;
-  const int32_t lastRow = QvScaleCeil14(param.srcMapped.bottom) - 1;
-  const int32_t srcRow = sy >> 14;
+  const QvBilinearWalk& columns = frame.columns;
+  const int32_t lastRow = frame.rows.limit - 1, columnLimit = columns.limit;
+  const int32_t row = sy >> 14;
   const float fy = (float)(sy & 16383) * kInv14;
-  const float* a = reinterpret_cast<const float*>(QvScaleRow(param.srcBits, param.srcStride, srcRow));
-  const float* b =
-      reinterpret_cast<const float*>(QvScaleRow(param.srcBits, param.srcStride, srcRow >= lastRow ? srcRow : srcRow + 1));
+  const float* a = srcRow(param, row);
+  const float* b = srcRow(param, row >= lastRow ? row : row + 1);
   float* dst = reinterpret_cast<float*>(QvScaleRow(param.dstBits, param.dstStride, y));
-  const int32_t ml = param.srcMapped.left;
   float value[4];
 
-  sampleAt(value, a, b, ml, columnLimit, fy);
+  sampleAt(value, a, b, columns.first, columnLimit, fy);
   storeFloat(dst + 4 * (ptrdiff_t)x0, value, fcx0, noEdgeBlend);
   if (n < 2) return;
 
-  const int32_t second = ml + QvMul14(cx0, kx);
-  int32_t sx = second;
-  for (int32_t x = x0 + 1; x <= x1 - 2; ++x, sx += kx) sampleAt(dst + 4 * (ptrdiff_t)x, a, b, sx, columnLimit, fy);
+  int32_t sx = columns.second(x0);
+  for (int32_t x = x0 + 1; x <= x1 - 2; ++x, sx += columns.step)
+    sampleAt(dst + 4 * (ptrdiff_t)x, a, b, sx, columnLimit, fy);
 
-  sx = n == 2 ? second : second + (n - 3) * kx + QvMul14(cx1, kx);
+  sx = columns.last(x0, x1);
   const int32_t i = sx >> 14;
   if (i + 1 >= columnLimit) {
     // On the last mapped column only the rows are interpolated.
@@ -103,31 +101,24 @@ void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, int32_t
 
 void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) {
   const QvScaleWalk w = QvScaleWalkOf(param.dstClipped);
-  const RECT& m = param.srcMapped;
-  const int32_t columnLimit = QvScaleCeil14(m.right);
-  const int32_t lastRow = QvScaleCeil14(m.bottom) - 1;
-  const int32_t kx = param.interpStep.x, ky = param.interpStep.y;
+  const QvBilinearFrame f = QvDibBilinear_FrameOf(param);
+  const QvBilinearWalk& rows = f.rows;
+  const int32_t lastRow = rows.limit - 1;
   const float fcx0 = (float)w.cx0 * kInv14, fcx1 = (float)w.cx1 * kInv14;
 
   auto edgeRow = [&](int32_t y, int32_t sy, int32_t rowCoverage) {
     const int32_t row = sy >> 14;
-    QvDibBilinear_EdgeRowFloat(pixel(param.dstBits, param.dstStride, y, 0),
-                               reinterpret_cast<const float*>(QvScaleRow(param.srcBits, param.srcStride, row)),
-                               reinterpret_cast<const float*>(
-                                   QvScaleRow(param.srcBits, param.srcStride, row >= lastRow ? row : row + 1)),
-                               m.left, kx, columnLimit, sy & 16383, w.cx0, w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
+    QvDibBilinear_EdgeRowFloat(reinterpret_cast<float*>(QvScaleRow(param.dstBits, param.dstStride, y)),
+                               srcRow(param, row), srcRow(param, row >= lastRow ? row : row + 1), f.columns,
+                               sy & 16383, w.cx0, w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
   };
 
-  edgeRow(w.y0, m.top, w.cy0);
-  const int32_t second = m.top + QvMul14(w.cy0, ky);
+  edgeRow(w.y0, rows.first, w.cy0);
+  const int32_t second = rows.second(w.y0);
   const int32_t innerRows = w.y1 - w.y0 - 2;
 #pragma omp parallel for schedule(static) if (innerRows > 1)
   for (int32_t y = w.y0 + 1; y <= w.y1 - 2; ++y)
-    QvDibBilinear_InnerRowFloat(0, param, y, w.x0, w.x1, second + (y - w.y0 - 1) * ky, columnLimit, noEdgeBlend, w.cx0,
-                                w.cx1, fcx0, fcx1, kx);
-  if (w.y1 - w.y0 >= 2) {
-    int32_t sy = second + (w.y1 - w.y0 - 2) * ky;
-    if (w.y1 - w.y0 >= 3) sy += QvMul14(w.cy1, ky) - ky;
-    edgeRow(w.y1 - 1, sy, w.cy1);
-  }
+    QvDibBilinear_InnerRowFloat(0, param, f, y, w.x0, w.x1, second + (y - w.y0 - 1) * rows.step, noEdgeBlend, w.cx0,
+                                w.cx1, fcx0, fcx1);
+  if (w.y1 - w.y0 >= 2) edgeRow(w.y1 - 1, rows.last(w.y0, w.y1), w.cy1);
 }

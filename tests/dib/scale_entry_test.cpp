@@ -173,24 +173,60 @@ TEST(ScaleEntries, FractionalEdgesBlendUnlessTurnedOff) {
   }
 }
 
-// A destination reaching outside its image crops the source in proportion: at unchanged
-// scale the visible part is what a larger destination shows there (exactly on the plain
-// path; the SSE2 interior may differ by one where a row is an edge row in one picture
-// and an inner row in the other).
+// A destination reaching outside its image crops the source in proportion: the visible
+// part is what a larger destination shows there, at every scale (exactly on the plain
+// path; the SSE2 interior may differ by one where a row is an edge row in one picture and
+// an inner row in the other).
 TEST(ScaleEntries, CroppedDestinationMatchesTheLargerPicture) {
   const Image8 src = randomImage8(20, 20, 9);
-  const RECT cut = {-54067, -44236, 273613, 283444};  // (-3.3, -2.7) to (16.7, 17.3) pixels
-  RECT inside = cut;
-  OffsetRect(&inside, 10 * P, 10 * P);
-  for (bool plain : {true, false}) {
-    ScopedWithoutSse2 noSse2(plain);
-    Image8 cropped(20, 20, 0), large(40, 40, 0);
-    ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, cropped, &cut, src, nullptr), S_OK);
-    ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, large, &inside, src, nullptr), S_OK);
-    int worst = 0;
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 20; ++x)
-        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(cropped.at(x, y)[k] - large.at(x + 10, y + 10)[k]));
-    EXPECT_LE(worst, plain ? 0 : 1);
-  }
+  for (double zoom : {0.8, 1.0, 1.25, 2.0})
+    for (bool plain : {true, false}) {
+      ScopedWithoutSse2 noSse2(plain);
+      const RECT cut = {-54067, -44236, -54067 + (LONG)(20 * zoom * P), -44236 + (LONG)(20 * zoom * P)};
+      RECT inside = cut;
+      OffsetRect(&inside, 20 * P, 20 * P);
+      Image8 cropped(20, 20, 0), large(70, 70, 0);
+      ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, cropped, &cut, src, nullptr), S_OK);
+      ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, large, &inside, src, nullptr), S_OK);
+      int worst = 0;
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+          for (int k = 0; k < 4; ++k)
+            worst = std::max(worst, std::abs(cropped.at(x, y)[k] - large.at(x + 20, y + 20)[k]));
+      EXPECT_LE(worst, plain ? 0 : 1) << zoom;
+    }
+}
+
+// The effect draws each picture in horizontal bands: the band's rows as a buffer of their
+// own, the rectangle moved up by the band's first row. The bands add up to the picture
+// drawn in one pass, at every scale, on 8-bit and float pixels.
+TEST(ScaleEntries, BandsAddUpToOnePass) {
+  const Image8 src = randomImage8(48, 40, 10);
+  const ImageF srcF = randomImageF(48, 40, 10);
+  const int W = 64, H = 60;
+  for (double zoom : {0.45, 1.0, 1.3, 2.0})
+    for (int bands : {2, 3, 7})
+      for (bool plain : {true, false}) {
+        ScopedWithoutSse2 noSse2(plain);
+        const RECT d = {-30000, 51234, -30000 + (LONG)(48 * zoom * P), 51234 + (LONG)(40 * zoom * P)};
+        Image8 whole(W, H, 0), banded(W, H, 0);
+        ImageF wholeF(W, H, 0.0f), bandedF(W, H, 0.0f);
+        ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, whole, &d, src, nullptr), S_OK);
+        ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, wholeF, &d, srcF, nullptr), S_OK);
+        const SIZE ss = src.size();
+        for (int i = 0; i < bands; ++i) {
+          const int a = i * H / bands, b = (i + 1) * H / bands;
+          RECT r = d;
+          OffsetRect(&r, 0, -a * P);
+          const SIZE bs = {W, b - a};
+          QvDibScale_BilinearSubPixel(banded.at(0, a), &bs, banded.stride(), &r, src.px.data(), &ss, src.stride(),
+                                      nullptr, 4, FALSE, FALSE);
+          QvDibScale_BilinearSubPixel(bandedF.at(0, a), &bs, bandedF.stride(), &r, srcF.px.data(), &ss,
+                                      srcF.stride(), nullptr, 16, FALSE, FALSE);
+        }
+        int worst = 0;
+        for (size_t k = 0; k < whole.px.size(); ++k) worst = std::max(worst, std::abs(whole.px[k] - banded.px[k]));
+        EXPECT_LE(worst, plain ? 0 : 1) << zoom << " in " << bands;
+        EXPECT_TRUE(wholeF == bandedF) << zoom << " in " << bands;
+      }
 }

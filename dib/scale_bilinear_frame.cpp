@@ -1,0 +1,60 @@
+// QvDibBilinear_FrameOf: where the bilinear kernels sample a destination rectangle that
+// its image may have cut.
+#include "dib/scale_bilinear.h"
+
+#include "dib/scale_walk.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+inline int64_t floor14(int64_t v) { return v >= 0 ? v / 16384 : -((-v + 16383) / 16384); }
+
+// One axis: d is the destination extent as passed, dc as cut by its image, sc the clipped
+// source, m the mapped source, s the area step and k the record's interpolation step.
+QvBilinearWalk walkOf(LONG dLo, LONG dHi, LONG dcLo, LONG dcHi, LONG scLo, LONG scHi, LONG mLo, LONG mHi, int32_t s,
+                      int32_t k) {
+  QvBilinearWalk w;
+  if (dcLo == dLo && dcHi == dHi) {
+    QvScaleWalkAxis(dcLo, dcHi, w.x0, w.x1, w.c0, w.c1);
+    w.first = mLo;
+    w.step = k;
+    w.limit = QvScaleCeil14(mHi);
+    return w;
+  }
+  // The uncut picture: the whole clipped source over the destination as passed, its first
+  // and last pixels sampling the first and last pixels of its mapped source.
+  const int64_t dw = (int64_t)dHi - dLo;
+  const int64_t mappedHi = std::min<int64_t>(scHi, scLo + (int64_t)std::trunc((double)dw * s / 16384.0));
+  w.step = 0;
+  if (dw >= 32768) {
+    const double v = std::trunc((double)(mappedHi - scLo - 16384) * 16384.0 / (double)(dw - 16384));
+    w.step = v < 0.0 ? 0 : (int32_t)v;
+  }
+  w.limit = QvScaleCeil14(mappedHi);
+  w.x0 = (int32_t)floor14(dLo);
+  w.x1 = QvScaleCeil14(dHi);
+  w.c0 = w.x1 - w.x0 == 1 ? (int32_t)dw : (int32_t)((int64_t)(w.x0 + 1) * 16384 - dLo);
+  w.c1 = (int32_t)(dHi - (int64_t)(w.x1 - 1) * 16384);
+  // Walk from the picture's first pixel to the first visible one.
+  const int32_t visible = QvScaleFloor14(dcLo);
+  int64_t first = scLo;
+  if (visible > w.x0) {
+    first += w.stepAfter(w.x0);
+    if (visible == w.x1 - 1 && w.x1 - w.x0 >= 3)
+      first += (int64_t)(visible - w.x0 - 2) * w.step + w.stepAfter(visible - 1);
+    else
+      first += (int64_t)(visible - w.x0 - 1) * w.step;
+  }
+  w.first = (int32_t)first;
+  return w;
+}
+
+}  // namespace
+
+QvBilinearFrame QvDibBilinear_FrameOf(const QVSUBPIXELPARAM& p) {
+  const RECT &d = p.dstRect, &dc = p.dstClipped, &sc = p.srcClipped, &m = p.srcMapped;
+  return {walkOf(d.left, d.right, dc.left, dc.right, sc.left, sc.right, m.left, m.right, p.areaStep.x, p.interpStep.x),
+          walkOf(d.top, d.bottom, dc.top, dc.bottom, sc.top, sc.bottom, m.top, m.bottom, p.areaStep.y, p.interpStep.y)};
+}
