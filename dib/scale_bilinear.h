@@ -40,6 +40,10 @@ struct QvBilinearFrame {
 };
 QvBilinearFrame QvDibBilinear_FrameOf(const QVSUBPIXELPARAM& param);
 
+// The drivers: first and last rows on the calling thread, the rows between them in an
+// OpenMP team when they hold at least kTeamPixels pixels (fewer run on the calling thread,
+// where a team would cost more than it saves).
+const int64_t kTeamPixels = 32768;
 void QvDibBilinear_Stretch8(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend);
 void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend);
 

@@ -115,8 +115,9 @@ void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) 
 
   edgeRow(w.y0, rows.first, w.cy0);
   const int32_t second = rows.second(w.y0);
-  const int32_t innerRows = w.y1 - w.y0 - 2;
-#pragma omp parallel for schedule(static) if (innerRows > 1)
+  // A team only pays for itself on pictures of some size.
+  const bool team = (int64_t)(w.y1 - w.y0 - 2) * (w.x1 - w.x0) >= kTeamPixels;
+#pragma omp parallel for schedule(static) if (team)
   for (int32_t y = w.y0 + 1; y <= w.y1 - 2; ++y)
     QvDibBilinear_InnerRowFloat(0, param, f, y, w.x0, w.x1, second + (y - w.y0 - 1) * rows.step, noEdgeBlend, w.cx0,
                                 w.cx1, fcx0, fcx1);

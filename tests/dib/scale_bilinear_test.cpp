@@ -137,8 +137,8 @@ TEST_P(BothPaths, NegativeStridesWalkRowsUpward) {
 // The inner rows are spread over an OpenMP team; the picture does not depend on its size.
 TEST_P(BothPaths, ResultDoesNotDependOnTheNumberOfThreads) {
   const Image8 src = randomImage8(120, 90, 5);
-  const RECT d = rect14(0.4, 0.3, 199.6, 149.1);
-  Image8 one(200, 150, 9), many(200, 150, 9);
+  const RECT d = rect14(0.4, 0.3, 299.6, 199.1);  // enough rows and columns for a team
+  Image8 one(300, 200, 9), many(300, 200, 9);
   const int threads = omp_get_max_threads();
   omp_set_num_threads(1);
   scale(QvDibScale_BilinearSubPixel, one, &d, src, nullptr);

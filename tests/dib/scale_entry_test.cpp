@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -229,4 +230,51 @@ TEST(ScaleEntries, BandsAddUpToOnePass) {
         EXPECT_LE(worst, plain ? 0 : 1) << zoom << " in " << bands;
         EXPECT_TRUE(wholeF == bandedF) << zoom << " in " << bands;
       }
+}
+
+// Random rectangles, sensible and absurd, through every entry point and kernel: each call
+// answers S_OK, reads and writes only inside the buffers (the sanitizer build checks), and
+// leaves every pixel outside the destination rectangle as it was.
+TEST(ScaleEntries, RandomRectanglesStayInsideTheirPictures) {
+  std::mt19937 rng(2024);
+  auto coordinate = [&](int extent) -> LONG {
+    switch (rng() % 4) {
+      case 0: return (LONG)(rng() % (unsigned)(extent * 3 * P)) - extent * P;  // around the image
+      case 1: return (LONG)(rng() % (unsigned)(extent + 1)) * P;                // on pixel edges
+      case 2: return (LONG)(rng() % (unsigned)(3 * P)) - P;                     // near the origin
+      default: return (LONG)rng();                                              // anywhere
+    }
+  };
+  const Image8 src = randomImage8(13, 11, 3);
+  const ImageF srcF = randomImageF(13, 11, 3);
+  int drawn = 0;
+  for (int round = 0; round < 1500; ++round) {
+    RECT d = {coordinate(16), coordinate(12), coordinate(16), coordinate(12)};
+    RECT s = {coordinate(13), coordinate(11), coordinate(13), coordinate(11)};
+    if (rng() % 3)  // mostly well ordered; now and then inverted
+      for (RECT* r : {&d, &s}) {
+        if (r->left > r->right) std::swap(r->left, r->right);
+        if (r->top > r->bottom) std::swap(r->top, r->bottom);
+      }
+    const bool useSource = rng() % 2, minify = rng() % 2, noEdgeBlend = rng() % 2, wholePixel = rng() % 4 == 0;
+    const int k = rng() % 2;
+    if (wholePixel)
+      for (RECT* r : {&d, &s}) *r = RECT{r->left / P, r->top / P, r->right / P, r->bottom / P};
+    const Entry entry = wholePixel ? kWholePixelEntries[k] : kSubPixelEntries[k];
+    Image8 dst(16, 12, 99);
+    ImageF dstF(16, 12, 0.5f);
+    ASSERT_EQ(scale(entry, dst, &d, src, useSource ? &s : nullptr, minify, noEdgeBlend), S_OK);
+    ASSERT_EQ(scale(entry, dstF, &d, srcF, useSource ? &s : nullptr, minify, noEdgeBlend), S_OK);
+    drawn += !(dst == Image8(16, 12, 99));
+    const int64_t unit = wholePixel ? 1 : P;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool inside =
+            (x + 1) * unit > d.left && x * unit < d.right && (y + 1) * unit > d.top && y * unit < d.bottom;
+        if (inside) continue;
+        ASSERT_EQ(dst.at(x, y)[0], 99) << round << ": " << x << "," << y;
+        ASSERT_EQ(dstF.at(x, y)[0], 0.5f) << round << ": " << x << "," << y;
+      }
+  }
+  EXPECT_GT(drawn, 300) << drawn;  // the sensible rectangles among them did draw
 }
