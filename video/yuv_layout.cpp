@@ -6,7 +6,8 @@ namespace {
 
 constexpr DWORD fourcc(char a, char b, char c, char d) { return MAKEFOURCC(a, b, c, d); }
 
-// 32-bit signed products that wrap as the layouts' 32-bit arithmetic does.
+// 32-bit signed sums and products that wrap as the layouts' 32-bit arithmetic does.
+INT add32(INT a, INT b) { return (INT)((uint32_t)a + (uint32_t)b); }
 INT mul32(INT a, INT b) { return (INT)((uint32_t)a * (uint32_t)b); }
 
 }  // namespace
@@ -23,7 +24,7 @@ DWORD QvYUVImageBytesAndOffsets(const BITMAPINFOHEADER *header, QVYUVPLANES *pla
       luma = mul32(mul32(w, h), 2);
       break;
     case fourcc('v', '2', '1', '0'):
-      luma = mul32(mul32((w + 47) / 48, 128), h);
+      luma = mul32(mul32(add32(w, 47) / 48, 128), h);
       break;
     case fourcc('Y', 'V', '1', '2'):
       vFirst = true;

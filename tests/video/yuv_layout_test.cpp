@@ -37,6 +37,10 @@ TEST(YuvLayout, SizesAndPlanes) {
       {0, 720, 480, 0, {0, 0, 0, 0, 0}},
       {MAKEFOURCC('I', '4', '2', '0'), 720, 0, 0, {0, 0, 0, 0, 0}},  // no rows: no fault
       {MAKEFOURCC('U', 'Y', 'V', 'Y'), 0, 0, 0, {0, 0, 0, 0, 0}},
+      // The widest v210 rows: the started groups are counted in 32-bit arithmetic, which
+      // wraps as the products do.
+      {MAKEFOURCC('v', '2', '1', '0'), 2147483600, 1, 1431655680u, {1431655680, 0, 0, 0, 0}},
+      {MAKEFOURCC('v', '2', '1', '0'), 2147483647, 1, 2863311744u, {-1431655552, 0, 0, 0, 0}},
   };
   for (const auto &c : cases) {
     const BITMAPINFOHEADER h = header(c.fourcc, c.w, c.h);
