@@ -137,9 +137,10 @@ struct Op<P, 7> {  // colour key with brightness rescale
     const DOUBLE md1 = (DOUBLE)(maxColour<P>(d) + 1), ms1 = (DOUBLE)(maxColour<P>(s) + 1);
     const INT level = P::level(r->op);
     for (int c = 0; c < 3; ++c) {
-      // A destination brighter than the source would rescale past full scale.
-      INT t = (INT)((DOUBLE)d[c] * md1 / ms1);
-      if (t > P::kFull) t = P::kFull;
+      // A destination brighter than the source would rescale past full scale (for a
+      // black source even past the range of an INT): limited before the conversion.
+      const DOUBLE scaled = (DOUBLE)d[c] * md1 / ms1;
+      const INT t = scaled > P::kFull ? P::kFull : (INT)scaled;
       d[c] = (typename P::T)P::lerp(s[c], t, level);
     }
   }
