@@ -94,6 +94,21 @@ TEST(ColorQuantizer, EntryTwoFiftyFiveKeepsItsRegion) {
   }
 }
 
+// A map cell names an 8-bit index: entries past 255 of a longer colour table cannot be
+// named and change nothing (entry 256 must not take a cell as index 0).
+TEST(ColorQuantizer, EntriesPast255AreLeftOut) {
+  std::vector<RGBQUAD> colors(256, rgb(0, 0, 0));
+  colors[1] = rgb(128, 128, 128);
+  PaletteDib first(colors);
+  colors.resize(300, rgb(255, 255, 255));
+  PaletteDib longer(colors);
+  Map expected, map;
+  ASSERT_EQ(QvDibCreateColorQuantizer(&expected.m, first.header()), S_OK);
+  ASSERT_EQ(QvDibCreateColorQuantizer(&map.m, longer.header()), S_OK);
+  EXPECT_EQ(map.m->index[QvColorQuantizerCell(255, 255, 255)], 1);
+  EXPECT_EQ(std::memcmp(map.m->index, expected.m->index, QVCOLORQUANTIZER_CELLS), 0);
+}
+
 TEST(ColorQuantizer, Failures) {
   PaletteDib empty({});
   QVCOLORQUANTIZER *sentinel = reinterpret_cast<QVCOLORQUANTIZER *>(&empty);
