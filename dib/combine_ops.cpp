@@ -24,9 +24,11 @@ struct P16 {
   static INT level(const QVXCHGOP &op) { return op.level16; }
   static INT tolerance(const QVXCHGOP &op) { return op.tolerance16; }
   static INT key(const QVXCHGOP &op, int c) { return op.key16[c]; }
+  static const T *keys(const QVXCHGOP &op) { return op.key16; }
   static INT lut(const QVXCHG *r, long long v) { return r->pLut16 ? r->pLut16[v & 0xFFFF] : (INT)(v & 0xFFFF); }
   static INT lerp(INT a, INT b, INT f) { return a + (INT)(((long long)(b - a) * f) >> 16); }
   static INT addClamp(INT a, INT b, INT c, INT d) { return QvXCHGAddClamp16(a, b, c, d); }
+  static INT distance(const T *a, const T *b) { return QvColorDistance16(a, b); }
 };
 
 struct P8 {
@@ -40,9 +42,11 @@ struct P8 {
   static INT level(const QVXCHGOP &op) { return op.level8; }
   static INT tolerance(const QVXCHGOP &op) { return op.tolerance8; }
   static INT key(const QVXCHGOP &op, int c) { return op.key8[c]; }
+  static const T *keys(const QVXCHGOP &op) { return op.key8; }
   static INT lut(const QVXCHG *r, long long v) { return r->pLut8 ? r->pLut8[v & 0xFF] : (INT)(v & 0xFF); }
   static INT lerp(INT a, INT b, INT f) { return a + ((b - a) * f) / 256; }
   static INT addClamp(INT a, INT b, INT c, INT d) { return QvXCHGAddClamp8(a, b, c, d); }
+  static INT distance(const T *a, const T *b) { return QvColorDistance8(a, b); }
 };
 
 enum { B = 0, G = 1, R = 2, A = 3 };
@@ -50,9 +54,7 @@ enum { B = 0, G = 1, R = 2, A = 3 };
 // S is near the key when its key distance is at most the tolerance.
 template <class P>
 bool nearKey(const typename P::T *s, const QVXCHGOP &op) {
-  INT d = 0;
-  for (int c = 0; c < 3; ++c) d += std::abs((INT)s[c] - P::key(op, c));
-  return d <= P::tolerance(op);
+  return P::distance(s, P::keys(op)) <= P::tolerance(op);
 }
 
 template <class P>
