@@ -1,0 +1,73 @@
+// A test DIB: a header (with its masks or colour table) and pixel rows in one
+// buffer, rows reached through an explicit bits pointer and a signed stride.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dib/dib_alloc.h"
+#include "dib/dib_layout.h"
+
+struct TestDib {
+  std::vector<BYTE> block;  // header, masks or colours, then the rows
+  size_t headerBytes = 0;
+  LONG width = 0, height = 0;
+  LONG stride = 0;       // signed: from one row to the row above it
+  BYTE *bits = nullptr;  // the bottom row
+
+  // type at width x height; stride sign +1 (bottom-up rows) or -1 (top-down in
+  // memory); pad extra bytes at the end of every row. With sign +1 and pad 0 the
+  // rows follow the header, so that a null bits pointer finds them.
+  TestDib(QVPIXELTYPE type, LONG w, LONG h, int sign = 1, LONG pad = 0, const RGBQUAD *colours = nullptr,
+          INT colourCount = 0)
+      : width(w), height(h) {
+    DWORD head = 0, image = 0;
+    std::vector<BYTE> tmp(40 + 4 * 256 + 16);
+    EXPECT_EQ(QvDibInfo(&head, &image, reinterpret_cast<BITMAPINFOHEADER *>(tmp.data()), type, w, h, colours,
+                        colourCount),
+              S_OK);
+    headerBytes = head;
+    const LONG packed = QvDibStride(reinterpret_cast<BITMAPINFOHEADER *>(tmp.data()), 0);
+    const LONG rowBytes = packed + pad;
+    block.assign(head + (size_t)rowBytes * (size_t)h + 16, 0);
+    std::memcpy(block.data(), tmp.data(), head);
+    BYTE *rows = block.data() + head;
+    if (sign > 0) {
+      stride = rowBytes;
+      bits = rows;
+    } else {
+      stride = -rowBytes;
+      bits = rows + (size_t)rowBytes * (size_t)(h - 1);
+    }
+  }
+  TestDib(const TestDib &o) { *this = o; }
+  TestDib &operator=(const TestDib &o) {
+    block = o.block;
+    headerBytes = o.headerBytes;
+    width = o.width;
+    height = o.height;
+    stride = o.stride;
+    bits = block.data() + (o.bits - o.block.data());
+    return *this;
+  }
+
+  BITMAPINFOHEADER *header() { return reinterpret_cast<BITMAPINFOHEADER *>(block.data()); }
+  // Image row y counted from the top.
+  BYTE *row(LONG y) { return bits + (ptrdiff_t)(height - 1 - y) * stride; }
+  BYTE *at(LONG x, LONG y) { return row(y) + (ptrdiff_t)x * header()->biBitCount / 8; }
+  FLOAT *atF(LONG x, LONG y) { return reinterpret_cast<FLOAT *>(at(x, y)); }
+  // Every byte of every row (padding included) from a simple hash of its place.
+  void pattern(unsigned seed = 1) {
+    BYTE *rows = block.data() + headerBytes;
+    for (size_t i = 0; i + headerBytes < block.size(); ++i) rows[i] = (BYTE)((i * 131u + seed * 17u) >> 1 ^ i);
+  }
+  // The pixel rows, top row first, each only its packed bytes.
+  std::vector<BYTE> pixels() {
+    std::vector<BYTE> out;
+    const size_t n = ((size_t)header()->biBitCount * (size_t)width + 7) / 8;
+    for (LONG y = 0; y < height; ++y) out.insert(out.end(), row(y), row(y) + n);
+    return out;
+  }
+};
