@@ -83,13 +83,14 @@ HRESULT QvDibFlip(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, 
                   BOOL vertical) {
   const QVPIXELTYPE type = QvGetPixelType(header);
   if (type < QVPIXELTYPE_PAL4 || type > QVPIXELTYPE_RGBAFLOAT) return E_NOTIMPL;
-  const DWORD bpp = QvGetPixelBitsPerChannel(type, nullptr);
-  if (bpp == 0) return E_INVALIDARG;
-  BYTE *base = QvDibGetBits(header, bits);
-  stride = QvDibStride(header, stride);
-  RECT r;
-  if (!QvDibClipToImage(header, rect, &r)) return S_OK;
+  QvDibRectPixels px;
+  const HRESULT hr = QvDibPrepareRectPixels(header, type, bits, rect, stride, &px);
+  if (hr != S_OK) return hr == S_FALSE ? S_OK : hr;
   if (type == QVPIXELTYPE_RGB101010) return E_NOTIMPL;
+  const DWORD bpp = px.bitsPerPixel;
+  BYTE *base = px.bits;
+  stride = px.stride;
+  const RECT &r = px.rect;
   const int pixelBytes = mirrorBytes(type);
   if (horizontal && pixelBytes == 0) return E_NOTIMPL;
 

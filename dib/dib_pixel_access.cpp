@@ -10,71 +10,63 @@ namespace {
 // Quality 3 with the 16-bit working pixel.
 constexpr DWORD kPixelFlags = 3 | QVXCHG_FORCE16;
 
-// Checks a pixel position and fills the record; the cursor of the pixel in *p and *bit.
-HRESULT preparePixel(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y, QVXCHG *record,
-                     BYTE **p, INT *bit) {
-  const QVPIXELTYPE type = QvGetPixelType(header);
-  if (type < QVPIXELTYPE_FIRST_RGB || type > QVPIXELTYPE_LAST_RGB) return E_NOTIMPL;
-  if (x < 0 || x >= header->biWidth || y < 0 || y >= header->biHeight) return E_INVALIDARG;
-  QvXCHGGetFunctionPointers(type, type, kPixelFlags, record, nullptr, 0.0, 0.0);
-  record->pSrcColors = QvDibColorTable(header);
-  const LONGLONG b = QvGetPixelBitsPerChannel(type, nullptr);
-  *p = QvDibRowFromTop(QvDibGetBits(header, bits), header->biHeight, QvDibStride(header, stride), y) + (x * b) / 8;
-  *bit = (INT)((x * b) % 8);
-  return S_OK;
-}
+// The exchange record of one pixel access and the cursor of the pixel; the record's
+// curves and inverse colour map are released with the object.
+struct PixelAccess {
+  QVXCHG record = {};
+  BYTE *p = nullptr;
+  INT bit = 0;
+  QVCOLORQUANTIZER *map = nullptr;
 
-void release(QVXCHG *record) {
-  QvGammaCurve_Free(&record->srcCurve);
-  QvGammaCurve_Free(&record->dstCurve);
-}
+  HRESULT prepare(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y, const void *value) {
+    const QVPIXELTYPE type = QvGetPixelType(header);
+    if (type < QVPIXELTYPE_FIRST_RGB || type > QVPIXELTYPE_LAST_RGB) return E_NOTIMPL;
+    if (x < 0 || x >= header->biWidth || y < 0 || y >= header->biHeight) return E_INVALIDARG;
+    if (!value) return E_POINTER;
+    QvXCHGGetFunctionPointers(type, type, kPixelFlags, &record, nullptr, 0.0, 0.0);
+    record.pSrcColors = QvDibColorTable(header);
+    const LONGLONG b = QvGetPixelBitsPerChannel(type, nullptr);
+    p = QvDibRowFromTop(QvDibGetBits(header, bits), header->biHeight, QvDibStride(header, stride), y) + (x * b) / 8;
+    bit = (INT)((x * b) % 8);
+    return S_OK;
+  }
+  ~PixelAccess() {
+    QvDibFreeColorQuantizer(map);
+    QvGammaCurve_Free(&record.srcCurve);
+    QvGammaCurve_Free(&record.dstCurve);
+  }
+};
 
 }  // namespace
 
 HRESULT QvDibGetPixel(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y,
                       QVDIBPIXEL16 *value) {
-  QVXCHG record;
-  BYTE *p;
-  INT bit;
-  HRESULT hr = preparePixel(header, bits, stride, x, y, &record, &p, &bit);
+  PixelAccess a;
+  const HRESULT hr = a.prepare(header, bits, stride, x, y, value);
   if (hr != S_OK) return hr;
-  if (!value) {
-    release(&record);
-    return E_POINTER;
-  }
-  record.pSrc = p;
-  record.srcBit = bit;
-  record.pfnRead(&record);
-  *value = record.work[0].qw;
-  release(&record);
+  a.record.pSrc = a.p;
+  a.record.srcBit = a.bit;
+  a.record.pfnRead(&a.record);
+  *value = a.record.work[0].qw;
   return S_OK;
 }
 
 HRESULT QvDibSetPixel(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y,
                       const QVDIBPIXEL16 *value) {
-  QVXCHG record;
-  BYTE *p;
-  INT bit;
-  HRESULT hr = preparePixel(header, bits, stride, x, y, &record, &p, &bit);
+  PixelAccess a;
+  HRESULT hr = a.prepare(header, bits, stride, x, y, value);
   if (hr != S_OK) return hr;
-  if (!value) {
-    release(&record);
-    return E_POINTER;
-  }
-  QVCOLORQUANTIZER *map = nullptr;
-  if (record.dstType == QVPIXELTYPE_PAL4 || record.dstType == QVPIXELTYPE_PAL8) {
-    hr = QvDibCreateColorQuantizer(&map, header);
+  if (a.record.dstType == QVPIXELTYPE_PAL4 || a.record.dstType == QVPIXELTYPE_PAL8) {
+    hr = QvDibCreateColorQuantizer(&a.map, header);
     if (hr != S_OK) {
-      release(&record);
+      a.map = nullptr;
       return hr;
     }
-    record.pInverseMap = map;
+    a.record.pInverseMap = a.map;
   }
-  record.work[0].qw = *value;
-  record.pDst = p;
-  record.dstBit = bit;
-  record.pfnWrite(&record);
-  QvDibFreeColorQuantizer(map);
-  release(&record);
+  a.record.work[0].qw = *value;
+  a.record.pDst = a.p;
+  a.record.dstBit = a.bit;
+  a.record.pfnWrite(&a.record);
   return S_OK;
 }

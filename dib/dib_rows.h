@@ -20,3 +20,24 @@ inline BOOL QvDibClipToImage(const BITMAPINFOHEADER *header, const RECT *rect, R
   const RECT bounds = {0, 0, header->biWidth, header->biHeight};
   return IntersectRect(out, rect ? rect : &bounds, &bounds);
 }
+
+// The pixels of an in-place operation on a whole-pixel rectangle.
+struct QvDibRectPixels {
+  DWORD bitsPerPixel;
+  BYTE *bits;   // the bottom row
+  LONG stride;  // signed
+  RECT rect;    // clipped to the image
+};
+
+// Bits (null: after the header), stride (0: packed) and the clipped rectangle (null:
+// the whole image). E_INVALIDARG for a type without pixel size, S_FALSE when the
+// rectangle misses the image, else S_OK.
+inline HRESULT QvDibPrepareRectPixels(const BITMAPINFOHEADER *header, QVPIXELTYPE type, void *bits, const RECT *rect,
+                                      LONG stride, QvDibRectPixels *out) {
+  out->bitsPerPixel = QvGetPixelBitsPerChannel(type, nullptr);
+  if (out->bitsPerPixel == 0) return E_INVALIDARG;
+  out->bits = QvDibGetBits(header, bits);
+  out->stride = QvDibStride(header, stride);
+  return QvDibClipToImage(header, rect, &out->rect) ? S_OK : S_FALSE;
+}
+

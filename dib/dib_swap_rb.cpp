@@ -22,12 +22,9 @@ void swapRow(BYTE *row, LONG width) {
 HRESULT QvDibSwapRB(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride) {
   const QVPIXELTYPE type = QvGetPixelType(header);
   if (type < QVPIXELTYPE_PAL4 || type > QVPIXELTYPE_RGBAFLOAT) return E_NOTIMPL;
-  const DWORD bpp = QvGetPixelBitsPerChannel(type, nullptr);
-  if (bpp == 0) return E_INVALIDARG;
-  BYTE *base = QvDibGetBits(header, bits);
-  stride = QvDibStride(header, stride);
-  RECT r;
-  if (!QvDibClipToImage(header, rect, &r)) return S_OK;
+  QvDibRectPixels px;
+  const HRESULT hr = QvDibPrepareRectPixels(header, type, bits, rect, stride, &px);
+  if (hr != S_OK) return hr == S_FALSE ? S_OK : hr;
   void (*swap)(BYTE *, LONG);
   switch (type) {
     case QVPIXELTYPE_RGB24: swap = swapRow<BYTE, 3>; break;
@@ -36,7 +33,9 @@ HRESULT QvDibSwapRB(const BITMAPINFOHEADER *header, void *bits, const RECT *rect
     case QVPIXELTYPE_RGBAFLOAT: swap = swapRow<FLOAT, 16>; break;
     default: return E_NOTIMPL;
   }
+  const RECT &r = px.rect;
   for (LONG y = r.top; y < r.bottom; ++y)
-    swap(QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)r.left * (bpp / 8), r.right - r.left);
+    swap(QvDibRowFromTop(px.bits, header->biHeight, px.stride, y) + (ptrdiff_t)r.left * (px.bitsPerPixel / 8),
+         r.right - r.left);
   return S_OK;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dib/dib_alloc.h"
@@ -63,6 +64,35 @@ struct TestDib {
     BYTE *rows = block.data() + headerBytes;
     for (size_t i = 0; i + headerBytes < block.size(); ++i) rows[i] = (BYTE)((i * 131u + seed * 17u) >> 1 ^ i);
   }
+  // Every pixel of the picture from a hash of (x, y): the same picture whatever the
+  // row direction or padding. Float pixels get values 0 to 1, bytes of sub-byte
+  // types are filled whole.
+  void paint(unsigned seed = 1) {
+    const int bpp = header()->biBitCount;
+    for (LONG y = 0; y < height; ++y) {
+      if (bpp < 8) {
+        for (size_t i = 0; i < ((size_t)bpp * width + 7) / 8; ++i) row(y)[i] = hash(seed, (LONG)i, y, 0);
+        continue;
+      }
+      for (LONG x = 0; x < width; ++x)
+        for (int k = 0; k < bpp / 8; ++k) {
+          if (bpp == 128) {
+            if (k % 4 == 0) {
+              const FLOAT v = hash(seed, x, y, k) / 255.0f;
+              std::memcpy(at(x, y) + k, &v, 4);
+            }
+          } else {
+            at(x, y)[k] = hash(seed, x, y, k);
+          }
+        }
+    }
+  }
+  static BYTE hash(unsigned seed, LONG x, LONG y, int k) {
+    unsigned h = seed * 2654435761u ^ (unsigned)x * 40503u ^ (unsigned)y * 2246822519u ^ (unsigned)k * 3266489917u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return (BYTE)(h >> 15);
+  }
   // The pixel rows, top row first, each only its packed bytes.
   std::vector<BYTE> pixels() {
     std::vector<BYTE> out;
@@ -71,3 +101,19 @@ struct TestDib {
     return out;
   }
 };
+
+// Where two pictures of width pixels of bytesPerPixel bytes (top row first, as
+// TestDib::pixels gives them) first differ; empty when they are equal.
+inline std::string firstDifference(const std::vector<BYTE> &a, const std::vector<BYTE> &b, LONG width,
+                                   int bytesPerPixel) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) {
+      const size_t px = i / (size_t)bytesPerPixel;
+      return "pixel " + std::to_string(px % (size_t)width) + "," + std::to_string(px / (size_t)width) + " byte " +
+             std::to_string(i % (size_t)bytesPerPixel) + ": " + std::to_string(a[i]) + " against " +
+             std::to_string(b[i]);
+    }
+  return "";
+}
+

@@ -1,0 +1,36 @@
+// The generic copy drivers behind QvDibCopy: they move the pixels of every copy that
+// the scalers do not take, for any pair of RGB, grayscale and palette types, through
+// exchange records (dib/exchange.h).
+//
+//   QvDibCopyPlain      whole pixels; row loops in OpenMP teams for the common pairs
+//                       and equal types, the exchange engine for the rest, and a
+//                       sampling loop when the sizes differ
+//   QvDibCopyFeathered  whole pixels, the rectangle's chosen edges feathered into the
+//                       old destination over the width in the flags
+//   QvDibCopySubpixel   2.14 rectangles; partly covered edge pixels are blended into
+//                       the old destination by their coverage
+//
+// Each works on a record prepared by dib/copy_param.h and answers S_OK.
+#pragma once
+
+#include "dib/copy_param.h"
+
+HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM *param);
+HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM *param);
+HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM *param);
+
+// An exchange record for the pair of a prepared copy, with both colour tables and the
+// destination's inverse colour map; the caller frees its curves (QvXchgFreeCurves).
+void QvCopyExchange(QVXCHG *x, const QVDIBCOPYPARAM *param);
+void QvXchgFreeCurves(QVXCHG *x);
+
+// Reads the source pixel at the 2.14 column position pos of a row with reader: the
+// cursor at column pos >> 14 (pixels of bitsPerPixel bits), the x fraction pos & 0x3FFF.
+inline void QvCopyReadAt(QVXCHG *x, BYTE *row, LONGLONG pos, DWORD bitsPerPixel, QVXCHGPROC reader) {
+  const LONGLONG bit = (pos >> 14) * (LONGLONG)bitsPerPixel;
+  x->pSrc = row + (bit >> 3);
+  x->srcBit = (INT)(bit & 7);
+  x->fracX = (INT)(pos & 0x3FFF);
+  reader(x);
+}
+

@@ -1,0 +1,40 @@
+// QvDibCopy: the engine's one entry for copying a rectangle of a DIB into a rectangle
+// of another, converting between any two RGB, grayscale and palette pixel types (16
+// to 32) and scaling when the rectangles differ in size.
+#pragma once
+
+#include "platform/export.h"
+#include "platform/windows.h"
+
+// The copy could not be set up: a pixel type outside 16 to 32, an empty clipped
+// rectangle, or a palette destination whose inverse colour map could not be made.
+#define QVDIB_E_CANNOTCOPY ((HRESULT)0x8004E000L)
+
+// Copies srcRect of the source (null: the whole source) into dstRect of the
+// destination (null: the whole destination). Rectangles count rows from the top of the
+// picture, right and bottom exclusive; with QVDIB_SUBPIXEL in flags they are 2.14
+// fixed point. Bits null: the bits after the header; stride 0: the packed stride,
+// otherwise the signed distance from one row to the row above it, so that a negative
+// stride walks the rows downward from the given bits (the bottom row of the picture).
+//
+// The destination rectangle is clipped to the destination and the source follows it
+// in proportion, so a clipped or banded copy writes what the same pixels of one
+// unclipped copy would hold. The work goes to:
+//   - the bilinear sub-pixel scaler (bicubic with QVDIB_BICUBIC) when some 2.14
+//     coordinate has a fraction, the quality (flags & 15) is 3 or more and both DIBs
+//     are 32-bit BGRA (types 28 and 29, in any mix) or both 128-bit float (32);
+//     partly covered edge pixels blend into the old values unless QVDIB_NOEDGEBLEND;
+//   - the sub-pixel generic copy for such a call between other types;
+//   - the whole-pixel scaler when the sizes differ, the quality is 3 or more and the
+//     pair is one of the above;
+//   - otherwise the whole-pixel generic copy (feathered when an edge bit is set).
+// Below quality 3, or without fractions, 2.14 rectangles are cut to whole pixels
+// toward zero. Gammas: 0 is the default 2.2222; they convert only where a float type
+// is on one side.
+//
+//   S_OK                everything else, including a sub-pixel call with nothing to do
+//   QVDIB_E_CANNOTCOPY  the whole-pixel generic copy could not be set up (see above),
+//                       and null headers; nothing is written
+QV_API HRESULT QvDibCopy(const BITMAPINFOHEADER *dst, void *dstBits, const RECT *dstRect, LONG dstStride,
+                         const BITMAPINFOHEADER *src, const void *srcBits, const RECT *srcRect, LONG srcStride,
+                         DWORD flags, DOUBLE dstGamma, DOUBLE srcGamma);

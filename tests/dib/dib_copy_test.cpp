@@ -1,0 +1,342 @@
+// QvDibCopy: the choice of path, clipping and bands, row directions and bad input.
+#include "dib/dib_copy.h"
+
+#include <string>
+
+#include "dib/dib_flags.h"
+#include "dib_test_image.h"
+#include "scale_image.h"
+
+namespace {
+
+const LONG P = 16384;
+
+// One copy: types, sizes, rectangles (null when not given) and flags.
+struct Job {
+  const char *what;
+  QVPIXELTYPE dstType, srcType;
+  LONG dw, dh, sw, sh;
+  bool hasDstRect;
+  RECT dstRect;
+  bool hasSrcRect;
+  RECT srcRect;
+  DWORD flags;
+};
+
+HRESULT run(const Job &j, TestDib &dst, TestDib &src) {
+  return QvDibCopy(dst.header(), dst.bits, j.hasDstRect ? &j.dstRect : nullptr, dst.stride, src.header(), src.bits,
+                   j.hasSrcRect ? &j.srcRect : nullptr, src.stride, j.flags, 0.0, 0.0);
+}
+
+// The destination picture after the job, with rows running either way in both DIBs.
+std::vector<BYTE> result(const Job &j, int dstSign, int srcSign) {
+  TestDib src(j.srcType, j.sw, j.sh, srcSign, 3), dst(j.dstType, j.dw, j.dh, dstSign, 5);
+  src.paint(7);
+  dst.paint(11);
+  EXPECT_EQ(run(j, dst, src), S_OK) << j.what;
+  return dst.pixels();
+}
+
+// Copies band by band as the effect's render does: band i of n holds the memory rows
+// a to b - 1, described by a header of b - a rows over the bits of row a, and the
+// rectangle moves up by the H - b rows above the band.
+void copyInBands(TestDib &dst, TestDib &src, const RECT &rect, DWORD flags, int n) {
+  const LONG h = dst.height, unit = (flags & QVDIB_SUBPIXEL) ? P : 1;
+  for (int i = 0; i < n; ++i) {
+    const LONG a = i * h / n, b = std::min((i + 1) * h / n, h);
+    BITMAPINFOHEADER band = *dst.header();
+    band.biHeight = b - a;
+    band.biSizeImage = (DWORD)std::abs(dst.stride) * (DWORD)(b - a);
+    RECT r = rect;
+    r.top -= (h - b) * unit;
+    r.bottom -= (h - b) * unit;
+    // A band that the rectangle misses has nothing to copy (and may say so).
+    const HRESULT hr = QvDibCopy(&band, dst.bits + (ptrdiff_t)a * dst.stride, &r, dst.stride, src.header(), src.bits,
+                                 nullptr, src.stride, flags, 0.0, 0.0);
+    EXPECT_TRUE(hr == S_OK || hr == QVDIB_E_CANNOTCOPY) << hr;
+  }
+}
+
+}  // namespace
+
+// Every path the effect can take, and the generic ones, give the same picture whichever
+// way the rows of either DIB run.
+TEST(DibCopy, NegativeStridesInEveryPath) {
+  const Job jobs[] = {
+      {"row copy 28", 28, 28, 9, 7, 9, 7, true, {-2, 1, 7, 8}, false, {}, 3},
+      {"row copy 32", 32, 32, 9, 7, 9, 7, true, {2, -1, 11, 6}, false, {}, 0x1000003 & ~QVDIB_SUBPIXEL},
+      {"28/29 exchange", 29, 28, 9, 7, 9, 7, false, {}, false, {}, 3},
+      {"row loop 28 to float", 32, 28, 9, 7, 9, 7, true, {1, 1, 10, 8}, false, {}, 3},
+      {"row loop float to 28", 28, 32, 9, 7, 9, 7, false, {}, false, {}, 3},
+      {"exchange 28 to 555", 25, 28, 9, 7, 9, 7, false, {}, true, {1, 0, 8, 7}, 0},
+      {"sampling loop", 28, 28, 9, 7, 4, 3, false, {}, false, {}, 0},
+      {"sampling loop interpolated", 27, 27, 9, 7, 4, 3, false, {}, false, {}, 3},
+      {"feathered", 28, 28, 9, 7, 9, 7, false, {}, false, {}, 3 | QVDIB_EDGEMASK | (2 << 16)},
+      {"sub-pixel generic", 27, 27, 9, 7, 6, 5, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {},
+       0x1000003},
+      {"sub-pixel scaler 28", 28, 28, 9, 7, 9, 7, true, {P / 3, -P / 2, 9 * P + P / 3, 7 * P - P / 2}, false, {},
+       0x1000003},
+      {"sub-pixel scaler scaled", 28, 29, 9, 7, 5, 4, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {},
+       0x1000003},
+      {"sub-pixel scaler float", 32, 32, 9, 7, 5, 4, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {},
+       0x1000003},
+      {"bicubic", 28, 28, 9, 7, 5, 4, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {},
+       0x1000003 | QVDIB_BICUBIC},
+      {"whole-pixel scaler", 28, 28, 9, 7, 5, 4, false, {}, false, {}, 3},
+  };
+  for (const Job &j : jobs) {
+    const std::vector<BYTE> reference = result(j, 1, 1);
+    for (int d : {1, -1})
+      for (int s : {1, -1})
+        EXPECT_EQ(firstDifference(result(j, d, s), reference, j.dw, QvGetPixelBitsPerChannel(j.dstType, nullptr) / 8),
+                  "")
+            << j.what << " dst " << d << " src " << s;
+  }
+}
+
+// The destination rectangle is clipped to the destination and the source follows in
+// proportion: a copy into a rectangle that overhangs the destination, or band by band,
+// writes the pixels that one unclipped copy into a large enough destination holds
+// there. Row copies, row loops, the exchange engine and feathering are held to it, and
+// the sub-pixel scaler at unit scale where the picture covers every band (with the
+// plain kernels: the SSE2 interior pixels may differ by one from edge pixels).
+TEST(DibCopy, ClippedAndBandedCopiesMatchOneUnclippedCopy) {
+  ScopedWithoutSse2 plain;
+  const struct {
+    const char *what;
+    QVPIXELTYPE dstType, srcType;
+    RECT rect;  // in the destination, as the effect would pass it
+    DWORD flags;
+  } cases[] = {
+      {"shifted row copy", 28, 28, {-3, 2, 13, 14}, 3},
+      {"shifted float row copy", 32, 32, {4, -5, 20, 7}, 3},
+      {"row loop to float", 32, 28, {-3, 2, 13, 14}, 3},
+      {"exchange", 25, 28, {-3, 2, 13, 14}, 0},
+      {"feathered on every side", 28, 28, {-3, 2, 13, 14}, 3 | QVDIB_EDGEMASK | (3 << 16)},
+      // Moved down by a fraction: the top band's part of the picture is over two rows
+      // high for every band count here.
+      {"sub-pixel, unit scale", 28, 28, {-3 * P + 5000, 777, 13 * P + 5000, 12 * P + 777}, 0x1000003},
+      {"sub-pixel float, unit scale", 32, 32, {-P / 4, P / 3, 16 * P - P / 4, 12 * P + P / 3}, 0x1000003},
+      {"sub-pixel, right part of the frame", 28, 28, {5 * P + 5000, 777, 21 * P + 5000, 12 * P + 777}, 0x1000003},
+  };
+  const LONG w = 16, h = 12, margin = 8;
+  for (const auto &c : cases)
+    for (int sign : {1, -1}) {
+      TestDib src(c.srcType, w, h, 1, 0);
+      src.paint(3);
+      // The reference: the same rectangle moved into a destination with room around it.
+      const LONG unit = (c.flags & QVDIB_SUBPIXEL) ? P : 1;
+      TestDib big(c.dstType, w + 2 * margin, h + 2 * margin, 1, 0);
+      big.paint(5);
+      const TestDib background = big;
+      RECT moved = c.rect;
+      moved.left += margin * unit;
+      moved.right += margin * unit;
+      moved.top += margin * unit;
+      moved.bottom += margin * unit;
+      ASSERT_EQ(QvDibCopy(big.header(), big.bits, &moved, big.stride, src.header(), src.bits, nullptr, src.stride,
+                          c.flags, 0.0, 0.0),
+                S_OK);
+      std::vector<BYTE> want;
+      {
+        TestDib window(c.dstType, w, h, 1, 0);
+        const int bytes = window.header()->biBitCount / 8;
+        for (LONG y = 0; y < h; ++y) std::memcpy(window.row(y), big.at(margin, y + margin), (size_t)bytes * w);
+        want = window.pixels();
+      }
+      // One copy clipped by the destination.
+      TestDib clipped(c.dstType, w, h, sign, 4);
+      clipped.paint(5);
+      // The same background as the reference's window: edge pixels blend into it.
+      TestDib bg = background;
+      for (LONG y = 0; y < h; ++y)
+        std::memcpy(clipped.row(y), bg.at(margin, y + margin), (size_t)(clipped.header()->biBitCount / 8) * w);
+      TestDib banded = clipped;
+      ASSERT_EQ(QvDibCopy(clipped.header(), clipped.bits, &c.rect, clipped.stride, src.header(), src.bits, nullptr,
+                          src.stride, c.flags, 0.0, 0.0),
+                S_OK);
+      const int bytes = clipped.header()->biBitCount / 8;
+      EXPECT_EQ(firstDifference(clipped.pixels(), want, w, bytes), "") << c.what << " clipped, sign " << sign;
+      for (int n : {2, 3, 5}) {
+        TestDib b = banded;
+        copyInBands(b, src, c.rect, c.flags, n);
+        EXPECT_EQ(firstDifference(b.pixels(), want, w, bytes), "") << c.what << " in " << n << " bands, sign " << sign;
+      }
+    }
+}
+
+// What each combination of flags, types and sizes ends in, told apart by results that
+// only that path gives.
+TEST(DibCopy, ChoiceOfPath) {
+  // Equal sizes never reach a scaler: a source rectangle reaching outside its image
+  // is cut and the destination with it, where a scaler would stretch what is left.
+  {
+    TestDib src(28, 4, 4), dst(28, 4, 4);
+    src.paint(1);
+    dst.paint(2);
+    TestDib before = dst;
+    const RECT d = {0, 0, 4, 4}, s = {-2, 0, 2, 4};
+    ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, &d, dst.stride, src.header(), src.bits, &s, src.stride, 3, 0, 0),
+              S_OK);
+    for (LONG y = 0; y < 4; ++y)
+      for (LONG x = 0; x < 4; ++x)
+        EXPECT_EQ(0, std::memcmp(dst.at(x, y), x < 2 ? before.at(x, y) : src.at(x - 2, y), 4)) << x << "," << y;
+  }
+  // Null rectangles: the whole source onto the whole destination, scaled (nearest
+  // below quality 3; the last column and row from the source's last).
+  {
+    TestDib src(28, 2, 2), dst(28, 4, 4);
+    src.paint(1);
+    ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride, 0,
+                        0, 0),
+              S_OK);
+    const LONG from[4] = {0, 0, 1, 1};  // memory order: columns left to right, rows bottom to top
+    for (LONG y = 0; y < 4; ++y)
+      for (LONG x = 0; x < 4; ++x)
+        EXPECT_EQ(0, std::memcmp(dst.at(x, y), src.at(from[x], 1 - from[3 - y]), 4)) << x << "," << y;
+  }
+  // 2.14 rectangles on whole pixels, and any 2.14 rectangle below quality 3 (cut toward
+  // zero), behave as the whole-pixel call.
+  const struct {
+    const char *what;
+    QVPIXELTYPE dstType, srcType;
+    LONG sw, sh;
+    RECT sub, whole;
+    DWORD quality;
+  } same[] = {
+      {"equal sizes", 28, 28, 9, 7, {-2 * P, P, 7 * P, 8 * P}, {-2, 1, 7, 8}, 3},
+      {"scaler", 28, 28, 4, 3, {P, P, 8 * P, 6 * P}, {1, 1, 8, 6}, 3},
+      {"generic scaled", 27, 28, 4, 3, {P, 0, 8 * P, 6 * P}, {1, 0, 8, 6}, 3},
+      {"quality 2 cuts fractions", 28, 28, 4, 3, {P + P / 2, P / 2, 7 * P + P / 2, 5 * P + 16383}, {1, 0, 7, 5}, 2},
+      {"quality 0, negative", 28, 28, 9, 7, {-P - P / 2, 0, 8 * P - P / 2, 7 * P}, {-1, 0, 7, 7}, 0},
+  };
+  for (const auto &c : same) {
+    TestDib src(c.srcType, c.sw, c.sh), a(c.dstType, 9, 7), b(c.dstType, 9, 7);
+    src.paint(4);
+    a.paint(6);
+    b.paint(6);
+    ASSERT_EQ(QvDibCopy(a.header(), a.bits, &c.sub, a.stride, src.header(), src.bits, nullptr, src.stride,
+                        QVDIB_SUBPIXEL | c.quality, 0, 0),
+              S_OK);
+    ASSERT_EQ(QvDibCopy(b.header(), b.bits, &c.whole, b.stride, src.header(), src.bits, nullptr, src.stride,
+                        c.quality, 0, 0),
+              S_OK);
+    EXPECT_EQ(a.pixels(), b.pixels()) << c.what;
+  }
+  // A 32-bit to float copy of different sizes goes through the generic driver: the
+  // middle of a 2-to-3 stretch samples halfway.
+  {
+    TestDib src(28, 2, 1), dst(32, 3, 1);
+    std::memset(src.at(0, 0), 0, 4);
+    std::memset(src.at(1, 0), 255, 4);
+    ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride, 3,
+                        0, 0),
+              S_OK);
+    EXPECT_EQ(dst.atF(0, 0)[0], 0.0f);
+    EXPECT_NEAR(dst.atF(1, 0)[0], 0.5f, 1e-4f);
+    EXPECT_EQ(dst.atF(2, 0)[0], 1.0f);
+  }
+  // Edge bits with a feather width of 0 feather nothing: a plain copy.
+  {
+    TestDib src(28, 5, 4), a(28, 5, 4), b(28, 5, 4);
+    src.paint(8);
+    a.paint(9);
+    b.paint(9);
+    const RECT r = {1, 0, 4, 3};
+    ASSERT_EQ(QvDibCopy(a.header(), a.bits, &r, a.stride, src.header(), src.bits, &r, src.stride, 3 | QVDIB_EDGEMASK,
+                        0, 0),
+              S_OK);
+    ASSERT_EQ(QvDibCopy(b.header(), b.bits, &r, b.stride, src.header(), src.bits, &r, src.stride, 3, 0, 0), S_OK);
+    EXPECT_EQ(a.pixels(), b.pixels());
+  }
+}
+
+// The effect's call on a 4 x 2 picture moved right by half a pixel: the sub-pixel
+// scaler with edge blending, the first column half covered.
+TEST(DibCopy, EffectCallMovedByHalfAPixel) {
+  TestDib src(28, 4, 2), dst(28, 4, 2);
+  const BYTE values[4] = {200, 100, 0, 50};
+  for (LONG y = 0; y < 2; ++y)
+    for (LONG x = 0; x < 4; ++x) {
+      const BYTE px[4] = {values[x], values[x], values[x], 255};
+      std::memcpy(src.at(x, y), px, 4);
+    }
+  const RECT d = {8192, 0, 73728, 32768};
+  ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, &d, dst.stride, src.header(), src.bits, nullptr, src.stride, 0x1000003,
+                      0.0, 0.0),
+            S_OK);
+  const BYTE want[4][4] = {{100, 100, 100, 127}, {150, 150, 150, 255}, {50, 50, 50, 255}, {25, 25, 25, 255}};
+  for (LONG y = 0; y < 2; ++y)
+    for (LONG x = 0; x < 4; ++x) EXPECT_EQ(0, std::memcmp(dst.at(x, y), want[x], 4)) << x << "," << y;
+}
+
+// Bad input answers the documented result and writes nothing: empty, inverted and far
+// away rectangles, types without a driver, missing headers.
+TEST(DibCopy, BadInput) {
+  const HRESULT kCannot = QVDIB_E_CANNOTCOPY;
+  const LONG big = 2000000000;
+  const Job jobs[] = {
+      {"YUV source", 28, 64, 4, 4, 4, 4, false, {}, false, {}, 3},
+      {"YUV destination", 64, 28, 4, 4, 4, 4, false, {}, false, {}, 3},
+      {"YUV source, sub-pixel", 28, 64, 4, 4, 4, 4, true, {P / 2, 0, 4 * P, 4 * P}, false, {}, 0x1000003},
+      {"YUV destination, sub-pixel", 64, 28, 4, 4, 4, 4, true, {P / 2, 0, 4 * P, 4 * P}, false, {}, 0x1000003},
+      {"destination outside, generic", 28, 28, 4, 4, 4, 4, true, {4, 0, 8, 4}, false, {}, 3},
+      {"destination outside, sub-pixel generic", 27, 27, 4, 4, 4, 4, true, {4 * P + 1, 0, 8 * P, 4 * P}, false, {},
+       0x1000003},
+      {"destination outside, scaler", 28, 28, 4, 4, 4, 4, true, {-8 * P, 0, -4 * P - 1, 4 * P}, false, {},
+       0x1000003},
+      {"empty destination, generic", 28, 28, 4, 4, 4, 4, true, {2, 1, 2, 3}, false, {}, 0},
+      {"empty destination, scaler", 28, 28, 4, 4, 4, 4, true, {2, 1, 2, 3}, false, {}, 3},
+      {"inverted destination, generic", 28, 28, 4, 4, 4, 4, true, {3, 3, 1, 1}, false, {}, 0},
+      {"inverted destination, scaler", 28, 28, 4, 4, 4, 4, true, {3, 3, 1, 1}, false, {}, 3},
+      {"inverted destination, sub-pixel", 28, 28, 4, 4, 4, 4, true, {3 * P + 1, P, P, 3 * P}, false, {}, 0x1000003},
+      {"inverted source", 28, 28, 4, 4, 4, 4, false, {}, true, {3, 0, 1, 4}, 0},
+      {"empty source, sub-pixel generic", 27, 28, 4, 4, 4, 4, true, {P / 2, 0, 4 * P, 4 * P}, true,
+       {P, P, P, 2 * P}, 0x1000003},
+      {"far outside", 28, 28, 4, 4, 4, 4, true, {-big, -big, -big + 4, -big + 4}, false, {}, 3},
+      {"far outside, 2.14", 28, 28, 4, 4, 4, 4, true, {big, big, big + 4 * P, big + 4 * P}, false, {}, 0x1000003},
+      {"source far outside", 28, 28, 4, 4, 4, 4, false, {}, true, {big, 0, big + 4, 4}, 0},
+      {"source far outside, scaler", 28, 28, 4, 4, 4, 4, false, {}, true, {-big, 0, -big + 9, 4}, 3},
+      {"source far outside, sub-pixel", 28, 28, 4, 4, 4, 4, true, {1, 0, 4 * P, 4 * P}, true, {big, 0, big + P, P},
+       0x1000003},
+  };
+  const HRESULT expected[] = {kCannot, kCannot, S_OK, S_OK, kCannot, S_OK, S_OK, kCannot, S_OK, kCannot,
+                              S_OK,    S_OK,    kCannot, S_OK, kCannot, S_OK, kCannot, S_OK, S_OK};
+  static_assert(sizeof jobs / sizeof jobs[0] == sizeof expected / sizeof expected[0], "one result a job");
+  for (size_t i = 0; i < sizeof jobs / sizeof jobs[0]; ++i) {
+    const Job &j = jobs[i];
+    TestDib src(j.srcType, j.sw, j.sh), dst(j.dstType, j.dw, j.dh);
+    src.paint(1);
+    dst.paint(2);
+    const std::vector<BYTE> before = dst.block;
+    EXPECT_EQ(run(j, dst, src), expected[i]) << j.what;
+    EXPECT_EQ(dst.block, before) << j.what;
+  }
+  // A rectangle far larger than both images copies something sensible and never
+  // reads or writes outside them (the sanitizers watch).
+  for (DWORD flags : {0u, 3u, 0x1000003u}) {
+    TestDib src(28, 4, 4), dst(28, 4, 4);
+    const RECT huge = {-big, -big, big, big};
+    EXPECT_EQ(QvDibCopy(dst.header(), dst.bits, &huge, dst.stride, src.header(), src.bits, &huge, src.stride, flags,
+                        0, 0),
+              S_OK);
+  }
+  // Missing headers and headers of no known layout.
+  TestDib d(28, 2, 2);
+  EXPECT_EQ(QvDibCopy(nullptr, d.bits, nullptr, 0, d.header(), d.bits, nullptr, 0, 3, 0, 0), kCannot);
+  EXPECT_EQ(QvDibCopy(d.header(), d.bits, nullptr, 0, nullptr, d.bits, nullptr, 0, 0x1000003, 0, 0), kCannot);
+  BITMAPINFOHEADER odd = *d.header();
+  odd.biBitCount = 7;
+  const std::vector<BYTE> before = d.block;
+  EXPECT_EQ(QvDibCopy(d.header(), d.bits, nullptr, 0, &odd, d.bits, nullptr, 0, 3, 0, 0), kCannot);
+  EXPECT_EQ(d.block, before);
+  // A palette destination whose inverse colour map cannot be made.
+  const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  TestDib pal(24, 4, 2, 1, 0, colours, 2), src(28, 4, 2);
+  src.paint(3);
+  const std::vector<BYTE> palBefore = pal.block;
+  platform::failGlobalAllocAfter(0);
+  EXPECT_EQ(QvDibCopy(pal.header(), pal.bits, nullptr, 0, src.header(), src.bits, nullptr, 0, 3, 0, 0), kCannot);
+  platform::failGlobalAllocAfter(-1);
+  EXPECT_EQ(pal.block, palBefore);
+}
