@@ -3,6 +3,7 @@
 #include "dib/dib_fade.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "dib/dib_flags.h"
 #include "dib/dib_math.h"
@@ -80,15 +81,17 @@ HRESULT QvDibFadeToColor(const BITMAPINFOHEADER *header, void *bits, const RECT 
         fy = a * ((FLOAT)cT / 16384.0f);
       else if (y == y1 - 1)
         fy = a * ((FLOAT)cB / 16384.0f);
-      FLOAT *p = reinterpret_cast<FLOAT *>(QvDibRowFromTop(base, header->biHeight, stride, y) +
-                                           (ptrdiff_t)x0 * (bpp / 8));
-      for (LONG x = x0; x < x1; ++x, p += 4) {
+      BYTE *p = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)x0 * (bpp / 8);
+      for (LONG x = x0; x < x1; ++x, p += 16) {
         FLOAT f = fy;
         if (x == x0)
           f = fy * ((FLOAT)cL / 16384.0f);
         else if (x == x1 - 1)
           f = fy * ((FLOAT)cR / 16384.0f);
-        for (int ch = 0; ch < channels; ++ch) p[ch] = p[ch] + (c[ch] - p[ch]) * f;
+        FLOAT v[4];
+        std::memcpy(v, p, 16);  // rows of an explicit stride need not keep floats aligned
+        for (int ch = 0; ch < channels; ++ch) v[ch] = v[ch] + (c[ch] - v[ch]) * f;
+        std::memcpy(p, v, 16);
       }
     }
     return S_OK;

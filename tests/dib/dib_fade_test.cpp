@@ -75,12 +75,12 @@ TEST(DibFade, CoverageWeightsOfEveryPixel) {
   for (const auto &c : cases)
     for (QVPIXELTYPE type : {28u, 29u, 32u})
       for (int sign : {1, -1}) {
-        TestDib d(type, c.w, c.h, sign, 4);
+        TestDib d(type, c.w, c.h, sign, sign > 0 ? 4 : 3);  // rows off 4-byte boundaries too
         for (LONG y = 0; y < c.h; ++y)
           for (LONG x = 0; x < c.w; ++x) {
             const BYTE v[4] = {(BYTE)(200 - 30 * x), (BYTE)(100 + 10 * y), 7, 255};
             if (type == 32)
-              for (int k = 0; k < 4; ++k) d.atF(x, y)[k] = v[k] / 255.0f;
+              for (int k = 0; k < 4; ++k) d.setF(x, y, k, v[k] / 255.0f);
             else
               std::memcpy(d.at(x, y), v, 4);
           }
@@ -90,9 +90,9 @@ TEST(DibFade, CoverageWeightsOfEveryPixel) {
           for (LONG x = 0; x < c.w; ++x)
             for (int k = 0; k < 4; ++k) {
               if (type == 32) {
-                const FLOAT v = before.atF(x, y)[k], cc = (&colour.blue)[k];
+                const FLOAT v = before.getF(x, y, k), cc = (&colour.blue)[k];
                 const FLOAT want = v + (cc - v) * c.f[y][x];
-                EXPECT_EQ(floatBits(d.atF(x, y)[k]), floatBits(want))
+                EXPECT_EQ(floatBits(d.getF(x, y, k)), floatBits(want))
                     << c.what << " at " << x << "," << y << " channel " << k;
               } else {
                 EXPECT_EQ(d.at(x, y)[k], QvLerp255(before.at(x, y)[k], colour8[k], c.t[y][x]))
@@ -101,8 +101,9 @@ TEST(DibFade, CoverageWeightsOfEveryPixel) {
             }
         // Padding stays untouched.
         const size_t rowBytes = (size_t)(d.stride < 0 ? -d.stride : d.stride);
+        const size_t packed = (size_t)c.w * d.header()->biBitCount / 8;
         for (LONG y = 0; y < c.h; ++y)
-          EXPECT_EQ(0, std::memcmp(d.row(y) + rowBytes - 4, before.row(y) + rowBytes - 4, 4)) << c.what;
+          EXPECT_EQ(0, std::memcmp(d.row(y) + packed, before.row(y) + packed, rowBytes - packed)) << c.what;
       }
 }
 

@@ -59,6 +59,13 @@ struct TestDib {
   BYTE *row(LONG y) { return bits + (ptrdiff_t)(height - 1 - y) * stride; }
   BYTE *at(LONG x, LONG y) { return row(y) + (ptrdiff_t)x * header()->biBitCount / 8; }
   FLOAT *atF(LONG x, LONG y) { return reinterpret_cast<FLOAT *>(at(x, y)); }
+  // Channel k of a float pixel, for rows that need not keep floats aligned.
+  FLOAT getF(LONG x, LONG y, int k) {
+    FLOAT v;
+    std::memcpy(&v, at(x, y) + 4 * k, 4);
+    return v;
+  }
+  void setF(LONG x, LONG y, int k, FLOAT v) { std::memcpy(at(x, y) + 4 * k, &v, 4); }
   // Every byte of every row (padding included) from a simple hash of its place.
   void pattern(unsigned seed = 1) {
     BYTE *rows = block.data() + headerBytes;
