@@ -51,10 +51,62 @@ class ImageEffect : public ParamSet {
   // The clip of that name, fetched from the host once and kept.
   Clip *fetchClip(const std::string &name);
 
+  // ---- what the instance is ----
+  OfxImageEffectHandle getHandle() const { return effectHandle_; }
+  const PropertySet &getPropertySet() const { return effectProps_; }
+  // The context read at construction.
+  ContextEnum getContext() const { return context_; }
+  // Where the host has placed the instance; an unknown text throws
+  // std::invalid_argument after its error line.
+  HostContextEnum getHostContext() const;
+  OfxPointD getProjectSize() const;
+  OfxPointD getProjectOffset() const;
+  OfxPointD getProjectExtent() const;
+  bool isInteractive() const;
+  void setSequentialRender(bool v);
+  bool getSequentialRender() const;
+  // Whether the host wants the current action abandoned.
+  bool abort() const;
+  // The host's main window handle, null when the host does not say.
+  static void *getHostWindowHandle();
+
+  // ---- messages ----
+  // The text reaches the host as data: it is never read as a printf format.
+  // A host without the function throws Exception::Suite (kOfxStatErrUnsupported).
+  MessageReplyEnum sendMessage(MessageTypeEnum type, const std::string &id, const std::string &msg);
+  MessageReplyEnum setPersistentMessage(MessageTypeEnum type, const std::string &id, const std::string &msg);
+  MessageReplyEnum clearPersistentMessage();
+
+  // ---- the host's own effect actions ----
+  // The host's answer, unchecked; without the host's effect suite, the missing-suite
+  // exception.
+  OfxStatus callHostEffectAction(const std::string &action);
+  void showHostHelp();
+  void showHostAbout();
+
+  // ---- progress ----
+  // With the host's private progress suite: its start with the label and the message
+  // identifier; otherwise the standard start with the label. Progress counts as
+  // started exactly when that start answered kOfxStatOK; without either suite
+  // nothing is called and the started flag is left as it was.
+  void progressStart(const std::string &messageId, const std::string &label, bool flag);
+  // The standard suite only.
+  void progressStart(const std::string &label);
+  // False exactly when the host answers kOfxStatReplyNo: the user cancelled.
+  bool progressUpdate(double t);
+  void progressEnd();
+
+  // ---- the host's time line ----
+  // 0 without the suite or when the host fails.
+  double timeLineGetTime();
+  void timeLineGotoTime(double t);
+  // 0 and 0 without the suite.
+  void timeLineGetBounds(double &t1, double &t2);
+
   // The overlay interacts drawn over this instance (not owned, no duplicates).
   void addOverlayInteract(OverlayInteract *interact);
   void removeOverlayInteract(OverlayInteract *interact);
-  void redrawOverlays();
+  const std::list<OverlayInteract *> &getOverlayInteracts() const { return overlayInteracts_; }
 
  private:
   OfxImageEffectHandle effectHandle_;

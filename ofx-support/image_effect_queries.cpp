@@ -1,0 +1,45 @@
+// What an effect instance can ask about itself and its host.
+#include "ofx-support/api/ofx.h"
+#include "ofx-support/image_effect.h"
+#include "ofx-support/suites.h"
+
+namespace OFX {
+namespace {
+OfxPointD readPoint(const PropertySet &props, const char *property) {
+  OfxPointD point;
+  point.x = props.propGetDouble(property, 0, true);
+  point.y = props.propGetDouble(property, 1, true);
+  return point;
+}
+}  // namespace
+
+HostContextEnum ImageEffect::getHostContext() const {
+  return mapStringToHostContext(effectProps_.propGetString(kOfxImageEffectPropZorvaContext, 0, true));
+}
+
+OfxPointD ImageEffect::getProjectSize() const { return readPoint(effectProps_, kOfxImageEffectPropProjectSize); }
+
+OfxPointD ImageEffect::getProjectOffset() const { return readPoint(effectProps_, kOfxImageEffectPropProjectOffset); }
+
+OfxPointD ImageEffect::getProjectExtent() const { return readPoint(effectProps_, kOfxImageEffectPropProjectExtent); }
+
+bool ImageEffect::isInteractive() const { return effectProps_.propGetInt(kOfxPropIsInteractive, 0, true) != 0; }
+
+void ImageEffect::setSequentialRender(bool v) {
+  effectProps_.propSetInt(kOfxImageEffectInstancePropSequentialRender, int(v), 0, true);
+}
+
+bool ImageEffect::getSequentialRender() const {
+  return effectProps_.propGetInt(kOfxImageEffectInstancePropSequentialRender, 0, true) != 0;
+}
+
+bool ImageEffect::abort() const {
+  return Private::requireSuite(Private::imageEffectSuite, kOfxImageEffectSuite).abort(effectHandle_) != 0;
+}
+
+void *ImageEffect::getHostWindowHandle() {
+  if (!Private::host) return nullptr;
+  return PropertySet(Private::host->host).propGetPointer(kOfxPropZorvaHostHWnd, 0, false);
+}
+
+}  // namespace OFX
