@@ -8,6 +8,7 @@
 #include "ofx-support/exceptions.h"
 #include "ofx-support/host_description.h"
 #include "ofx-support/interact_descriptor.h"
+#include "ofx-support/param_descriptors.h"
 #include "ofx-support/property_append.h"
 #include "ofx-support/property_checks.h"
 #include "ofx-support/suites.h"
@@ -161,6 +162,10 @@ void ImageEffectDescriptor::setRenderThreadSafety(RenderSafetyEnum v) {
 void ImageEffectDescriptor::setPresetThumbnail(PresetThumbnailEnum v) {
   if (const char *text = mapPresetThumbnailToString(v))
     effectProps_.propSetString(kOfxProbPluginZorvaPresetThumbnail, text, true);
+}
+
+void ImageEffectDescriptor::addClipPreferencesSlaveParam(ParamDescriptor &p) {
+  Private::appendString(effectProps_, kOfxImageEffectPropClipPreferencesSlaveParam, p.getName().c_str());
 }
 
 void ImageEffectDescriptor::addUpliftGUID(const std::string &guid) {

@@ -1,12 +1,16 @@
 #include "ofx-support/property_append.h"
 
+#include "ofx-support/param_types.h"
+
 namespace OFX {
 namespace Private {
 
 void appendString(const PropertySet &props, const char *property, const char *text) {
-  int index = props.propGetDimension(property, true);
-  if (!text) return;
-  props.propSetString(property, text, index, true);
+  if (!text) {
+    props.propGetDimension(property, true);
+    return;
+  }
+  appendStringProperty(props, property, text);
 }
 
 }  // namespace Private

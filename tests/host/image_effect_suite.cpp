@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "tests/host/opencl_host.h"
+#include "tests/host/param_suite.h"
+
 namespace ofxtest {
 namespace {
 const char *depthText(ChannelType type) { return type == ChannelType::Byte ? kOfxBitDepthByte : kOfxBitDepthFloat; }
@@ -9,6 +12,17 @@ const char *orderText(ChannelOrder order) {
   return order == ChannelOrder::BGRA ? kOfxImagePixelOrderBGRA : kOfxImagePixelOrderRGBA;
 }
 }  // namespace
+
+OpenCLImageLayout openCLLayout(PixelBuffer &buffer) {
+  OpenCLImageLayout layout;
+  layout.data = buffer.data();
+  layout.width = buffer.width();
+  layout.height = buffer.height();
+  layout.rowBytes = buffer.rowBytes();
+  layout.bgra = buffer.format().order == ChannelOrder::BGRA;
+  layout.floats = buffer.format().type == ChannelType::Float;
+  return layout;
+}
 
 // ---- handles ----
 
@@ -268,6 +282,11 @@ struct ImageEffectSuite::Functions {
     std::shared_ptr<PixelBuffer> buffer = c->imageAt(time, view);
     if (!buffer) return kOfxStatFailed;
     auto image = std::make_unique<HostImage>(&s.host_.log(), *c, buffer, ++s.serial_);
+    if (s.opencl_) {
+      cl_mem memory = s.opencl_->attachImage(image->props, openCLLayout(*buffer));
+      if (!memory) return kOfxStatErrMemory;
+      buffer->openCLImage = memory;
+    }
     if (s.onImage) s.onImage(*image);
     *imageHandle = image->props.handle();
     s.images_[image->props.handle()] = std::move(image);
@@ -400,12 +419,19 @@ ImageEffectSuite &ImageEffectSuite::current() {
 HostEffectDescriptor &ImageEffectSuite::makeDescriptor(const std::string &label) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   descriptors_.push_back(std::make_unique<HostEffectDescriptor>(&host_.log(), label));
+  descriptors_.back()->paramSet = host_.extension<ParamSuite>().makeParamSet(label + " parameters").handle();
   return *descriptors_.back();
 }
 
-HostEffectInstance &ImageEffectSuite::makeInstance(const std::string &context, const std::string &label) {
+HostEffectInstance &ImageEffectSuite::makeInstance(const std::string &context, const std::string &label,
+                                                   HostEffectDescriptor *from) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   instances_.push_back(std::make_unique<HostEffectInstance>(&host_.log(), label, context));
+  ParamSuite &params = host_.extension<ParamSuite>();
+  HostParamSet *descriptors = from ? HostParamSet::fromHandle(from->paramSet) : nullptr;
+  instances_.back()->paramSet = (descriptors ? params.instantiate(*descriptors, label + " parameters")
+                                             : params.makeParamSet(label + " parameters", true))
+                                    .handle();
   return *instances_.back();
 }
 

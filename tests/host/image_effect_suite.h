@@ -21,12 +21,17 @@
 
 #include "ofx-support/api/ofx.h"
 #include "tests/host/call_control.h"
+#include "tests/host/opencl_image.h"
 #include "tests/host/pixel_buffer.h"
 #include "tests/host/test_host.h"
 
 namespace ofxtest {
 
 class ImageEffectSuite;
+class OpenCLHost;
+
+// The layout of a buffer's pixels as the host's OpenCL side takes them.
+OpenCLImageLayout openCLLayout(PixelBuffer &buffer);
 
 // An effect descriptor handle (the describe actions). Its properties are those a
 // host gives a descriptor, with their defaults; clipDefine makes one clip descriptor
@@ -36,7 +41,7 @@ class HostEffectDescriptor {
   HostEffectDescriptor(CallLog *log, const std::string &label);
   OfxImageEffectHandle handle() { return reinterpret_cast<OfxImageEffectHandle>(this); }
   PropertySet &props() { return props_; }
-  // What getParamSet answers (null unless a test sets one).
+  // What getParamSet answers: a describe-side set of the host's parameter suite.
   OfxParamSetHandle paramSet = nullptr;
   // The clip descriptor of that name, or null when none was defined.
   PropertySet *clip(const std::string &name);
@@ -84,6 +89,7 @@ class HostEffectInstance {
   HostEffectInstance(CallLog *log, const std::string &label, const std::string &context);
   OfxImageEffectHandle handle() { return reinterpret_cast<OfxImageEffectHandle>(this); }
   PropertySet &props() { return props_; }
+  // What getParamSet answers: an instance set of the host's parameter suite.
   OfxParamSetHandle paramSet = nullptr;
   // The clip of that name (made when missing).
   HostClip &clip(const std::string &name);
@@ -125,9 +131,12 @@ class ImageEffectSuite : public TestHost::Extension {
   // Failures by function name ("getPropertySet", ..., "clipGetStereoscopicImage").
   CallControl &control() { return control_; }
 
+  // Each comes with a parameter set of the host's parameter suite (ParamSuite); an
+  // instance made from a descriptor gets a copy of the descriptor's parameters, as a
+  // host makes one per instance.
   HostEffectDescriptor &makeDescriptor(const std::string &label = "descriptor");
   HostEffectInstance &makeInstance(const std::string &context = kOfxImageEffectContextFilter,
-                                   const std::string &label = "instance");
+                                   const std::string &label = "instance", HostEffectDescriptor *from = nullptr);
 
   // Images.
   int imagesHandedOut() const;
@@ -136,6 +145,11 @@ class ImageEffectSuite : public TestHost::Extension {
   const std::vector<ImageFetch> &imageFetches() const { return fetches_; }
   // Runs on each image record before it is handed out (to change its properties).
   std::function<void(HostImage &)> onImage;
+  // From now on every image handed out carries an OpenCL memory object that the
+  // host's OpenCL side makes from the buffer's pixels at the fetch, as a host that
+  // renders with OpenCL does; the buffer's openCLImage is set to the newest one, so
+  // that a test can read the output back (OpenCLHost::readImage). Null stops it.
+  void useOpenCLImages(OpenCLHost *opencl) { opencl_ = opencl; }
 
   // What abort answers.
   int abortAnswer = 0;
@@ -150,6 +164,7 @@ class ImageEffectSuite : public TestHost::Extension {
   };
 
   TestHost &host_;
+  OpenCLHost *opencl_ = nullptr;
   OfxImageEffectSuiteV1 table_;
   OfxZorvaStereoscopicImageEffectSuiteV1 stereoTable_;
   CallControl control_;

@@ -11,16 +11,16 @@
 #include "ofx-support/effect_descriptors.h"
 #include "ofx-support/exceptions.h"
 #include "ofx-support/image_effect_descriptor.h"
-#include "tests/ofx-support/layer_fixture.h"
+#include "tests/ofx-support/effect_fixture.h"
 #include "tests/ofx-support/trace_file.h"
 
 namespace {
 const char *const kUid = "org.ofxtest.Actions10";
 
 // An effect whose every operation records its arguments and answers as scripted.
-class ScriptedEffect : public TestEffect {
+class ScriptedEffect : public effecttest::TestEffect {
  public:
-  using TestEffect::TestEffect;
+  using effecttest::TestEffect::TestEffect;
   bool isIdentity(const OFX::RenderArguments &args, OFX::Clip *&clip, double &time) override {
     identityArgs.push_back(args);
     clip = identityClip;
@@ -85,7 +85,7 @@ class ScriptedEffect : public TestEffect {
   int timeDomainCalls = 0;
 };
 
-class ActionsTest : public LayerTest {
+class ActionsTest : public effecttest::EffectLayerTest {
  protected:
   ActionsTest()
       : hostInstance(effects.makeInstance(kOfxImageEffectContextFilter)),

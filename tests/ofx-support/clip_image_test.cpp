@@ -15,7 +15,7 @@
 #include "ofx-support/exceptions.h"
 #include "ofx-support/image.h"
 #include "ofx-support/image_memory.h"
-#include "tests/ofx-support/layer_fixture.h"
+#include "tests/ofx-support/effect_fixture.h"
 #include "tests/ofx-support/trace_file.h"
 
 using ofxtest::ChannelOrder;
@@ -24,7 +24,7 @@ using ofxtest::ImageFormat;
 using ofxtest::PixelBuffer;
 
 namespace {
-class ClipImageTest : public LayerTest {
+class ClipImageTest : public effecttest::EffectLayerTest {
  protected:
   ClipImageTest()
       : hostInstance(effects.makeInstance()),
@@ -40,7 +40,7 @@ class ClipImageTest : public LayerTest {
   }
 
   ofxtest::HostEffectInstance &hostInstance;
-  TestEffect effect;
+  effecttest::TestEffect effect;
   OFX::Clip *source;
   ofxtest::HostClip &hostSource;
 };

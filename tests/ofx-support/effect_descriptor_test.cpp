@@ -10,11 +10,12 @@
 #include "ofx-support/host_description.h"
 #include "ofx-support/image_effect_descriptor.h"
 #include "ofx-support/interact_descriptor.h"
-#include "tests/ofx-support/layer_fixture.h"
+#include "ofx-support/param_descriptors.h"
+#include "tests/ofx-support/effect_fixture.h"
 #include "tests/ofx-support/trace_file.h"
 
 namespace {
-class EffectDescriptorTest : public LayerTest {
+class EffectDescriptorTest : public effecttest::EffectLayerTest {
  protected:
   EffectDescriptorTest() : hostDesc(effects.makeDescriptor()) {}
   ofxtest::HostEffectDescriptor &hostDesc;
@@ -55,6 +56,17 @@ TEST_F(EffectDescriptorTest, ConstructionTakesTheHandlesPropertyAndParameterSets
   testing::internal::CaptureStderr();
   EXPECT_THROW(OFX::ImageEffectDescriptor{hostDesc.handle()}, OFX::Exception::Suite);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Threw suite exception!\n");
+}
+
+TEST_F(EffectDescriptorTest, ParametersAreDefinedInTheHandlesParameterSet) {
+  OFX::ImageEffectDescriptor desc(hostDesc.handle());
+  OFX::DoubleParamDescriptor *zoom = desc.defineDoubleParam("Zoom");
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_NE(ofxtest::HostParamSet::fromHandle(hostDesc.paramSet)->find("Zoom"), nullptr);
+  desc.addClipPreferencesSlaveParam(*zoom);
+  desc.addClipPreferencesSlaveParam(*desc.defineBooleanParam("AutoCrop"));
+  EXPECT_EQ(hostDesc.props().getStrings("OfxImageEffectPropClipPreferencesSlaveParam"),
+            (std::vector<std::string>{"Zoom", "AutoCrop"}));
 }
 
 TEST_F(EffectDescriptorTest, AClipIsDefinedOnceAndItsPropertyNamesAreTheClipsOwn) {

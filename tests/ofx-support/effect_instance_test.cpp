@@ -8,11 +8,13 @@
 #include "ofx-support/clip.h"
 #include "ofx-support/effect_props.h"
 #include "ofx-support/exceptions.h"
-#include "tests/ofx-support/layer_fixture.h"
+#include "ofx-support/image_effect_descriptor.h"
+#include "ofx-support/param_descriptors.h"
+#include "tests/ofx-support/effect_fixture.h"
 #include "tests/ofx-support/trace_file.h"
 
 namespace {
-class EffectInstanceTest : public LayerTest {
+class EffectInstanceTest : public effecttest::EffectLayerTest {
  protected:
   EffectInstanceTest() : hostInstance(effects.makeInstance(kOfxImageEffectContextGeneral)) {}
   ofxtest::HostEffectInstance &hostInstance;
@@ -26,9 +28,7 @@ int countLines(const TraceFile &trace, const std::string &text) {
 }  // namespace
 
 TEST_F(EffectInstanceTest, TheInstanceRecordsItselfInItsHandleUntilItIsDestroyed) {
-  int fakeParamSet = 0;
-  hostInstance.paramSet = reinterpret_cast<OfxParamSetHandle>(&fakeParamSet);
-  auto *effect = new TestEffect(hostInstance.handle());
+  auto *effect = new effecttest::TestEffect(hostInstance.handle());
   EXPECT_EQ(hostInstance.props().getPointer("OfxPropInstanceData"), static_cast<OFX::ImageEffect *>(effect));
   EXPECT_EQ(OFX::Private::getImageEffectInstance(hostInstance.handle()), effect);
   EXPECT_EQ(effect->getContext(), OFX::eContextGeneral);
@@ -39,23 +39,38 @@ TEST_F(EffectInstanceTest, TheInstanceRecordsItselfInItsHandleUntilItIsDestroyed
   EXPECT_EQ(hostInstance.props().getPointer("OfxPropInstanceData"), nullptr);
 }
 
+TEST_F(EffectInstanceTest, TheInstanceFetchesTheParametersItsHostMadeFromTheDescriptor) {
+  ofxtest::HostEffectDescriptor &hostDesc = effects.makeDescriptor();
+  {
+    OFX::ImageEffectDescriptor desc(hostDesc.handle());
+    desc.defineDoubleParam("Zoom")->setDefault(1.25);
+  }
+  ofxtest::HostEffectInstance &made = effects.makeInstance(kOfxImageEffectContextFilter, "made", &hostDesc);
+  effecttest::TestEffect effect(made.handle());
+  OFX::DoubleParam *zoom = effect.fetchDoubleParam("Zoom");
+  ASSERT_NE(zoom, nullptr);
+  double value = 0.0;
+  zoom->getValueAtTime(3.0, value);
+  EXPECT_EQ(value, 1.25);
+}
+
 TEST_F(EffectInstanceTest, AFailedConstructionLeavesNoDanglingInstanceBehind) {
   // The instance data is written before the context is read: an unknown context
   // must not leave the handle pointing at the freed object.
   hostInstance.props().defineString("OfxImageEffectPropContext", {"OfxImageEffectContextUnheardOf"});
-  EXPECT_THROW(TestEffect{hostInstance.handle()}, std::invalid_argument);
+  EXPECT_THROW(effecttest::TestEffect{hostInstance.handle()}, std::invalid_argument);
   EXPECT_EQ(hostInstance.props().getPointer("OfxPropInstanceData"), nullptr);
 
   hostInstance.props().defineString("OfxImageEffectPropContext", {"OfxImageEffectContextFilter"});
   effects.control().fail("getParamSet", kOfxStatErrBadHandle);
   testing::internal::CaptureStderr();
-  EXPECT_THROW(TestEffect{hostInstance.handle()}, OFX::Exception::Suite);
+  EXPECT_THROW(effecttest::TestEffect{hostInstance.handle()}, OFX::Exception::Suite);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(hostInstance.props().getPointer("OfxPropInstanceData"), nullptr);
 }
 
 TEST_F(EffectInstanceTest, TheDestructorLetsNoHostFailureEscape) {
-  auto *effect = new TestEffect(hostInstance.handle());
+  auto *effect = new effecttest::TestEffect(hostInstance.handle());
   effect->fetchClip("Source");
   for (OfxStatus refusal : {kOfxStatErrBadHandle, kOfxStatErrUnknown, kOfxStatErrMemory}) {
     hostInstance.props().injectStatus("OfxPropInstanceData", refusal, ofxtest::kSet);
@@ -69,13 +84,13 @@ TEST_F(EffectInstanceTest, TheDestructorLetsNoHostFailureEscape) {
       reported |= line.rfind("ERROR : Could not clear the instance data of an effect being destroyed", 0) == 0;
     EXPECT_TRUE(reported) << refusal;
     hostInstance.props().clearInjectedStatus("OfxPropInstanceData");
-    effect = new TestEffect(hostInstance.handle());
+    effect = new effecttest::TestEffect(hostInstance.handle());
   }
   delete effect;
 }
 
 TEST_F(EffectInstanceTest, AClipIsFetchedOnceByName) {
-  TestEffect effect(hostInstance.handle());
+  effecttest::TestEffect effect(hostInstance.handle());
   OFX::Clip *output = effect.fetchClip("Output");
   ASSERT_NE(output, nullptr);
   EXPECT_EQ(effect.fetchClip("Output"), output);
@@ -93,7 +108,7 @@ TEST_F(EffectInstanceTest, AClipIsFetchedOnceByName) {
 }
 
 TEST_F(EffectInstanceTest, TheOverlayListHoldsEachInteractOnce) {
-  TestEffect effect(hostInstance.handle());
+  effecttest::TestEffect effect(hostInstance.handle());
   auto *a = reinterpret_cast<OFX::OverlayInteract *>(0x10);
   auto *b = reinterpret_cast<OFX::OverlayInteract *>(0x20);
   effect.addOverlayInteract(a);
@@ -107,7 +122,7 @@ TEST_F(EffectInstanceTest, TheOverlayListHoldsEachInteractOnce) {
 }
 
 TEST_F(EffectInstanceTest, ClipDepthAndComponentsAreMappedAndANoneOnAConnectedClipIsReported) {
-  TestEffect effect(hostInstance.handle());
+  effecttest::TestEffect effect(hostInstance.handle());
   OFX::Clip *clip = effect.fetchClip("Source");
   ofxtest::PropertySet &p = hostInstance.clip("Source").props();
   struct DepthCase {

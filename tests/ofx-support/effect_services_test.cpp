@@ -6,16 +6,16 @@
 
 #include "ofx-support/effect_services.h"
 #include "ofx-support/exceptions.h"
-#include "tests/ofx-support/layer_fixture.h"
+#include "tests/ofx-support/effect_fixture.h"
 #include "tests/ofx-support/trace_file.h"
 
 namespace {
-class EffectServicesTest : public LayerTest {
+class EffectServicesTest : public effecttest::EffectLayerTest {
  protected:
   EffectServicesTest() : hostInstance(effects.makeInstance()), effect(hostInstance.handle()) {}
   void *handle() { return hostInstance.handle(); }
   ofxtest::HostEffectInstance &hostInstance;
-  TestEffect effect;
+  effecttest::TestEffect effect;
 };
 
 bool hasLine(const TraceFile &trace, const std::string &text) {

@@ -16,7 +16,7 @@
 #include "ofx-support/image_processor.h"
 #include "ofx-support/memory.h"
 #include "ofx-support/multi_thread.h"
-#include "tests/ofx-support/layer_fixture.h"
+#include "tests/ofx-support/effect_fixture.h"
 
 using ofxtest::ChannelOrder;
 using ofxtest::ChannelType;
@@ -57,11 +57,11 @@ class CountingProcessor : public OFX::ImageProcessor {
   int throwInBandStartingAt = -1;
 };
 
-class ImageProcessorTest : public LayerTest {
+class ImageProcessorTest : public effecttest::EffectLayerTest {
  protected:
   ImageProcessorTest() : hostInstance(effects.makeInstance()), effect(hostInstance.handle()) {}
   ofxtest::HostEffectInstance &hostInstance;
-  TestEffect effect;
+  effecttest::TestEffect effect;
 };
 
 std::vector<std::pair<int, int>> rowsOf(const std::vector<OfxRectI> &bands) {

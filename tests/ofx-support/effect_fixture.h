@@ -16,9 +16,12 @@
 #include "tests/host/memory_suite.h"
 #include "tests/host/message_suite.h"
 #include "tests/host/multi_thread_suite.h"
+#include "tests/host/param_suite.h"
 #include "tests/host/progress_suite.h"
 #include "tests/host/test_host.h"
 #include "tests/host/time_line_suite.h"
+
+namespace effecttest {
 
 // An effect instance for the layer's tests: the default operations, a render that
 // keeps its arguments.
@@ -29,10 +32,11 @@ class TestEffect : public OFX::ImageEffect {
   std::vector<OFX::RenderArguments> renders;
 };
 
-class LayerTest : public testing::Test {
+class EffectLayerTest : public testing::Test {
  protected:
-  LayerTest()
-      : effects(host.extension<ofxtest::ImageEffectSuite>()),
+  EffectLayerTest()
+      : params(host.extension<ofxtest::ParamSuite>()),
+        effects(host.extension<ofxtest::ImageEffectSuite>()),
         threads(host.extension<ofxtest::MultiThreadSuite>()),
         memory(host.extension<ofxtest::MemorySuite>()),
         messages(host.extension<ofxtest::MessageSuite>()),
@@ -41,6 +45,7 @@ class LayerTest : public testing::Test {
         hostEffect(host.extension<ofxtest::HostEffectSuite>()) {
     using namespace OFX::Private;
     propertySuite = ofxtest::propertySuiteV1();
+    parameterSuite = &params.table();
     imageEffectSuite = &effects.table();
     stereoscopicSuite = &effects.stereoscopicTable();
     multiThreadSuite = &threads.table();
@@ -53,9 +58,10 @@ class LayerTest : public testing::Test {
     hostEffectSuite = &hostEffect.table();
     OFX::Private::host = host.ofxHost();
   }
-  ~LayerTest() override {
+  ~EffectLayerTest() override {
     using namespace OFX::Private;
     propertySuite = nullptr;
+    parameterSuite = nullptr;
     imageEffectSuite = nullptr;
     stereoscopicSuite = nullptr;
     multiThreadSuite = nullptr;
@@ -71,6 +77,7 @@ class LayerTest : public testing::Test {
   }
 
   ofxtest::TestHost host;
+  ofxtest::ParamSuite &params;
   ofxtest::ImageEffectSuite &effects;
   ofxtest::MultiThreadSuite &threads;
   ofxtest::MemorySuite &memory;
@@ -79,3 +86,5 @@ class LayerTest : public testing::Test {
   ofxtest::TimeLineSuite &timeLine;
   ofxtest::HostEffectSuite &hostEffect;
 };
+
+}  // namespace effecttest
