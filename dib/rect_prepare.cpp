@@ -14,6 +14,20 @@ inline int64_t carriedCut(LONG otherLo, LONG otherHi, int64_t cut, int64_t exten
 
 inline LONG toLong(int64_t v) { return (LONG)(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
 
+// Cuts the span rLo..rHi to bLo..bHi on one axis, cutting oLo..oHi in proportion.
+void clipAxis(LONG bLo, LONG bHi, LONG& rLo, LONG& rHi, LONG& oLo, LONG& oHi) {
+  const int64_t cutLo = rLo < bLo ? (int64_t)bLo - rLo : 0;
+  const int64_t cutHi = rHi > bHi ? (int64_t)rHi - bHi : 0;
+  if (!cutLo && !cutHi) return;
+  const int64_t extent = (int64_t)rHi - rLo;  // positive whenever a side is cut
+  const int64_t grow = carriedCut(oLo, oHi, cutLo, extent);
+  const int64_t shrink = carriedCut(oLo, oHi, cutHi, extent);
+  oLo = toLong(oLo + grow);
+  oHi = toLong(oHi - shrink);
+  rLo = (LONG)(rLo + cutLo);
+  rHi = (LONG)(rHi - cutHi);
+}
+
 // Cuts r to the bounds b, cutting o in proportion. Nothing changes when r lies inside b;
 // both become empty when r and b do not overlap.
 void clipCarrying(const RECT& b, RECT& r, RECT& o) {
@@ -22,28 +36,8 @@ void clipCarrying(const RECT& b, RECT& r, RECT& o) {
     r = o = RECT{0, 0, 0, 0};
     return;
   }
-  const int64_t cutL = r.left < b.left ? (int64_t)b.left - r.left : 0;
-  const int64_t cutR = r.right > b.right ? (int64_t)r.right - b.right : 0;
-  if (cutL || cutR) {
-    const int64_t extent = (int64_t)r.right - r.left;  // positive whenever a side is cut
-    const int64_t growL = carriedCut(o.left, o.right, cutL, extent);
-    const int64_t shrinkR = carriedCut(o.left, o.right, cutR, extent);
-    o.left = toLong(o.left + growL);
-    o.right = toLong(o.right - shrinkR);
-    r.left = (LONG)(r.left + cutL);
-    r.right = (LONG)(r.right - cutR);
-  }
-  const int64_t cutT = r.top < b.top ? (int64_t)b.top - r.top : 0;
-  const int64_t cutB = r.bottom > b.bottom ? (int64_t)r.bottom - b.bottom : 0;
-  if (cutT || cutB) {
-    const int64_t extent = (int64_t)r.bottom - r.top;
-    const int64_t growT = carriedCut(o.top, o.bottom, cutT, extent);
-    const int64_t shrinkB = carriedCut(o.top, o.bottom, cutB, extent);
-    o.top = toLong(o.top + growT);
-    o.bottom = toLong(o.bottom - shrinkB);
-    r.top = (LONG)(r.top + cutT);
-    r.bottom = (LONG)(r.bottom - cutB);
-  }
+  clipAxis(b.left, b.right, r.left, r.right, o.left, o.right);
+  clipAxis(b.top, b.bottom, r.top, r.bottom, o.top, o.bottom);
 }
 
 }  // namespace
