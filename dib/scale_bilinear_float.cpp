@@ -3,6 +3,7 @@
 #include "dib/scale_bilinear.h"
 
 #include "dib/scale_walk.h"
+#include "kernel/cpu.h"
 
 #include <cstring>
 
@@ -105,6 +106,9 @@ void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) 
   const QvBilinearWalk& rows = f.rows;
   const int32_t lastRow = rows.limit - 1;
   const float fcx0 = (float)w.cx0 * kInv14, fcx1 = (float)w.cx1 * kInv14;
+  // Read like the 8-bit driver's, although no float kernel has a second path: the first
+  // probe in the process also sets flush-to-zero on this thread.
+  const uint32_t features = QvGetCPUSupport(0);
 
   auto edgeRow = [&](int32_t y, int32_t sy, int32_t rowCoverage) {
     const int32_t row = sy >> 14;
@@ -119,7 +123,7 @@ void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) 
   const bool team = (int64_t)(w.y1 - w.y0 - 2) * (w.x1 - w.x0) >= kTeamPixels;
 #pragma omp parallel for schedule(static) if (team)
   for (int32_t y = w.y0 + 1; y <= w.y1 - 2; ++y)
-    QvDibBilinear_InnerRowFloat(0, param, f, y, w.x0, w.x1, second + (y - w.y0 - 1) * rows.step, noEdgeBlend, w.cx0,
+    QvDibBilinear_InnerRowFloat(features, param, f, y, w.x0, w.x1, second + (y - w.y0 - 1) * rows.step, noEdgeBlend, w.cx0,
                                 w.cx1, fcx0, fcx1);
   if (w.y1 - w.y0 >= 2) edgeRow(w.y1 - 1, rows.last(w.y0, w.y1), w.cy1);
 }
