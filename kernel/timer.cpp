@@ -1,7 +1,6 @@
 #include "kernel/timer.h"
 
 #include "platform/clock.h"
-#include "platform/muldiv.h"
 
 namespace {
 // On GetTickCount: a reading holds a tick count in its low 32 bits.
@@ -30,9 +29,13 @@ LONGLONG counterNow() {
   return now.QuadPart;
 }
 
+// The truncated microseconds of the ticks, rescaled when the counter's rate is not a whole
+// number of ticks per microsecond: times 1000000 / rescale count, rounded as MulDiv rounds.
+// The count is unsigned: MulDiv's signed count would turn every reading from 2^31 raw
+// microseconds on (about half an hour at 3.58 MHz) negative, long before the 32-bit wrap.
 DWORD microseconds(const QVTIMERSTATE* s, LONGLONG elapsedTicks) {
   DWORD us = (DWORD)(elapsedTicks / (LONGLONG)s->ticksPerMicrosecond);
-  if (s->rescaleCount) us = (DWORD)MulDiv((int)us, 1000000, (int)s->rescaleCount);
+  if (s->rescaleCount) us = (DWORD)(((ULONGLONG)us * 1000000u + s->rescaleCount / 2) / s->rescaleCount);
   return us;
 }
 DWORD milliseconds(const QVTIMERSTATE* s, LONGLONG elapsedTicks) {

@@ -88,6 +88,30 @@ TEST_F(TimerTest, CounterReadings) {
   EXPECT_EQ(slot(t, 2, &reading), 12345u);
 }
 
+// At 3.58 MHz the truncated microseconds are rescaled by 1000000 / 1193181: readings of
+// half an hour and more (2^31 raw microseconds on) count on as well, up to the 32-bit wrap.
+TEST_F(TimerTest, RescaledMicrosecondsOverLongReadings) {
+  counterAt(3579545);
+  QVTIMERSTATE s = QvTimer_LoadState();
+  QvTimer_Switch(&s, 4);
+  struct Case {
+    LONGLONG rawMicroseconds;
+    DWORD expected;  // raw x 1000000 / 1193181, rounded
+  } cases[] = {
+      {1193181, 1000000},
+      {2147483647, 1799797053},
+      {2147483648ll, 1799797053},
+      {3000000000ll, 2514287438u},
+      {4294967295ll, 3599594106u},
+  };
+  for (const Case& c : cases) {
+    LONGLONG reading = 0;
+    g_counter = 3 * c.rawMicroseconds + 2;  // 3 ticks a microsecond, the rest truncated
+    EXPECT_EQ(slot(s, 1, &reading), c.expected) << c.rawMicroseconds;
+    EXPECT_EQ(slot(s, 4, &reading), c.expected) << c.rawMicroseconds;
+  }
+}
+
 TEST_F(TimerTest, SwitchHappensOnce) {
   counterAt(10000000);
   QVTIMERSTATE s = QvTimer_LoadState();
