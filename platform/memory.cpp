@@ -11,6 +11,14 @@ namespace {
 thread_local long t_allocationsBeforeFailure = -1;
 
 bool injectedFailure() { return platform::detail::failThisAllocation(t_allocationsBeforeFailure); }
+
+// The bytes of a block past its requested size are kept zero: a zero-filling growth
+// clears from the old usable size on, and must not bring back bytes that a shrink cut
+// off or that the allocator handed out uncleared.
+void clearBeyond(void *p, SIZE_T requested) {
+  size_t usable = malloc_usable_size(p);
+  if (usable > requested) std::memset(static_cast<char *>(p) + requested, 0, usable - requested);
+}
 }  // namespace
 
 namespace platform {
@@ -21,11 +29,7 @@ HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
   if (injectedFailure()) return nullptr;
   // calloc of 0 bytes still gives a unique block, as the Windows heap does.
   void *p = (uFlags & GMEM_ZEROINIT) ? std::calloc(1, dwBytes ? dwBytes : 1) : std::malloc(dwBytes ? dwBytes : 1);
-  if (p && (uFlags & GMEM_ZEROINIT)) {
-    // Zero the whole usable block, so that a later zero-filling reallocation
-    // only has to clear what it adds.
-    std::memset(p, 0, malloc_usable_size(p));
-  }
+  if (p) clearBeyond(p, (uFlags & GMEM_ZEROINIT) ? 0 : dwBytes);
   return p;
 }
 
@@ -36,10 +40,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   size_t oldSize = malloc_usable_size(hMem);
   void *p = std::realloc(hMem, dwBytes ? dwBytes : 1);
   if (!p) return nullptr;
-  if (uFlags & GMEM_ZEROINIT) {
-    size_t newSize = malloc_usable_size(p);
-    if (newSize > oldSize) std::memset(static_cast<char *>(p) + oldSize, 0, newSize - oldSize);
-  }
+  clearBeyond(p, (uFlags & GMEM_ZEROINIT) && dwBytes > oldSize ? oldSize : dwBytes);
   return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 TEST(GlobalMemory, FixedBlockIsItsOwnHandle) {
@@ -34,7 +35,20 @@ TEST(GlobalMemory, ZeroFillingReallocationClearsOnlyTheGrowth) {
   ASSERT_NE(g, nullptr);
   bytes = static_cast<unsigned char *>(g);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(bytes[i], 0xCD) << i;
-  for (SIZE_T i = 64; i < 1024; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  for (SIZE_T i = 8; i < 1024; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  GlobalFree(g);
+  // Nor bytes that a block without zero-filling brought from its earlier use.
+  void *used = std::malloc(24);
+  std::memset(used, 0xEE, 24);
+  std::free(used);
+  h = GlobalAlloc(GMEM_MOVEABLE, 8);
+  ASSERT_NE(h, nullptr);
+  std::memset(h, 0x11, 8);
+  g = GlobalReAlloc(h, 1024, GMEM_MOVEABLE | GMEM_ZEROINIT);
+  ASSERT_NE(g, nullptr);
+  bytes = static_cast<unsigned char *>(g);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(bytes[i], 0x11) << i;
+  for (SIZE_T i = 8; i < 1024; ++i) ASSERT_EQ(bytes[i], 0) << i;
   GlobalFree(g);
 }
 
