@@ -27,7 +27,8 @@ BOOL fit(HDC dc, WCHAR* text, UINT size, int width, bool keepEnd) {
     if (!work) return FALSE;
   }
   UINT length = (UINT)QvStrCopyNW(work, text, size);
-  const LONG limit = (LONG)width - 2;
+  // In 64 bits: the narrowest widths less 2 do not fit a LONG.
+  const LONGLONG limit = (LONGLONG)width - 2;
   BOOL answer = FALSE;
   LONG whole, ellipsis;
   if (!measure(dc, work, length, &whole)) {
@@ -41,7 +42,7 @@ BOOL fit(HDC dc, WCHAR* text, UINT size, int width, bool keepEnd) {
       const WCHAR* part = keepEnd ? work + (length - kept) : work;
       LONG partWidth;
       if (!measure(dc, part, kept, &partWidth)) break;
-      if (partWidth + ellipsis <= limit && kept + kEllipsisLength < size) {
+      if ((LONGLONG)partWidth + ellipsis <= limit && kept + kEllipsisLength < size) {
         WCHAR* out = text;
         if (keepEnd) {
           std::memcpy(out, kEllipsis, kEllipsisLength * sizeof(WCHAR));

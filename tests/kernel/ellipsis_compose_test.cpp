@@ -1,6 +1,7 @@
 // Ellipsis fitting (on the platform's headless DC model) and message composition.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "kernel/strings.h"
@@ -52,6 +53,9 @@ TEST_F(EllipsisTest, KeepsTheStartOrTheEnd) {
       {false, u"abcdef", 64, 8, TRUE, u"..."},        // nothing kept but the ellipsis
       {false, u"abcdef", 64, 7, FALSE, u"abcdef"},    // not even "..." fits: unchanged
       {true, u"abcdef", 64, 7, FALSE, u"abcdef"},
+      {false, u"abcdef", 64, -5, FALSE, u"abcdef"},  // no room at all
+      {true, u"abcdef", 64, INT_MIN, FALSE, u"abcdef"},  // the narrowest width leaves no room either
+      {false, u"abcdef", 64, INT_MIN + 1, FALSE, u"abcdef"},
   };
   for (const Case& c : cases) {
     Result r = fit(c.fromEnd, c.text, c.size, c.width);
