@@ -368,8 +368,11 @@ HRESULT QvList_MoveRange(tQVLIST* list, INT32 from, INT32 to, INT32 count) {
 
 HRESULT QvList_AllocItem(tQVLIST* list, SIZE_T size, void** item) {
   if (item) *item = nullptr;
-  if (!usable(list) || !item || !ownsItems(list) || list->pendingItem) return E_FAIL;
+  if (!usable(list) || !item || !ownsItems(list)) return E_FAIL;
+  // What other threads change (the pending item here, the count in the resize) is looked
+  // at under the lock: a check made before it could be stale by the time it is taken.
   Lock lock(list);
+  if (list->pendingItem) return E_FAIL;  // one pending item at a time
   void* p = allocateItem(list, size);
   if (!p) return E_OUTOFMEMORY;
   list->pendingItem = p;
@@ -397,8 +400,9 @@ HRESULT QvList_AllocAndInsertItem(tQVLIST* list, const void* source, SIZE_T size
 }
 
 HRESULT QvList_ReAllocItem(tQVLIST* list, INT32 index, SIZE_T size) {
-  if (!usable(list) || !ownsItems(list) || index < 0 || index >= list->count) return E_FAIL;
+  if (!usable(list) || !ownsItems(list) || index < 0) return E_FAIL;
   Lock lock(list);
+  if (index >= list->count) return E_FAIL;
   void* old = pointerSlots(list)[index];
   void* p = list->privateHeap ? HeapReAlloc(list->privateHeap, list->itemAllocFlags, old, size)
                               : std::realloc(old, size ? size : 1);

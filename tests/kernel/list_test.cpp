@@ -5,8 +5,12 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -382,6 +386,58 @@ TEST(ListThreadSafety, ConvertedListGetsAFreshLock) {
   EXPECT_EQ(QvList_ConvertToInPlace(&again, &other), E_FAIL);  // already in caller memory
   EXPECT_EQ(QvList_ConvertToInPlace(nullptr, &other), E_INVALIDARG);
   EXPECT_EQ(QvList_Destroy(&header), S_OK);
+}
+
+namespace {
+// Whether the thread `tid` of this process sleeps (state 'S': here, waiting for a lock).
+bool threadSleeps(DWORD tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t close = line.rfind(')');  // the state follows the parenthesised name
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
+// Runs `waiter` on another thread while this one holds the list's lock, and `holder` here
+// once that thread waits for the lock; answers what `waiter` answered.
+HRESULT whileOneWaits(tQVLIST* list, const std::function<HRESULT()>& waiter, const std::function<void()>& holder) {
+  EnterCriticalSection(&list->lock);
+  std::atomic<DWORD> tid{0};
+  HRESULT answer = S_FALSE;
+  std::thread waiting([&] {
+    tid = GetCurrentThreadId();
+    answer = waiter();
+  });
+  while (!tid.load() || !threadSleeps(tid.load())) std::this_thread::yield();
+  holder();
+  LeaveCriticalSection(&list->lock);
+  waiting.join();
+  return answer;
+}
+}  // namespace
+
+// An operation that checks its arguments before it waits for the lock checks them again
+// when it has it: what the holder changed meanwhile counts.
+TEST(ListThreadSafety, ChecksHoldWhenTheLockIsTaken) {
+  tQVLIST* list = nullptr;
+  ASSERT_EQ(QvList_CreateExZ(&list, 0, 0, 0, QVLIST_OPT_OWNITEMS | QVLIST_OPT_THREADSAFE), S_OK);
+  ASSERT_EQ(QvList_AllocAndInsertItem(list, nullptr, 8, -1, nullptr), S_OK);
+  // The item to resize goes away meanwhile.
+  HRESULT resized = whileOneWaits(
+      list, [&] { return QvList_ReAllocItem(list, 0, 64); },
+      [&] { EXPECT_EQ(QvList_DeleteList(list, 0, 1, FALSE), S_OK); });
+  EXPECT_EQ(resized, E_FAIL);
+  EXPECT_TRUE(tailIsZero(list));  // nothing was stored beyond the count
+  // A pending item appears meanwhile: it is not replaced (and lost).
+  void* mine = nullptr;
+  void* theirs = nullptr;
+  HRESULT allocated = whileOneWaits(
+      list, [&] { return QvList_AllocItem(list, 8, &theirs); },
+      [&] { EXPECT_EQ(QvList_AllocItem(list, 8, &mine), S_OK); });
+  EXPECT_EQ(allocated, E_FAIL);
+  EXPECT_EQ(theirs, nullptr);
+  EXPECT_EQ(list->pendingItem, mine);
+  QvList_Destroy(list);
 }
 
 TEST(ListThreadSafety, ConcurrentInsertionsAllArrive) {
