@@ -18,6 +18,10 @@ namespace {
 // characters: nothing is allocated while formatting.
 constexpr size_t kWork = 260;
 
+// Grouping lengthens a number text of at most kWork - 1 characters by up to one locale
+// separator (at most 7 characters) between any two digits; this buffer holds the most.
+constexpr size_t kGrouped = 8 * kWork;
+
 const HRESULT kCut = (HRESULT)0x8007007AL;  // HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER)
 
 // Where the text goes: the destination, its remaining room (bounded form) and the answer.
@@ -116,13 +120,13 @@ void writeGrouped(Output& out, const WCHAR* printed, long n, UINT (*group)(const
     out.printed(printed, n);
     return;
   }
-  WCHAR core[kWork], grouped[kWork];
+  WCHAR core[kWork], grouped[kGrouped];
   long padding = 0;
   while (padding < n && printed[n - 1 - padding] == u' ') ++padding;
   std::memcpy(core, printed, (n - padding) * sizeof(WCHAR));
   core[n - padding] = 0;
-  UINT g = group(core, grouped, kWork);
-  for (long i = 0; i < padding && g + 1 < kWork; ++i) grouped[g++] = u' ';
+  UINT g = group(core, grouped, kGrouped);
+  for (long i = 0; i < padding && g + 1 < kGrouped; ++i) grouped[g++] = u' ';
   out.localeText(grouped, g);
 }
 
@@ -250,12 +254,12 @@ const WCHAR* writeToken(Output& out, const WCHAR* f) {
       return q;
     }
     // The commas are the writer's digit grouping; the number is grouped anew.
-    WCHAR number[kWork], formatted[kWork];
+    WCHAR number[kWork], formatted[kGrouped];
     size_t n = 0;
     for (const WCHAR* c = p; c < q; ++c)
       if (*c != u',') number[n++] = *c;
     number[n] = 0;
-    UINT g = QvFormatGroupDecimalNumber(number, formatted, kWork, 0xFFFFFFFFu);
+    UINT g = QvFormatGroupDecimalNumber(number, formatted, kGrouped, 0xFFFFFFFFu);
     out.localeText(formatted, g);
     return q + 1;
   }

@@ -106,6 +106,25 @@ TEST_F(LocaleTest, GroupingFollowsTheLocale) {
   });
 }
 
+// A number whose grouped form outgrows the 260-character conversion buffer (1e200 is
+// 207 characters as "%f", 273 grouped) is still written whole, or cut to the size.
+TEST_F(LocaleTest, GroupedNumbersLongerThanTheConversionBuffer) {
+  startUp();
+  const std::u16string grouped =
+      u"99,999,999,999,999,996,973,312,221,251,036,165,947,450,327,545,502,362,648,241,750,950,346,848,435,554,"
+      u"075,534,196,338,404,706,251,868,027,512,415,973,882,408,182,135,734,368,278,484,639,385,041,047,239,877,"
+      u"871,023,591,066,789,981,811,181,813,306,167,128,854,888,448.000000";
+  EXPECT_EQ(print(u"$f", 1e200), grouped);
+  EXPECT_EQ(print(u"[$-250f]", 1e200), u"[" + grouped + std::u16string(250 - 207, u' ') + u"]");  // padding kept
+  Bounded cut = printN(101, u"$f", 1e200);
+  EXPECT_EQ(cut.text, grouped.substr(0, 100));
+  EXPECT_EQ(cut.hr, QV_E_BUFFERTOOSMALL);
+  // The same for an inline number: 250 digits, 83 separators.
+  std::u16string ones(250, u'1'), groupedOnes = u"1";
+  for (int i = 0; i < 83; ++i) groupedOnes += u",111";
+  EXPECT_EQ(print((u"$(" + ones + u")").c_str()), groupedOnes);
+}
+
 TEST_F(LocaleTest, CommaDecimalLocale) {
   startUp(0x0407);
   runCases({
