@@ -43,6 +43,26 @@ void checkMainHandles(const std::string &action, const void *handle, OfxProperty
     throwSuiteStatusException(kOfxStatErrBadHandle);
 }
 
+OfxStatus statusForCurrentException() {
+  try {
+    throw;
+  } catch (const Exception::Suite &e) {
+    std::cout << "Caught OFX::Exception::Suite" << std::endl;
+    return e.status();
+  } catch (const Exception::HostInadequate &) {
+    std::cout << "Caught OFX::Exception::HostInadequate" << std::endl;
+    return kOfxStatErrMissingHostFeature;
+  } catch (const Exception::PropertyUnknownToHost &) {
+    std::cout << "Caught OFX::Exception::PropertyUnknownToHost" << std::endl;
+    return kOfxStatErrMissingHostFeature;
+  } catch (const std::bad_alloc &) {
+    return kOfxStatErrMemory;
+  } catch (...) {
+    std::cout << "Caught Unknown exception" << std::endl;
+    return kOfxStatFailed;
+  }
+}
+
 namespace {
 // The argument patterns of the action table: what must be null, per argument.
 constexpr bool R = false;  // required
@@ -220,20 +240,8 @@ OfxStatus mainEntry(const char *action, const void *handle, OfxPropertySetHandle
   OfxStatus status = kOfxStatReplyDefault;
   try {
     status = Private::dispatch(action, handle, inArgs, outArgs, uid);
-  } catch (const Exception::Suite &e) {
-    std::cout << "Caught OFX::Exception::Suite" << std::endl;
-    status = e.status();
-  } catch (const Exception::HostInadequate &) {
-    std::cout << "Caught OFX::Exception::HostInadequate" << std::endl;
-    status = kOfxStatErrMissingHostFeature;
-  } catch (const Exception::PropertyUnknownToHost &) {
-    std::cout << "Caught OFX::Exception::PropertyUnknownToHost" << std::endl;
-    status = kOfxStatErrMissingHostFeature;
-  } catch (const std::bad_alloc &) {
-    status = kOfxStatErrMemory;
   } catch (...) {
-    std::cout << "Caught Unknown exception" << std::endl;
-    status = kOfxStatFailed;
+    status = Private::statusForCurrentException();
   }
   Log::outdent();
   Log::print("STOP mainEntry (%s)\n", actionText);

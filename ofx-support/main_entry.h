@@ -17,5 +17,13 @@ void checkMainHandles(const std::string &action, const void *handle, OfxProperty
                       OfxPropertySetHandle outArgs, bool handleMustBeNull, bool inArgsMustBeNull,
                       bool outArgsMustBeNull);
 
+// The status that the main entry answers for the exception being handled, after
+// writing its line to standard output: Exception::Suite its own status,
+// Exception::HostInadequate and Exception::PropertyUnknownToHost
+// kOfxStatErrMissingHostFeature ("Caught OFX::Exception::..."), std::bad_alloc
+// kOfxStatErrMemory (no line), anything else kOfxStatFailed ("Caught Unknown
+// exception"). Call it only from inside a catch block.
+OfxStatus statusForCurrentException();
+
 }  // namespace Private
 }  // namespace OFX
