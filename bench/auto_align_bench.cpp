@@ -1,0 +1,166 @@
+// Auto Align's analysis on a 1920 x 1080 stereo pair (the sample pair scaled up, the
+// right view misaligned by a vertical offset, a zoom and a rotation), split into its
+// two halves: feature tracking (analysis pictures, corners, sub-pixel refinement,
+// optical flow, pair selection) and the optimiser (the swarm fit over the pairs that
+// tracking found). The optimiser's evaluation is also timed alone, per pair and
+// evaluation on one thread.
+//
+//   build/bench/bench_auto_align
+//
+// After the run it prints the optimiser's time over the feature tracking's (target:
+// at or below 1.0) and the evaluation's ns per pair per thread (target: at most 5).
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <opencv2/imgproc.hpp>
+
+#include "effect/auto_correct_settings.h"
+#include "effect/settings_solver.h"
+#include "tests/effect/stereo_pair.h"
+
+namespace {
+
+using namespace autoalign;
+
+struct Pair {
+  cv::Mat left, right;
+  std::vector<cv::Point2d> leftPoints, rightPoints;
+  cv::Size analysis;
+};
+
+// The pair at 1920 x 1080 and the matches that feature tracking finds in it.
+const Pair &pair() {
+  static const Pair p = [] {
+    Pair q;
+    const cv::Size hd(1920, 1080);
+    cv::resize(stereotest::leftView(), q.left, hd, 0, 0, cv::INTER_CUBIC);
+    cv::Mat right;
+    cv::resize(stereotest::rightView(), right, hd, 0, 0, cv::INTER_CUBIC);
+    q.right = stereotest::misalignedRightView(right, {0.01, 0.01, 0.0, 1.0});
+    cv::Mat l, r;
+    makeAnalysisPictures(stereotest::header(q.left), stereotest::header(q.right), 0, 0, l, r);
+    std::vector<cv::Point2f> corners = findCorners(l), tracked;
+    refineCorners(l, corners);
+    std::vector<unsigned char> status;
+    std::vector<float> errors;
+    trackCorners(l, r, corners, tracked, status, errors);
+    matchedPairs(corners, tracked, status, errors, q.leftPoints, q.rightPoints);
+    q.analysis = l.size();
+    return q;
+  }();
+  return p;
+}
+
+struct Silent : AutoCorrectReporter {
+  void progressStart() override {}
+  bool progressUpdate(double) override { return true; }
+  void progressEnd() override {}
+  void couldNotAutoCorrect() override {}
+};
+
+void BM_FeatureTracking(benchmark::State &state) {
+  const Pair &p = pair();
+  std::vector<cv::Point2d> l, r;
+  for (auto _ : state) {
+    cv::Mat lp, rp;
+    makeAnalysisPictures(stereotest::header(p.left), stereotest::header(p.right), 0, 0, lp, rp);
+    std::vector<cv::Point2f> corners = findCorners(lp), tracked;
+    refineCorners(lp, corners);
+    std::vector<unsigned char> status;
+    std::vector<float> errors;
+    trackCorners(lp, rp, corners, tracked, status, errors);
+    matchedPairs(corners, tracked, status, errors, l, r);
+    benchmark::DoNotOptimize(l.data());
+  }
+  state.counters["pairs"] = double(l.size());
+}
+BENCHMARK(BM_FeatureTracking)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole fit as Auto Align runs it (clock-seeded, up to 30 steps), and the steps taken.
+void BM_Optimiser(benchmark::State &state) {
+  const Pair &p = pair();
+  double steps = 0, runs = 0;
+  struct Counting : Silent {
+    int updates = 0;
+    bool progressUpdate(double) override { return ++updates, true; }
+  };
+  for (auto _ : state) {
+    Counting counting;
+    AutoCorrectResult result;
+    benchmark::DoNotOptimize(
+        fitSettings(p.leftPoints, p.rightPoints, p.analysis, true, counting, result));
+    steps += counting.updates - 1;  // the last update is the closing 1.0
+    runs += 1;
+  }
+  state.counters["steps"] = steps / runs;
+  state.counters["pairs"] = double(p.leftPoints.size());
+}
+BENCHMARK(BM_Optimiser)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole analysis from the two views to the settings.
+void BM_AutoCorrectSettings(benchmark::State &state) {
+  const Pair &p = pair();
+  Silent silent;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(autoCorrectSettings(stereotest::header(p.left),
+                                                 stereotest::header(p.right), 0, 0, true, silent));
+  }
+}
+BENCHMARK(BM_AutoCorrectSettings)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One swarm step over the tracked pairs: 1600 evaluations on all threads. The counter
+// is wall time x threads / (1600 x pairs).
+void BM_EvaluationPerPair(benchmark::State &state) {
+  const Pair &p = pair();
+  auto solver = std::make_unique<AutoCorrectSettingsSolver>(
+      p.leftPoints, p.rightPoints, p.analysis.width, p.analysis.height, true,
+      gridRows(p.analysis), gridColumns(p.analysis), QvRand_Create(1));
+  const int threads = omp_get_max_threads();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(solver->step());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["threads"] = threads;
+  state.counters["ns_per_pair_thread"] =
+      seconds * 1e9 * threads / (double(state.iterations()) * 1600.0 * double(p.leftPoints.size()));
+}
+BENCHMARK(BM_EvaluationPerPair)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The console output, then the optimiser's time over the feature tracking's.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs)
+      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto tracking = times_.find("BM_FeatureTracking/real_time");
+    const auto optimiser = times_.find("BM_Optimiser/real_time");
+    if (tracking != times_.end() && optimiser != times_.end() && tracking->second > 0)
+      std::printf("\nOptimiser time / feature-tracking time: %.3f (at or below 1.0 meets the target)\n",
+                  optimiser->second / tracking->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
