@@ -137,13 +137,20 @@ BENCHMARK(BM_EvaluationPerPair)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The console output, then the optimiser's time over the feature tracking's.
 class Reporter : public benchmark::ConsoleReporter {
  public:
+  // With repetitions the median stands for the benchmark, else its one run.
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run &run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians_[run.run_name.str()] = run.GetAdjustedRealTime();
+      else if (run.run_type == Run::RT_Iteration)
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    for (const auto &[name, time] : medians_) times_[name] = time;
     const auto tracking = times_.find("BM_FeatureTracking/real_time");
     const auto optimiser = times_.find("BM_Optimiser/real_time");
     if (tracking != times_.end() && optimiser != times_.end() && tracking->second > 0)
@@ -152,7 +159,7 @@ class Reporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, double> times_, medians_;
 };
 
 }  // namespace
