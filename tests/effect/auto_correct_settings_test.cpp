@@ -73,18 +73,9 @@ bool emptyResult(const AutoCorrectResult &r) {
 
 class AutoCorrectSettingsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    left_ = new cv::Mat(stereotest::leftView());
-    right_ = new cv::Mat(stereotest::rightView());
-  }
-  static void TearDownTestSuite() {
-    delete left_;
-    delete right_;
-  }
-  static cv::Mat *left_, *right_;
+  const cv::Mat *left_ = &stereotest::sampleLeft();
+  const cv::Mat *right_ = &stereotest::sampleRight();
 };
-cv::Mat *AutoCorrectSettingsTest::left_ = nullptr;
-cv::Mat *AutoCorrectSettingsTest::right_ = nullptr;
 
 }  // namespace
 

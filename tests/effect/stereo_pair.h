@@ -37,6 +37,16 @@ inline cv::Mat loadView(const std::string &name) {
 inline cv::Mat leftView() { return loadView("aloe-left.png"); }
 inline cv::Mat rightView() { return loadView("aloe-right.png"); }
 
+// The two views, read once per program.
+inline const cv::Mat &sampleLeft() {
+  static const cv::Mat view = leftView();
+  return view;
+}
+inline const cv::Mat &sampleRight() {
+  static const cv::Mat view = rightView();
+  return view;
+}
+
 // The right view as it must be for `s` to align it with the left one: the effect maps
 // the left view through eye A and the right view through eye B, so the right view is
 // warped by B^-1 * A first (edges replicated, bilinear).
