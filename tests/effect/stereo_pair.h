@@ -13,7 +13,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "effect/eye_transforms.h"
-#include "tests/effect/png_image.h"
+#include "tools/png_io.h"
 
 namespace stereotest {
 
@@ -24,12 +24,13 @@ struct Settings {
 // A PNG file of the test data as an 8-bit RGBA matrix in memory-row order (the file's
 // bottom row first); throws when it cannot be read.
 inline cv::Mat loadView(const std::string &name) {
-  PngImage png;
+  s3d::PngImage png;
   std::string why;
   const std::string path = std::string(QV_TEST_DATA_DIR) + "/" + name;
-  if (!readPng(path, png, &why)) throw std::runtime_error(path + ": " + why);
-  const cv::Mat topFirst(png.height, png.width, CV_8UC4, png.rgba.data());
-  cv::Mat memoryOrder;
+  if (!s3d::readPng(path, png, why) || png.bitDepth != 8) throw std::runtime_error(path + ": " + why);
+  const cv::Mat samples(png.height, png.width, CV_16UC4, png.rgba.data());
+  cv::Mat topFirst, memoryOrder;
+  samples.convertTo(topFirst, CV_8U);
   cv::flip(topFirst, memoryOrder, 0);
   return memoryOrder;
 }
