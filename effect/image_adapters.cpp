@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "dib/pixel_types.h"
+#include "ofx-support/image.h"
 
 namespace {
 
@@ -53,4 +54,24 @@ IplImage *QvOfxImageToIplImage(IplImage &header, const EyeImage &image) {
   header.imageDataOrigin = static_cast<char *>(image.data);
   header.widthStep = image.rowBytes;
   return &header;
+}
+
+EyeImage eyeImageOf(const OFX::Image &image) {
+  EyeImage e;
+  e.rowBytes = image.getRowBytes();
+  e.depth = image.getPixelDepth();
+  e.rod = image.getRegionOfDefinition();
+  const OfxRectI &b = image.getBounds();
+  const bool held = e.rod.x1 >= b.x1 && e.rod.y1 >= b.y1 && e.rod.x2 <= b.x2 && e.rod.y2 <= b.y2;
+  if (held && image.getPixelData() && image.getPixelComponents() == OFX::ePixelComponentRGBA)
+    e.data = image.getPixelAddress(e.rod.x1, e.rod.y1);
+  return e;
+}
+
+void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER &header, void *&bits, LONG &rowBytes, const OFX::Image &image) {
+  QvOfxImageToBitmapInfoHeader(header, bits, rowBytes, eyeImageOf(image));
+}
+
+IplImage *QvOfxImageToIplImage(IplImage &header, const OFX::Image &image) {
+  return QvOfxImageToIplImage(header, eyeImageOf(image));
 }

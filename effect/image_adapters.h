@@ -9,6 +9,17 @@
 #include "effect/eye_image.h"
 #include "platform/windows.h"
 
+namespace OFX {
+class Image;
+}
+
+// The renderers' view of an image the host handed out: its region of definition, its
+// depth and row bytes, and the address of the region's first pixel (x1, y1). The
+// data pointer addresses the image's bounds; a region that the bounds do not hold, a
+// null data pointer or components other than RGBA give a null address, which
+// checkEyeImage refuses.
+EyeImage eyeImageOf(const OFX::Image &image);
+
 // Bits per pixel of a depth: 32 for Byte and ByteBGR, 128 for Float and FloatBGR.
 // Any other depth throws std::runtime_error("Unsupported bit depth!").
 int QvOfxBitDepthToBitCount(OFX::BitDepthEnum depth);
@@ -18,8 +29,10 @@ int QvOfxBitDepthToBitCount(OFX::BitDepthEnum depth);
 // height), with the image's data pointer and row bytes beside it. Throws as
 // QvOfxBitDepthToBitCount does for a depth outside the four.
 void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER &header, void *&bits, LONG &rowBytes, const EyeImage &image);
+void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER &header, void *&bits, LONG &rowBytes, const OFX::Image &image);
 
 // An IplImage header over the same pixels: four channels of 8-bit or 32-bit float
 // (no channels and depth 0 for any other depth), width and height of the region of
 // definition, widthStep the signed row bytes. Returns &header.
 IplImage *QvOfxImageToIplImage(IplImage &header, const EyeImage &image);
+IplImage *QvOfxImageToIplImage(IplImage &header, const OFX::Image &image);

@@ -13,6 +13,7 @@
 #include "effect/eye_band_render.h"
 #include "effect/eye_transforms.h"
 #include "platform/windows.h"
+#include "tests/effect/eye_cases.h"
 #include "tests/effect/eye_raw_image.h"
 #include "tests/effect/eye_reference.h"
 
@@ -20,32 +21,7 @@ namespace {
 
 const int kWidth = 64, kHeight = 48;
 
-struct Case {
-  const char *name;
-  EyeAdjustments values;
-  int view;
-};
-
-EyeAdjustments adjust(std::initializer_list<std::pair<const char *, double>> list) {
-  EyeAdjustments v;
-  for (const auto &[name, value] : list) {
-    const std::string n = name;
-    const float f = (float)value;
-    if (n == "horizontal") v.horizontal = f;
-    else if (n == "vertical") v.vertical = f;
-    else if (n == "zoom") v.zoom = f;
-    else if (n == "keystone") v.keystone = f;
-    else if (n == "rotation") v.rotation = f;
-    else if (n == "flipH") v.flipHorizontal = (int)value;
-    else if (n == "flipV") v.flipVertical = (int)value;
-    else if (n == "autoCrop") v.autoCrop = value != 0;
-    else if (n == "crop") v.crop = f;
-    else if (n == "left") v.floatingWindowLeft = f;
-    else if (n == "right") v.floatingWindowRight = f;
-    else ADD_FAILURE() << "no adjustment " << n;
-  }
-  return v;
-}
+using Case = EyeCase;
 
 // Every adjustment on its own and in company, for both eyes and a view of neither.
 const std::vector<Case> &cases() {
@@ -74,12 +50,7 @@ const std::vector<Case> &cases() {
   return all;
 }
 
-// The eye's matrix over memory rows, as the warp road applies it.
-cv::Matx33d eyeMatrix(const EyeAdjustments &v, int view, int width = kWidth, int height = kHeight) {
-  const cv::Mat m = computeEyeTransforms(width, height, view, v.flipHorizontal, v.flipVertical, v.rotation,
-                                         v.keystone, v.zoom, v.vertical, v.horizontal, v.crop, v.autoCrop, nullptr);
-  return cv::Matx33d(m.ptr<double>());
-}
+cv::Matx33d eyeMatrix(const EyeAdjustments &v, int view) { return eyeMatrix(v, view, kWidth, kHeight); }
 
 Picture source8() { return patternPicture(kWidth, kHeight); }
 

@@ -1,0 +1,93 @@
+// The built plug-in bundle in the test host, as an OpenFX host drives it: a private
+// copy of the binary loaded with dlopen, the host with every suite the module
+// fetches (optionally the host's OpenCL program suite too), the load, describe and
+// describe-in-context actions, effect instances made from the filter description,
+// their parameters, and render requests over real pixel buffers.
+//
+// Usage:
+//   BundleHost h(QV_EFFECT_BUNDLE);
+//   HostEffectInstance &instance = h.makeInstance();   // load, describe, instance
+//   instance.clip("Source").setImage(source);          // ofxtest::PixelBuffer
+//   instance.clip("Output").setImage(output);
+//   h.setParam(instance, "Zoom", 0.1);
+//   h.render(instance, {0, 0, width, height});         // kOfxStatOK, ...
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ofx-support/api/ofx.h"
+#include "tests/host/host_effect_suite.h"
+#include "tests/host/image_effect_suite.h"
+#include "tests/host/keyframe_suite.h"
+#include "tests/host/memory_suite.h"
+#include "tests/host/message_suite.h"
+#include "tests/host/multi_thread_suite.h"
+#include "tests/host/param_suite.h"
+#include "tests/host/plugin_binary.h"
+#include "tests/host/progress_suite.h"
+#include "tests/host/test_host.h"
+#include "tests/host/time_line_suite.h"
+
+namespace effecttest {
+
+// One render request.
+struct RenderRequest {
+  OfxRectI window = {0, 0, 0, 0};
+  double time = 0.0;
+  int view = 0;
+  int viewsToRender = 2;
+  bool openCL = false;  // "OfxImageEffectPropOpenCLEnabled" with the OpenCL host's context and queue
+};
+
+class BundleHost {
+ public:
+  enum class OpenCLProgramSuite { Withheld, Offered };
+
+  explicit BundleHost(const std::string &bundlePath, OpenCLProgramSuite openCL = OpenCLProgramSuite::Withheld);
+  // Destroys the instances made here and unloads the plug-in, then the binary.
+  ~BundleHost();
+  BundleHost(const BundleHost &) = delete;
+  BundleHost &operator=(const BundleHost &) = delete;
+
+  bool loaded() const { return binary.loaded(); }
+  const std::string &error() const { return binary.error(); }
+
+  // The actions, each answering the plug-in's status. load() hands over the host first.
+  OfxStatus load();
+  OfxStatus describe(ofxtest::HostEffectDescriptor &descriptor);
+  OfxStatus describeInContext(ofxtest::HostEffectDescriptor &descriptor, const char *context);
+  OfxStatus createInstance(ofxtest::HostEffectInstance &instance);
+  OfxStatus destroyInstance(ofxtest::HostEffectInstance &instance);
+  OfxStatus render(ofxtest::HostEffectInstance &instance, const RenderRequest &request);
+  OfxStatus unload();
+
+  // Load (once), describe, describe in the filter context (once) and a new instance
+  // made from that description; a step that fails is reported as a test failure when
+  // a test runs, and the instance is returned all the same.
+  ofxtest::HostEffectInstance &makeInstance();
+
+  // The instance's parameter of that name; null when the host has none.
+  ofxtest::HostParam *param(ofxtest::HostEffectInstance &instance, const std::string &name);
+  // One value for all times (numbers: doubles, option indices, 0 or 1 for booleans).
+  void setParam(ofxtest::HostEffectInstance &instance, const std::string &name, double value);
+
+  ofxtest::TestHost host;
+  ofxtest::ParamSuite &params;
+  ofxtest::KeyframeSuite &keyframes;
+  ofxtest::ImageEffectSuite &effects;
+  ofxtest::MultiThreadSuite &threads;
+  ofxtest::MemorySuite &memory;
+  ofxtest::MessageSuite &messages;
+  ofxtest::ProgressSuite &progress;
+  ofxtest::TimeLineSuite &timeLine;
+  ofxtest::HostEffectSuite &hostEffect;
+  ofxtest::PluginBinary binary;
+
+ private:
+  bool loadedOnce_ = false;
+  ofxtest::HostEffectDescriptor *filterDescription_ = nullptr;
+  std::vector<ofxtest::HostEffectInstance *> instances_;
+};
+
+}  // namespace effecttest
