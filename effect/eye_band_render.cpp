@@ -33,6 +33,8 @@ namespace {
 
 // 2.14 rectangles, quality 3: the bilinear sub-pixel scaler.
 const DWORD kSubPixelCopyFlags = QVDIB_SUBPIXEL | 3;
+// OpenCV's warps split work of this many output pixels or more over its thread pool.
+const int kOpenCVSerialPixels = 1 << 16;
 
 LONG clampToLong(double v) {
   if (!(v == v)) return 0;  // NaN
@@ -162,7 +164,8 @@ cv::Mat matrixOver(const EyeImage &image, bool &reversed) {
 cv::Matx33d rowReversal(int rows) { return cv::Matx33d(1, 0, 0, 0, -1, rows - 1.0, 0, 0, 1); }
 
 // The warp road.
-void warpBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &values, int renderView, int a, int b) {
+void warpBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &values, int renderView, int a, int b,
+              bool besideOthers) {
   bool dstReversed, srcReversed;
   const cv::Mat d = matrixOver(dst, dstReversed);
   const cv::Mat s = matrixOver(src, srcReversed);
@@ -176,17 +179,26 @@ void warpBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &va
   if (dstReversed) m = rowReversal(d.rows) * m;
   if (srcReversed) m = m * rowReversal(s.rows);
 
-  // The band's output starts at its first matrix row.
+  // The band's output starts at its first matrix row. A band that runs beside others
+  // warps in pieces of fewer than 65536 pixels: OpenCV keeps a warp that small on the
+  // calling thread, where a larger one would put its own thread pool to work beside
+  // the host's threads (and, since OpenCV runs only one parallel loop at a time, leave
+  // the other bands on their own threads anyway).
   const int first = dstReversed ? d.rows - b : a;
-  for (int j = 0; j < 3; ++j) m(1, j) -= first * m(2, j);
-  cv::Mat band = d.rowRange(first, first + (b - a));
-
+  const int rows = b - a;
+  const int piece = besideOthers ? std::max(1, (kOpenCVSerialPixels - 1) / std::max(1, d.cols)) : rows;
+  const bool affine = values.keystone == 0.0f && values.rotation == 0.0f;
   const cv::Scalar transparent = cv::Scalar::all(0);
-  if (values.keystone == 0.0f && values.rotation == 0.0f) {
-    const cv::Matx23d affine(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2));
-    cv::warpAffine(s, band, affine, band.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, transparent);
-  } else {
-    cv::warpPerspective(s, band, m, band.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, transparent);
+  for (int top = first; top < first + rows; top += piece) {
+    cv::Matx33d shifted = m;
+    for (int j = 0; j < 3; ++j) shifted(1, j) -= top * m(2, j);
+    cv::Mat part = d.rowRange(top, std::min(top + piece, first + rows));
+    if (affine) {
+      const cv::Matx23d a2(shifted(0, 0), shifted(0, 1), shifted(0, 2), shifted(1, 0), shifted(1, 1), shifted(1, 2));
+      cv::warpAffine(s, part, a2, part.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, transparent);
+    } else {
+      cv::warpPerspective(s, part, shifted, part.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, transparent);
+    }
   }
 }
 
@@ -197,7 +209,7 @@ bool usesSubPixelCopy(const EyeImage &src, const EyeAdjustments &values) {
 }
 
 void renderEyeBand(const EyeImage &dst, const EyeImage *src, const EyeAdjustments &values, int renderView, int y1,
-                   int y2) {
+                   int y2, bool besideOthers) {
   const int h = dst.height();
   const int a = (int)std::clamp<long long>((long long)y1 - dst.rod.y1, 0, h);
   const int b = (int)std::clamp<long long>((long long)y2 - dst.rod.y1, 0, h);
@@ -209,7 +221,7 @@ void renderEyeBand(const EyeImage &dst, const EyeImage *src, const EyeAdjustment
   if (usesSubPixelCopy(*src, values))
     copyBand(dst, *src, values, renderView, a, b);
   else
-    warpBand(dst, *src, values, renderView, a, b);
+    warpBand(dst, *src, values, renderView, a, b, besideOthers);
 
   BITMAPINFOHEADER header;
   void *bits;

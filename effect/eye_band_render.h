@@ -41,7 +41,11 @@ bool usesSubPixelCopy(const EyeImage &src, const EyeAdjustments &values);
 // placed by the matrix built for dst's size, its memory row 0 on dst's memory row 0;
 // parts of dst that a smaller source leaves bare are transparent black.
 //
+// besideOthers: other bands of the frame run at the same time on other threads, so
+// the band keeps its work on the calling thread (OpenCV's warps in pieces that OpenCV
+// does not split); a band alone lets OpenCV use its thread pool.
+//
 // Throws std::bad_alloc when the private copy of a mirrored source cannot be made,
 // and OpenCV's exceptions from the warps.
 void renderEyeBand(const EyeImage &dst, const EyeImage *src, const EyeAdjustments &values, int renderView, int y1,
-                   int y2);
+                   int y2, bool besideOthers = false);

@@ -24,7 +24,8 @@ void Stereoscopic3DAdjust<PIX, NCOMPONENTS, MAXVALUE, isBGRA>::multiThreadProces
   if (srcImg_) src = eyeImageOf(*srcImg_);
   // The set-up has checked both: a source without pixels renders as no source.
   const bool withSource = srcImg_ && checkEyeImage(src) == EyeImageState::Usable;
-  renderEyeBand(dst, withSource ? &src : nullptr, values_, renderView_, procWindow.y1, procWindow.y2);
+  const bool besideOthers = procWindow.y1 != renderWindow_.y1 || procWindow.y2 != renderWindow_.y2;
+  renderEyeBand(dst, withSource ? &src : nullptr, values_, renderView_, procWindow.y1, procWindow.y2, besideOthers);
 }
 
 template class Stereoscopic3DAdjust<unsigned char, 4, 255, 1>;

@@ -52,6 +52,7 @@ class Stereoscopic3DAdjust : public Stereoscopic3DAdjustBase {
   // Band threadIndex of threadMax, with the OpenMP teams of its thread sized to its
   // share of the machine.
   void multiThreadFunction(unsigned int threadIndex, unsigned int threadMax) override;
+  // A band smaller than the render window runs beside the window's other bands.
   void multiThreadProcessImages(OfxRectI procWindow) override;
 };
 

@@ -227,6 +227,21 @@ TEST(EyeBandRender, AnyNumberOfBandsGivesThePictureOfOneBand) {
   }
 }
 
+TEST(EyeBandRender, ABandBesideOthersWarpsInPiecesToTheSamePicture) {
+  // 1400 columns: pieces of 46 rows, so that a 100-row band takes three warps.
+  const Picture source = patternPicture(1400, 100, 4);
+  for (const Case &c : {cases()[3], cases()[13], cases()[14], cases()[16]}) {
+    for (bool floats : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (floats ? ", float" : ", 8-bit"));
+      RawImage src(1400, 100, floats), alone(1400, 100, floats), beside(1400, 100, floats);
+      src.write(floats ? scaled(source, 1 / 255.0) : source);
+      renderEyeBand(alone.image(), &src.image(), c.values, c.view, 0, 100, false);
+      renderEyeBand(beside.image(), &src.image(), c.values, c.view, 0, 100, true);
+      EXPECT_TRUE(samePicture(beside.read(), alone.read()));
+    }
+  }
+}
+
 TEST(EyeBandRender, ABandWritesOnlyItsOwnRows) {
   const Picture source = source8();
   for (const Case &c : {cases()[5], cases()[13], cases()[15], cases()[16]}) {
