@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "effect/stereoscopic3d_adjust_names.h"
 #include "tools/png_io.h"
 #include "tools/stereo_host.h"
 
 namespace s3d {
 namespace {
 
-constexpr char kAutoAlignButton[] = "AutoAlignButton";
 constexpr char kCouldNotAutoCorrect[] = "CouldNotAutoCorrect";
 
 // A PNG picture as the host's image of a view: RGBA, 8-bit or float, rows bottom first.
@@ -123,7 +123,7 @@ int autoAlign(StereoHost &host, const DriverOptions &options, std::ostream &out,
   const std::size_t eventsBefore = host.progress().events().size();
   const std::size_t messagesBefore = host.messages().messages().size();
   std::string error;
-  if (!host.pressButton(kAutoAlignButton, error)) {
+  if (!host.pressButton(kParamAutoAlignButton, error)) {
     err << "Auto Align failed: " << error << "\n";
     return kExitFailed;
   }
@@ -137,19 +137,21 @@ int autoAlign(StereoHost &host, const DriverOptions &options, std::ostream &out,
       return kExitFailed;
     }
   if (!started) {
-    err << "Auto Align did not run: the effect started no analysis when its " << kAutoAlignButton
+    err << "Auto Align did not run: the effect started no analysis when its " << kParamAutoAlignButton
         << " was pressed (this build of the effect has no Auto Align)\n";
     return kExitFailed;
   }
 
   struct Found {
     const char *option;
+    const char *name;
     double value;
-  } found[] = {{"--vertical", 0.0}, {"--zoom", 0.0}, {"--keystone", 0.0}, {"--rotation", 0.0}};
+  } found[] = {{"--vertical", kParamVertical, 0.0},
+               {"--zoom", kParamZoom, 0.0},
+               {"--keystone", kParamKeystone, 0.0},
+               {"--rotation", kParamRotation, 0.0}};
   for (Found &f : found) {
-    const auto p = std::find_if(paramOptions().begin(), paramOptions().end(),
-                                [&](const ParamOption &o) { return std::strcmp(o.option, f.option) == 0; });
-    if (!host.getDouble(p->name, f.value, error)) {
+    if (!host.getDouble(f.name, f.value, error)) {
       err << "cannot read the values Auto Align found: " << error << "\n";
       return kExitFailed;
     }

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "effect/stereoscopic3d_adjust_names.h"
+
 namespace s3d {
 namespace {
-
-// The vertical offset's parameter name: the two characters U+5782 U+76F4 in UTF-8,
-// then two blanks.
-constexpr char kVerticalName[] = "\xE5\x9E\x82\xE7\x9B\xB4  ";
 
 bool parseNumber(const std::string &text, double &value) {
   if (text.empty()) return false;
@@ -61,17 +59,17 @@ const ParamOption *findParamOption(const std::string &option) {
 
 const std::vector<ParamOption> &paramOptions() {
   static const std::vector<ParamOption> options = {
-      {"--horizontal", "Horizontal", ParamKind::Double},
-      {"--vertical", kVerticalName, ParamKind::Double},
-      {"--zoom", "Zoom", ParamKind::Double},
-      {"--keystone", "Keystone", ParamKind::Double},
-      {"--rotation", "Rotation", ParamKind::Double},
-      {"--flip-horizontal", "FlipHorizontal", ParamKind::Choice},
-      {"--flip-vertical", "FlipVertical", ParamKind::Choice},
-      {"--auto-crop", "AutoCrop", ParamKind::Boolean},
-      {"--crop", "Crop", ParamKind::Double},
-      {"--floating-window-left", "FloatingWindowLeft", ParamKind::Double},
-      {"--floating-window-right", "FloatingWindowRight", ParamKind::Double},
+      {"--horizontal", kParamHorizontal, ParamKind::Double},
+      {"--vertical", kParamVertical, ParamKind::Double},
+      {"--zoom", kParamZoom, ParamKind::Double},
+      {"--keystone", kParamKeystone, ParamKind::Double},
+      {"--rotation", kParamRotation, ParamKind::Double},
+      {"--flip-horizontal", kParamFlipHorizontal, ParamKind::Choice},
+      {"--flip-vertical", kParamFlipVertical, ParamKind::Choice},
+      {"--auto-crop", kParamAutoCrop, ParamKind::Boolean},
+      {"--crop", kParamCrop, ParamKind::Double},
+      {"--floating-window-left", kParamFloatingWindowLeft, ParamKind::Double},
+      {"--floating-window-right", kParamFloatingWindowRight, ParamKind::Double},
   };
   return options;
 }
