@@ -97,6 +97,14 @@ void QvDibBilinear_Stretch8(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) {
   const uint32_t features = QvGetCPUSupport(0);
 
   auto edgeRow = [&](int32_t y, int32_t sy, int32_t rowCoverage) {
+    // Where the destination cuts the picture (a band, or a picture reaching past its
+    // image), its first or last row may be an inner row of the uncut picture: it is
+    // written as the uncut picture writes it, so that a picture drawn in bands matches
+    // the one drawn whole also where the SSE2 kernel rounds a step away from the plain one.
+    if (y > rows.x0 && y < rows.x1 - 1) {
+      QvDibBilinear_InnerRow8(features, param, f, y, w.x0, w.x1, sy, noEdgeBlend, w.cx0, w.cx1);
+      return;
+    }
     const int32_t row = sy >> 14;
     QvDibBilinear_EdgeRow8(QvScaleRow(param.dstBits, param.dstStride, y),
                            QvScaleRow(param.srcBits, param.srcStride, row),

@@ -166,6 +166,32 @@ TEST(DibCopy, ClippedAndBandedCopiesMatchOneUnclippedCopy) {
     }
 }
 
+// With the SSE2 kernel too, a sub-pixel 8-bit copy drawn band by band matches the one
+// copy into the whole destination exactly: a band's first and last rows, inner rows of
+// the uncut picture, are written with the same kernel as the rows between them.
+TEST(DibCopy, BandedSubPixelCopiesMatchOneCopyWithTheSse2Kernel) {
+  ASSERT_TRUE(QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2);
+  const LONG w = 40, h = 30;
+  TestDib src(28, 37, 29, 1, 0);
+  src.paint(9);
+  // Enlarged, shrunk and moved by fractions; each covers every band.
+  const RECT rects[] = {{-P / 3, -P / 5, 41 * P + 999, 31 * P + 4321}, {P / 7, 3 * P / 11, 38 * P + 77, 29 * P - 333}};
+  for (const RECT &rect : rects)
+    for (int sign : {1, -1}) {
+      TestDib whole(28, w, h, sign, 4);
+      whole.paint(5);
+      TestDib banded = whole;
+      ASSERT_EQ(QvDibCopy(whole.header(), whole.bits, &rect, whole.stride, src.header(), src.bits, nullptr, src.stride,
+                          0x1000003, 0.0, 0.0),
+                S_OK);
+      for (int n : {2, 3, 7, 30}) {
+        TestDib b = banded;
+        copyInBands(b, src, rect, 0x1000003, n);
+        EXPECT_EQ(firstDifference(b.pixels(), whole.pixels(), w, 4), "") << n << " bands, sign " << sign;
+      }
+    }
+}
+
 // What each combination of flags, types and sizes ends in, told apart by results that
 // only that path gives.
 TEST(DibCopy, ChoiceOfPath) {
