@@ -215,30 +215,12 @@ TEST_F(BundleRender, AnyNumberOfBandsGivesThePictureOfOneBand) {
       SCOPED_TRACE(std::string(c.eye.name) + ", " + text(f));
       h.threads.numCPUs = 1;
       const Picture one = renderCase(f, c.eye, c.width, c.height);
-      const bool copyRoad = !f.floats && c.eye.values.keystone == 0 && c.eye.values.rotation == 0;
       for (unsigned n : {2u, 3u, 7u, 53u}) {
         h.threads.numCPUs = n;
         const int sharesBefore = h.threads.sharesRun();
         const Picture many = renderCase(f, c.eye, c.width, c.height);
         EXPECT_EQ(h.threads.sharesRun() - sharesBefore, (int)n);
-        // As in the band test of the renderer: on the copy road the DIB engine draws
-        // the first and last row of each band with its plain kernel, which may round
-        // one step away from the SSE2 kernel of the rows between.
-        int differ = 0;
-        for (int r = 0; r < c.height; ++r) {
-          bool edge = false;
-          for (unsigned i = 0; i <= n && copyRoad; ++i) {
-            const int y = (int)(i * (unsigned)c.height / n);
-            edge = edge || r == y || r == y - 1;
-          }
-          for (int x = 0; x < c.width; ++x)
-            for (int k = 0; k < 4; ++k) {
-              const double d = std::fabs(many.at(x, r)[k] - one.at(x, r)[k]);
-              if (d > (edge ? 1.0 : 0.0) && ++differ < 5)
-                ADD_FAILURE() << n << " bands: " << x << ", row " << r << ", channel " << k << ": "
-                              << many.at(x, r)[k] << " against " << one.at(x, r)[k];
-            }
-        }
+        EXPECT_EQ(many.pixels, one.pixels) << n << " bands";
       }
     }
   }
@@ -282,7 +264,6 @@ TEST_F(BundleRender, RowsStoredTopFirstGiveTheSamePicture) {
 }
 
 TEST_F(BundleRender, ARenderWindowWritesItsRowsOnly) {
-  h.threads.numCPUs = 1;  // one band for the frame and one for the window
   for (const Format &f : {kFormats[0], kFormats[2]}) {
     SCOPED_TRACE(text(f));
     const EyeCase c = {"zoom", adjust({{"zoom", 0.2}, {"left", 0.1}}), 0};
@@ -302,8 +283,7 @@ TEST_F(BundleRender, ARenderWindowWritesItsRowsOnly) {
         const bool inside = y >= 10 && y < 30;
         for (int k = 0; k < 4; ++k) {
           const double expected = inside ? whole.at(x, y)[k] : before.at(x, y)[k];
-          const bool bandEdge = !f.floats && (y == 10 || y == 29);
-          ASSERT_NEAR(part.at(x, y)[k], expected, bandEdge ? 1.0 : 0.0) << x << ", row " << y;
+          ASSERT_EQ(part.at(x, y)[k], expected) << x << ", row " << y;
         }
       }
   }

@@ -74,10 +74,8 @@ std::pair<int, int> bandRows(int y1, int y2, unsigned i, unsigned n) {
 const double kByteTolerance = 2.0;
 const double kFloatTolerance = 0.5 / 255;
 
-// Where two pictures differ, and by how much at most. Rows marked in `looseRows` may
-// differ by up to looseBy.
-testing::AssertionResult samePicture(const Picture &a, const Picture &b, double tolerance = 0,
-                                     const std::vector<bool> &looseRows = {}, double looseBy = 0) {
+// Where two pictures differ, and by how much at most.
+testing::AssertionResult samePicture(const Picture &a, const Picture &b, double tolerance = 0) {
   int differ = 0;
   double worst = 0;
   std::string first;
@@ -85,27 +83,13 @@ testing::AssertionResult samePicture(const Picture &a, const Picture &b, double 
     for (int x = 0; x < a.width; ++x)
       for (int k = 0; k < 4; ++k) {
         const double d = std::fabs(a.at(x, r)[k] - b.at(x, r)[k]);
-        if (d <= (r < (int)looseRows.size() && looseRows[r] ? looseBy : tolerance)) continue;
+        if (d <= tolerance) continue;
         if (!differ++) first = std::to_string(x) + ", row " + std::to_string(r) + ", channel " + std::to_string(k) + ": " +
                                std::to_string(a.at(x, r)[k]) + " and " + std::to_string(b.at(x, r)[k]);
         worst = std::max(worst, d);
       }
   if (!differ) return testing::AssertionSuccess();
   return testing::AssertionFailure() << differ << " values differ, by up to " << worst << "; first at " << first;
-}
-
-// The DIB engine's 8-bit bilinear scaler writes the first and the last row of the
-// part of a picture it draws with its plain kernel, and the rows between them with its
-// SSE2 kernel, which may round one step away from the plain one. On the copy road the
-// rows at the edges of a band may therefore differ by 1 from the same rows of one
-// band over the frame; every other row, and every row of the warp road, is the same.
-std::vector<bool> bandEdgeRows(int height, unsigned n) {
-  std::vector<bool> edge(height, false);
-  for (unsigned i = 0; i < n; ++i) {
-    const auto [y1, y2] = bandRows(0, height, i, n);
-    if (y2 > y1) edge[y1] = edge[y2 - 1] = true;
-  }
-  return edge;
 }
 
 }  // namespace
@@ -219,9 +203,7 @@ TEST(EyeBandRender, AnyNumberOfBandsGivesThePictureOfOneBand) {
           renderEyeBand(banded.image(), &src.image(), c.values, c.view, y1, y2);
         }
         const Picture many = banded.read();
-        const bool copyRoad = usesSubPixelCopy(src.image(), c.values);
-        EXPECT_TRUE(samePicture(many, one, 0, copyRoad ? bandEdgeRows(kHeight, n) : std::vector<bool>(), 1.0))
-            << n << " bands";
+        EXPECT_TRUE(samePicture(many, one)) << n << " bands";
       }
     }
   }
@@ -264,9 +246,7 @@ TEST(EyeBandRender, ABandWritesOnlyItsOwnRows) {
       for (int r = 0; r < kHeight; ++r)
         if (r < 11 || r >= 30)
           for (int x = 0; x < kWidth; ++x) band.at(x, r) = whole.at(x, r);
-      std::vector<bool> edges(kHeight, false);
-      if (usesSubPixelCopy(src.image(), c.values)) edges[11] = edges[29] = true;
-      EXPECT_TRUE(samePicture(band, whole, 0, edges, 1.0));
+      EXPECT_TRUE(samePicture(band, whole));
     }
   }
 }
