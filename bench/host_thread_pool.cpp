@@ -22,7 +22,19 @@ HostThreadPool::~HostThreadPool() {
   if (current == this) current = nullptr;
 }
 
-// Workers take shares of the current job until none is left.
+// Runs shares of the current job until none is left; the lock is held on entry and exit.
+void HostThreadPool::takeShares(std::unique_lock<std::mutex> &lock) {
+  while (next_ < shares_) {
+    const unsigned int share = next_++, shares = shares_;
+    ++running_;
+    lock.unlock();
+    threadIndex = share;
+    func_(share, shares, arg_);
+    lock.lock();
+    --running_;
+  }
+}
+
 void HostThreadPool::work(unsigned int) {
   spawned = true;
   unsigned long long seen = 0;
@@ -31,15 +43,7 @@ void HostThreadPool::work(unsigned int) {
     start_.wait(lock, [&] { return stop_ || generation_ != seen; });
     if (stop_) return;
     seen = generation_;
-    while (next_ < shares_) {
-      const unsigned int share = next_++;
-      ++running_;
-      lock.unlock();
-      threadIndex = share;
-      func_(share, shares_, arg_);
-      lock.lock();
-      --running_;
-    }
+    takeShares(lock);
     if (running_ == 0) done_.notify_all();
   }
 }
@@ -54,15 +58,7 @@ OfxStatus HostThreadPool::run(OfxThreadFunctionV1 *func, unsigned int shares, vo
   ++generation_;
   start_.notify_all();
   // The calling thread takes shares too.
-  while (next_ < shares_) {
-    const unsigned int share = next_++;
-    ++running_;
-    lock.unlock();
-    threadIndex = share;
-    func(share, shares, arg);
-    lock.lock();
-    --running_;
-  }
+  takeShares(lock);
   done_.wait(lock, [&] { return running_ == 0; });
   return kOfxStatOK;
 }

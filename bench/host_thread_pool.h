@@ -24,6 +24,7 @@ class HostThreadPool {
 
  private:
   void work(unsigned int index);
+  void takeShares(std::unique_lock<std::mutex> &lock);
   OfxStatus run(OfxThreadFunctionV1 *func, unsigned int shares, void *arg);
   static OfxStatus multiThread(OfxThreadFunctionV1 *func, unsigned int nThreads, void *customArg);
   static OfxStatus numCPUs(unsigned int *n);

@@ -306,6 +306,29 @@ TEST_F(BundleRender, AnAnimatedParameterRendersItsValueAtTheFrame) {
   EXPECT_EQ(read(*dst).pixels, still.pixels);
 }
 
+TEST_F(BundleRender, TheHostsBGRDepthsRenderLikeByteAndFloat) {
+  const EyeCase c = {"zoom, flip and bar", adjust({{"zoom", 0.2}, {"flipH", 1}, {"left", 0.1}}), 0};
+  for (const Format &f : kFormats) {
+    SCOPED_TRACE(text(f));
+    const Picture plain = renderCase(f, c, 64, 48);
+    const char *bgrDepth = f.floats ? kOfxBitDepthFloatBGR : kOfxBitDepthByteBGR;
+    auto src = makeBuffer(f, {0, 0, 64, 48}), dst = makeBuffer(f, {0, 0, 64, 48});
+    const Picture pattern = patternPicture(64, 48);
+    write(*src, f.floats ? scaled(pattern, 1 / 255.0) : pattern);
+    attach(f, src, dst);
+    for (const char *clip : {kClipSource, kClipOutput})
+      instance->clip(clip).props().defineString(kOfxImageEffectPropPixelDepth, {bgrDepth});
+    h.effects.onImage = [bgrDepth](ofxtest::HostImage &image) {
+      image.props.defineString(kOfxImageEffectPropPixelDepth, {bgrDepth});
+    };
+    RenderRequest r;
+    r.window = {0, 0, 64, 48};
+    EXPECT_EQ(h.render(*instance, r), kOfxStatOK);
+    h.effects.onImage = nullptr;
+    EXPECT_EQ(read(*dst).pixels, plain.pixels);
+  }
+}
+
 TEST_F(BundleRender, AlphaOutputsAndShortDepthRenderNothingAndSucceed) {
   struct Row {
     const char *what, *property, *value;
