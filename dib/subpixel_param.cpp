@@ -43,7 +43,7 @@ inline int32_t interpolationStep(int64_t mapped, int64_t clipped) {
 }  // namespace
 
 BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, const RECT* dstRect, const SIZE& srcSize,
-                                const RECT* srcRect, LONG minimumDestination) {
+                                const RECT* srcRect, LONG minimumDestination, LONG minimumClipped) {
   const RECT dstBounds = wholeImage14(&dstSize), srcBounds = wholeImage14(&srcSize);
   const RECT d = dstRect ? *dstRect : dstBounds;
   const RECT s = srcRect ? *srcRect : srcBounds;
@@ -63,7 +63,7 @@ BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, cons
   param->dstRect = d;
   IntersectRect(&param->dstClipped, &d, &dstBounds);
   const RECT& dc = param->dstClipped;
-  if (widthOf(dc) < minimumDestination || heightOf(dc) < minimumDestination) return FALSE;
+  if (widthOf(dc) < minimumClipped || heightOf(dc) < minimumClipped) return FALSE;
 
   // Where the scaled source lands, cut to the visible destination, and back into the
   // source: a destination reaching outside its image crops the source in proportion.
@@ -89,7 +89,9 @@ BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* d
                             const RECT* dstRect, const void* srcBits, const SIZE* srcSize, int srcStride,
                             const RECT* srcRect) {
   std::memset(param, 0, sizeof *param);
-  if (!QvPrepareSubpixelGeometry(param, *dstSize, dstRect, *srcSize, srcRect, 1024)) return FALSE;
+  // A destination of 1/16 pixel or more is drawn also where its image leaves only a sliver
+  // of it: a picture drawn band by band then loses no edge row that the whole frame shows.
+  if (!QvPrepareSubpixelGeometry(param, *dstSize, dstRect, *srcSize, srcRect, 1024, 1)) return FALSE;
   param->dstBits = dstBits;
   param->dstStride = dstStride;
   param->srcBits = srcBits;

@@ -5,7 +5,8 @@
 #include "dib/subpixel_param.h"
 
 // Fills the rectangle and step fields of a zeroed record for 2.14 rectangles (null: the
-// whole image). FALSE when there is nothing to draw: less than one source pixel, or a
-// destination (as passed or as clipped) narrower or lower than minimumDestination.
+// whole image). FALSE when there is nothing to draw: less than one source pixel, a
+// destination as passed narrower or lower than minimumDestination, or one that its image
+// cuts to narrower or lower than minimumClipped.
 BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, const RECT* dstRect, const SIZE& srcSize,
-                               const RECT* srcRect, LONG minimumDestination);
+                               const RECT* srcRect, LONG minimumDestination, LONG minimumClipped);

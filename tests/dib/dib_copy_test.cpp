@@ -192,6 +192,57 @@ TEST(DibCopy, BandedSubPixelCopiesMatchOneCopyWithTheSse2Kernel) {
     }
 }
 
+// The effect's fast path renders a frame in horizontal bands, each a separate sub-pixel
+// copy into the band's own header with the rectangle moved by the band's offset. For any
+// split into 1 to 16 bands (bands of one or two rows, and empty ones, included) the bands
+// together hold exactly the picture of one copy into the whole frame: with the plain
+// kernels, at zooms from 0.3 to 3, with picture edges at fractional rows inside a band and
+// slivers of a row below a band's edge, rows of either DIB running either way.
+TEST(DibCopy, BandsOfASubPixelCopyMatchOneWholeFrameCopy) {
+  const struct {
+    const char *what;
+    QVPIXELTYPE type;
+    LONG sw, sh, dw, dh;
+    double left, top, right, bottom;  // the destination rectangle in pixels
+  } cases[] = {
+      {"top edge at row 2.05", 28, 16, 12, 16, 12, 0.0, 2.05, 16.0, 14.05},
+      {"zoom 0.3, edges inside bands", 28, 30, 20, 12, 12, 1.7, 2.35, 1.7 + 9.0, 2.35 + 6.0},
+      {"zoom 3, cut on every side", 28, 8, 6, 14, 12, -4.4, -3.3, -4.4 + 24.0, -3.3 + 18.0},
+      {"zoom 1.37 by 0.61", 28, 13, 17, 16, 12, 0.25, 1.9, 0.25 + 17.81, 1.9 + 10.37},
+      {"bottom edge a sliver below a band edge", 28, 10, 10, 12, 12, 1.5, 0.75, 11.5, 9.04},
+      {"top edge a sliver above a band edge", 28, 10, 10, 12, 12, 0.5, 5.96, 11.5, 11.5},
+      {"picture under two rows high", 28, 9, 4, 12, 12, 0.3, 5.6, 11.1, 7.3},
+      {"picture one row high", 28, 9, 3, 12, 12, 0.3, 6.2, 11.1, 6.9},
+      {"float, top edge at row 2.05", 32, 16, 12, 16, 12, 0.0, 2.05, 16.0, 14.05},
+      {"float, zoom 3, cut on every side", 32, 8, 6, 14, 12, -4.4, -3.3, -4.4 + 24.0, -3.3 + 18.0},
+      {"float, zoom 0.3", 32, 30, 20, 12, 12, 1.7, 2.35, 1.7 + 9.0, 2.35 + 6.0},
+      {"float, bottom edge a sliver below a band edge", 32, 10, 10, 12, 12, 1.5, 0.75, 11.5, 9.04},
+  };
+  for (bool plainKernels : {true}) {
+    ScopedWithoutSse2 plain(plainKernels);
+    for (const auto &c : cases)
+      for (int sign : {1, -1}) {
+        TestDib src(c.type, c.sw, c.sh, sign, 0);
+        src.paint(3);
+        TestDib whole(c.type, c.dw, c.dh, -sign, 0);
+        whole.paint(5);
+        const TestDib background = whole;
+        const RECT r = {(LONG)(c.left * P), (LONG)(c.top * P), (LONG)(c.right * P), (LONG)(c.bottom * P)};
+        ASSERT_EQ(QvDibCopy(whole.header(), whole.bits, &r, whole.stride, src.header(), src.bits, nullptr, src.stride,
+                            0x1000003, 0.0, 0.0),
+                  S_OK);
+        const std::vector<BYTE> want = whole.pixels();
+        ASSERT_NE(want, TestDib(background).pixels()) << c.what;
+        for (int n = 1; n <= 16; ++n) {
+          TestDib banded = background;
+          copyInBands(banded, src, r, 0x1000003, n);
+          EXPECT_EQ(firstDifference(banded.pixels(), want, c.dw, c.type == 32 ? 16 : 4), "")
+              << c.what << " in " << n << " bands, sign " << sign << (plainKernels ? ", plain" : ", SSE2");
+        }
+      }
+  }
+}
+
 // What each combination of flags, types and sizes ends in, told apart by results that
 // only that path gives.
 TEST(DibCopy, ChoiceOfPath) {
