@@ -24,7 +24,7 @@ inline void sampleAt(uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t s
 }  // namespace
 
 void QvDibBilinear_Interior8(uint8_t* dst, const uint8_t* a, const uint8_t* b, int32_t sx, int32_t kx, int32_t count,
-                             int32_t columnLimit, int32_t fy) {
+                             int32_t columnLimit, int32_t fy, int32_t, BOOL) {
   for (int32_t n = 0; n < count; ++n, sx += kx, dst += 4) sampleAt(dst, a, b, sx, columnLimit, fy);
 }
 
@@ -36,29 +36,21 @@ QvBilinearInterior8Fn QvDibBilinear_Interior8For(uint32_t features) {
 void QvDibBilinear_EdgeRow8(uint8_t* dstRow, const uint8_t* srcRowA, const uint8_t* srcRowB,
                             const QvBilinearWalk& columns, int32_t fy, int32_t cx0, int32_t cx1, int32_t rowCoverage,
                             int32_t x0, int32_t x1, BOOL noEdgeBlend) {
-  const int32_t n = x1 - x0;
-  if (n <= 0) return;
+  if (x1 <= x0) return;
   const int32_t firstCoverage = (QvMul14(rowCoverage, cx0) * 255) / 16384;
   const int32_t rowOnly = (rowCoverage * 255) >> 14;
   const int32_t lastCoverage = (QvMul14(cx1, rowCoverage) * 255) / 16384;
-  const int32_t limit = columns.limit;
   uint8_t value[4];
-  int32_t sx = columns.first;
-  for (int32_t x = x0; x < x1 - 1 || x == x0; ++x) {
-    sampleAt(value, srcRowA, srcRowB, sx, limit, fy);
-    store8(dstRow + 4 * (ptrdiff_t)x, value, x == x0 ? firstCoverage : rowOnly, noEdgeBlend);
-    sx += x == x0 ? columns.stepAfter(x) : columns.step;
-  }
-  if (n >= 2) {
-    sampleAt(value, srcRowA, srcRowB, columns.last(x0, x1), limit, fy);
-    store8(dstRow + 4 * (ptrdiff_t)(x1 - 1), value, lastCoverage, noEdgeBlend);
+  for (int32_t x = x0; x < x1; ++x) {
+    sampleAt(value, srcRowA, srcRowB, columns.at(x), columns.limit, fy);
+    store8(dstRow + 4 * (ptrdiff_t)x, value, x == x0 ? firstCoverage : x == x1 - 1 ? lastCoverage : rowOnly,
+           noEdgeBlend);
   }
 }
 
 void QvDibBilinear_InnerRow8(uint32_t features, const QVSUBPIXELPARAM& param, const QvBilinearFrame& frame, int32_t y,
                              int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t cx0, int32_t cx1) {
-  const int32_t n = x1 - x0;
-  if (n <= 0) return;
+  if (x1 <= x0) return;
   const QvBilinearWalk& columns = frame.columns;
   const int32_t lastRow = frame.rows.limit - 1, columnLimit = columns.limit;
   const int32_t row = sy >> 14;
@@ -68,25 +60,32 @@ void QvDibBilinear_InnerRow8(uint32_t features, const QVSUBPIXELPARAM& param, co
   uint8_t* dst = QvScaleRow(param.dstBits, param.dstStride, y);
   uint8_t value[4];
 
-  sampleAt(value, a, b, columns.first, columnLimit, fy);
-  store8(dst + 4 * (ptrdiff_t)x0, value, (cx0 * 255) >> 14, noEdgeBlend);
-  if (n < 2) return;
-
-  if (n > 2)
-    QvDibBilinear_Interior8For(features)(dst + 4 * (ptrdiff_t)(x0 + 1), a, b, columns.second(x0), columns.step, n - 2,
-                                         columnLimit, fy);
-
-  const int32_t sx = columns.last(x0, x1);
-  const int32_t i = sx >> 14;
-  if (i + 1 >= columnLimit) {
-    // On the last mapped column only the rows are interpolated.
-    const uint8_t* ai = a + 4 * (ptrdiff_t)i;
-    const uint8_t* bi = b + 4 * (ptrdiff_t)i;
-    for (int k = 0; k < 4; ++k) value[k] = (uint8_t)((ai[k] * (16384 - fy) + bi[k] * fy + 8192) >> 14);
-  } else {
-    QvDibBilinear_Sample8(value, a, b, i, i + 1, (uint32_t)(sx & 16383), (uint32_t)fy);
+  const bool first = columns.isFirst(x0), last = columns.isLast(x1 - 1);
+  if (first) {
+    sampleAt(value, a, b, columns.origin, columnLimit, fy);
+    store8(dst + 4 * (ptrdiff_t)x0, value, (cx0 * 255) >> 14, noEdgeBlend);
   }
-  store8(dst + 4 * (ptrdiff_t)(x1 - 1), value, (cx1 * 255) >> 14, noEdgeBlend);
+
+  // The interior pairs run from the picture's second column on, also where a cut hides
+  // some of them.
+  const int32_t from = first ? x0 + 1 : x0, to = last ? x1 - 1 : x1;
+  if (to > from)
+    QvDibBilinear_Interior8For(features)(dst + 4 * (ptrdiff_t)from, a, b, columns.at(from), columns.step, to - from,
+                                         columnLimit, fy, (from - columns.x0 - 1) & 1, to == columns.x1 - 1);
+
+  if (last) {
+    const int32_t sx = columns.at(x1 - 1);
+    const int32_t i = sx >> 14;
+    if (i + 1 >= columnLimit) {
+      // On the last mapped column only the rows are interpolated.
+      const uint8_t* ai = a + 4 * (ptrdiff_t)i;
+      const uint8_t* bi = b + 4 * (ptrdiff_t)i;
+      for (int k = 0; k < 4; ++k) value[k] = (uint8_t)((ai[k] * (16384 - fy) + bi[k] * fy + 8192) >> 14);
+    } else {
+      QvDibBilinear_Sample8(value, a, b, i, i + 1, (uint32_t)(sx & 16383), (uint32_t)fy);
+    }
+    store8(dst + 4 * (ptrdiff_t)(x1 - 1), value, (cx1 * 255) >> 14, noEdgeBlend);
+  }
 }
 
 void QvDibBilinear_Stretch8(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) {
@@ -96,29 +95,21 @@ void QvDibBilinear_Stretch8(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) {
   const int32_t lastRow = rows.limit - 1;
   const uint32_t features = QvGetCPUSupport(0);
 
-  auto edgeRow = [&](int32_t y, int32_t sy, int32_t rowCoverage) {
-    // Where the destination cuts the picture (a band, or a picture reaching past its
-    // image), its first or last row may be an inner row of the uncut picture: it is
-    // written as the uncut picture writes it, so that a picture drawn in bands matches
-    // the one drawn whole also where the SSE2 kernel rounds a step away from the plain one.
-    if (y > rows.x0 && y < rows.x1 - 1) {
-      QvDibBilinear_InnerRow8(features, param, f, y, w.x0, w.x1, sy, noEdgeBlend, w.cx0, w.cx1);
-      return;
-    }
-    const int32_t row = sy >> 14;
+  auto edgeRow = [&](int32_t y, int32_t rowCoverage) {
+    const int32_t sy = rows.at(y), row = sy >> 14;
     QvDibBilinear_EdgeRow8(QvScaleRow(param.dstBits, param.dstStride, y),
                            QvScaleRow(param.srcBits, param.srcStride, row),
                            QvScaleRow(param.srcBits, param.srcStride, row >= lastRow ? row : row + 1), f.columns,
                            sy & 16383, w.cx0, w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
   };
 
-  edgeRow(w.y0, rows.first, w.cy0);
-  const int32_t second = rows.second(w.y0);
+  const bool top = rows.isFirst(w.y0), bottom = rows.isLast(w.y1 - 1);
+  if (top) edgeRow(w.y0, rows.c0);
+  const int32_t from = top ? w.y0 + 1 : w.y0, to = bottom ? w.y1 - 1 : w.y1;
   // A team only pays for itself on pictures of some size.
-  const bool team = (int64_t)(w.y1 - w.y0 - 2) * (w.x1 - w.x0) >= kTeamPixels;
+  const bool team = (int64_t)(to - from) * (w.x1 - w.x0) >= kTeamPixels;
 #pragma omp parallel for schedule(static) if (team)
-  for (int32_t y = w.y0 + 1; y <= w.y1 - 2; ++y)
-    QvDibBilinear_InnerRow8(features, param, f, y, w.x0, w.x1, second + (y - w.y0 - 1) * rows.step, noEdgeBlend,
-                            w.cx0, w.cx1);
-  if (w.y1 - w.y0 >= 2) edgeRow(w.y1 - 1, rows.last(w.y0, w.y1), w.cy1);
+  for (int32_t y = from; y < to; ++y)
+    QvDibBilinear_InnerRow8(features, param, f, y, w.x0, w.x1, rows.at(y), noEdgeBlend, w.cx0, w.cx1);
+  if (bottom) edgeRow(w.y1 - 1, rows.c1);
 }

@@ -45,31 +45,23 @@ inline const float* srcRow(const QVSUBPIXELPARAM& p, int32_t row) {
 void QvDibBilinear_EdgeRowFloat(float* dstRow, const float* srcRowA, const float* srcRowB,
                                 const QvBilinearWalk& columns, int32_t fy, int32_t cx0, int32_t cx1,
                                 int32_t rowCoverage, int32_t x0, int32_t x1, BOOL noEdgeBlend) {
-  const int32_t n = x1 - x0;
-  if (n <= 0) return;
+  if (x1 <= x0) return;
   const float row = (float)rowCoverage * kInv14;
   const float firstCoverage = ((float)cx0 * kInv14) * row;
   const float lastCoverage = row * ((float)cx1 * kInv14);
   const float ffy = (float)fy * kInv14;
-  const int32_t limit = columns.limit;
   float value[4];
-  int32_t sx = columns.first;
-  for (int32_t x = x0; x < x1 - 1 || x == x0; ++x) {
-    sampleAt(value, srcRowA, srcRowB, sx, limit, ffy);
-    storeFloat(dstRow + 4 * (ptrdiff_t)x, value, x == x0 ? firstCoverage : row, noEdgeBlend);
-    sx += x == x0 ? columns.stepAfter(x) : columns.step;
-  }
-  if (n >= 2) {
-    sampleAt(value, srcRowA, srcRowB, columns.last(x0, x1), limit, ffy);
-    storeFloat(dstRow + 4 * (ptrdiff_t)(x1 - 1), value, lastCoverage, noEdgeBlend);
+  for (int32_t x = x0; x < x1; ++x) {
+    sampleAt(value, srcRowA, srcRowB, columns.at(x), columns.limit, ffy);
+    storeFloat(dstRow + 4 * (ptrdiff_t)x, value, x == x0 ? firstCoverage : x == x1 - 1 ? lastCoverage : row,
+               noEdgeBlend);
   }
 }
 
 void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, const QvBilinearFrame& frame, int32_t y,
-                                 int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t cx0, int32_t cx1,
-                                 float fcx0, float fcx1) {
-  const int32_t n = x1 - x0;
-  if (n <= 0) return;
+                                 int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t, int32_t, float fcx0,
+                                 float fcx1) {
+  if (x1 <= x0) return;
   const QvBilinearWalk& columns = frame.columns;
   const int32_t lastRow = frame.rows.limit - 1, columnLimit = columns.limit;
   const int32_t row = sy >> 14;
@@ -79,25 +71,29 @@ void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, const Q
   float* dst = reinterpret_cast<float*>(QvScaleRow(param.dstBits, param.dstStride, y));
   float value[4];
 
-  sampleAt(value, a, b, columns.first, columnLimit, fy);
-  storeFloat(dst + 4 * (ptrdiff_t)x0, value, fcx0, noEdgeBlend);
-  if (n < 2) return;
-
-  int32_t sx = columns.second(x0);
-  for (int32_t x = x0 + 1; x <= x1 - 2; ++x, sx += columns.step)
-    sampleAt(dst + 4 * (ptrdiff_t)x, a, b, sx, columnLimit, fy);
-
-  sx = columns.last(x0, x1);
-  const int32_t i = sx >> 14;
-  if (i + 1 >= columnLimit) {
-    // On the last mapped column only the rows are interpolated.
-    const float* ai = a + 4 * (ptrdiff_t)i;
-    const float* bi = b + 4 * (ptrdiff_t)i;
-    for (int k = 0; k < 4; ++k) value[k] = (1.0f - fy) * ai[k] + fy * bi[k];
-  } else {
-    sampleFloat(value, a, b, i, i + 1, sx & 16383, fy);
+  const bool first = columns.isFirst(x0), last = columns.isLast(x1 - 1);
+  if (first) {
+    sampleAt(value, a, b, columns.origin, columnLimit, fy);
+    storeFloat(dst + 4 * (ptrdiff_t)x0, value, fcx0, noEdgeBlend);
   }
-  storeFloat(dst + 4 * (ptrdiff_t)(x1 - 1), value, fcx1, noEdgeBlend);
+
+  const int32_t from = first ? x0 + 1 : x0, to = last ? x1 - 1 : x1;
+  int32_t sx = columns.at(from);
+  for (int32_t x = from; x < to; ++x, sx += columns.step) sampleAt(dst + 4 * (ptrdiff_t)x, a, b, sx, columnLimit, fy);
+
+  if (last) {
+    sx = columns.at(x1 - 1);
+    const int32_t i = sx >> 14;
+    if (i + 1 >= columnLimit) {
+      // On the last mapped column only the rows are interpolated.
+      const float* ai = a + 4 * (ptrdiff_t)i;
+      const float* bi = b + 4 * (ptrdiff_t)i;
+      for (int k = 0; k < 4; ++k) value[k] = (1.0f - fy) * ai[k] + fy * bi[k];
+    } else {
+      sampleFloat(value, a, b, i, i + 1, sx & 16383, fy);
+    }
+    storeFloat(dst + 4 * (ptrdiff_t)(x1 - 1), value, fcx1, noEdgeBlend);
+  }
 }
 
 void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) {
@@ -110,20 +106,20 @@ void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) 
   // probe in the process also sets flush-to-zero on this thread.
   const uint32_t features = QvGetCPUSupport(0);
 
-  auto edgeRow = [&](int32_t y, int32_t sy, int32_t rowCoverage) {
-    const int32_t row = sy >> 14;
+  auto edgeRow = [&](int32_t y, int32_t rowCoverage) {
+    const int32_t sy = rows.at(y), row = sy >> 14;
     QvDibBilinear_EdgeRowFloat(reinterpret_cast<float*>(QvScaleRow(param.dstBits, param.dstStride, y)),
                                srcRow(param, row), srcRow(param, row >= lastRow ? row : row + 1), f.columns,
                                sy & 16383, w.cx0, w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
   };
 
-  edgeRow(w.y0, rows.first, w.cy0);
-  const int32_t second = rows.second(w.y0);
+  const bool top = rows.isFirst(w.y0), bottom = rows.isLast(w.y1 - 1);
+  if (top) edgeRow(w.y0, rows.c0);
+  const int32_t from = top ? w.y0 + 1 : w.y0, to = bottom ? w.y1 - 1 : w.y1;
   // A team only pays for itself on pictures of some size.
-  const bool team = (int64_t)(w.y1 - w.y0 - 2) * (w.x1 - w.x0) >= kTeamPixels;
+  const bool team = (int64_t)(to - from) * (w.x1 - w.x0) >= kTeamPixels;
 #pragma omp parallel for schedule(static) if (team)
-  for (int32_t y = w.y0 + 1; y <= w.y1 - 2; ++y)
-    QvDibBilinear_InnerRowFloat(features, param, f, y, w.x0, w.x1, second + (y - w.y0 - 1) * rows.step, noEdgeBlend, w.cx0,
-                                w.cx1, fcx0, fcx1);
-  if (w.y1 - w.y0 >= 2) edgeRow(w.y1 - 1, rows.last(w.y0, w.y1), w.cy1);
+  for (int32_t y = from; y < to; ++y)
+    QvDibBilinear_InnerRowFloat(features, param, f, y, w.x0, w.x1, rows.at(y), noEdgeBlend, w.cx0, w.cx1, fcx0, fcx1);
+  if (bottom) edgeRow(w.y1 - 1, rows.c1);
 }

@@ -18,7 +18,7 @@ QvBilinearWalk walkOf(LONG dLo, LONG dHi, LONG dcLo, LONG dcHi, LONG scLo, LONG 
   QvBilinearWalk w;
   if (dcLo == dLo && dcHi == dHi) {
     QvScaleWalkAxis(dcLo, dcHi, w.x0, w.x1, w.c0, w.c1);
-    w.first = mLo;
+    w.origin = mLo;
     w.step = k;
     w.limit = QvScaleCeil14(mHi);
     return w;
@@ -37,17 +37,7 @@ QvBilinearWalk walkOf(LONG dLo, LONG dHi, LONG dcLo, LONG dcHi, LONG scLo, LONG 
   w.x1 = QvScaleCeil14(dHi);
   w.c0 = w.x1 - w.x0 == 1 ? (int32_t)dw : (int32_t)((int64_t)(w.x0 + 1) * 16384 - dLo);
   w.c1 = (int32_t)(dHi - (int64_t)(w.x1 - 1) * 16384);
-  // Walk from the picture's first pixel to the first visible one.
-  const int32_t visible = QvScaleFloor14(dcLo);
-  int64_t first = scLo;
-  if (visible > w.x0) {
-    first += w.stepAfter(w.x0);
-    if (visible == w.x1 - 1 && w.x1 - w.x0 >= 3)
-      first += (int64_t)(visible - w.x0 - 2) * w.step + w.stepAfter(visible - 1);
-    else
-      first += (int64_t)(visible - w.x0 - 1) * w.step;
-  }
-  w.first = (int32_t)first;
+  w.origin = scLo;
   return w;
 }
 

@@ -99,71 +99,79 @@ TEST(DibCopy, NegativeStridesInEveryPath) {
 // proportion: a copy into a rectangle that overhangs the destination, or band by band,
 // writes the pixels that one unclipped copy into a large enough destination holds
 // there. Row copies, row loops, the exchange engine and feathering are held to it, and
-// the sub-pixel scaler at unit scale where the picture covers every band (with the
-// plain kernels: the SSE2 interior pixels may differ by one from edge pixels).
+// the scalers' bilinear kernels on both paths, at unit scale and scaled.
 TEST(DibCopy, ClippedAndBandedCopiesMatchOneUnclippedCopy) {
-  ScopedWithoutSse2 plain;
-  const struct {
-    const char *what;
-    QVPIXELTYPE dstType, srcType;
-    RECT rect;  // in the destination, as the effect would pass it
-    DWORD flags;
-  } cases[] = {
-      {"shifted row copy", 28, 28, {-3, 2, 13, 14}, 3},
-      {"shifted float row copy", 32, 32, {4, -5, 20, 7}, 3},
-      {"row loop to float", 32, 28, {-3, 2, 13, 14}, 3},
-      {"exchange", 25, 28, {-3, 2, 13, 14}, 0},
-      {"feathered on every side", 28, 28, {-3, 2, 13, 14}, 3 | QVDIB_EDGEMASK | (3 << 16)},
-      // Moved down by a fraction: the top band's part of the picture is over two rows
-      // high for every band count here.
-      {"sub-pixel, unit scale", 28, 28, {-3 * P + 5000, 777, 13 * P + 5000, 12 * P + 777}, 0x1000003},
-      {"sub-pixel float, unit scale", 32, 32, {-P / 4, P / 3, 16 * P - P / 4, 12 * P + P / 3}, 0x1000003},
-      {"sub-pixel, right part of the frame", 28, 28, {5 * P + 5000, 777, 21 * P + 5000, 12 * P + 777}, 0x1000003},
-  };
-  const LONG w = 16, h = 12, margin = 8;
-  for (const auto &c : cases)
-    for (int sign : {1, -1}) {
-      TestDib src(c.srcType, w, h, 1, 0);
-      src.paint(3);
-      // The reference: the same rectangle moved into a destination with room around it.
-      const LONG unit = (c.flags & QVDIB_SUBPIXEL) ? P : 1;
-      TestDib big(c.dstType, w + 2 * margin, h + 2 * margin, 1, 0);
-      big.paint(5);
-      const TestDib background = big;
-      RECT moved = c.rect;
-      moved.left += margin * unit;
-      moved.right += margin * unit;
-      moved.top += margin * unit;
-      moved.bottom += margin * unit;
-      ASSERT_EQ(QvDibCopy(big.header(), big.bits, &moved, big.stride, src.header(), src.bits, nullptr, src.stride,
-                          c.flags, 0.0, 0.0),
-                S_OK);
-      std::vector<BYTE> want;
-      {
-        TestDib window(c.dstType, w, h, 1, 0);
-        const int bytes = window.header()->biBitCount / 8;
-        for (LONG y = 0; y < h; ++y) std::memcpy(window.row(y), big.at(margin, y + margin), (size_t)bytes * w);
-        want = window.pixels();
+  for (bool plainKernels : {true, false}) {
+    ScopedWithoutSse2 plain(plainKernels);
+    const struct {
+      const char *what;
+      QVPIXELTYPE dstType, srcType;
+      RECT rect;  // in the destination, as the effect would pass it
+      DWORD flags;
+    } cases[] = {
+        {"shifted row copy", 28, 28, {-3, 2, 13, 14}, 3},
+        {"shifted float row copy", 32, 32, {4, -5, 20, 7}, 3},
+        {"row loop to float", 32, 28, {-3, 2, 13, 14}, 3},
+        {"exchange", 25, 28, {-3, 2, 13, 14}, 0},
+        {"feathered on every side", 28, 28, {-3, 2, 13, 14}, 3 | QVDIB_EDGEMASK | (3 << 16)},
+        {"sub-pixel, unit scale", 28, 28, {-3 * P + 5000, 777, 13 * P + 5000, 12 * P + 777}, 0x1000003},
+        {"sub-pixel float, unit scale", 32, 32, {-P / 4, P / 3, 16 * P - P / 4, 12 * P + P / 3}, 0x1000003},
+        {"sub-pixel, right part of the frame", 28, 28, {5 * P + 5000, 777, 21 * P + 5000, 12 * P + 777}, 0x1000003},
+        {"sub-pixel, zoom 1.7, cut on every side", 28, 28, {-3 * P - 999, -2 * P - 77, 24 * P + 5, 18 * P + 6000},
+         0x1000003},
+        {"sub-pixel, zoom 0.6, cut on the left", 28, 28, {-3 * P - 999, 2 * P + 77, 7 * P, 8 * P + 1}, 0x1000003},
+        {"sub-pixel float, zoom 1.7, cut on every side", 32, 32, {-3 * P - 999, -2 * P - 77, 24 * P + 5, 18 * P + 6000},
+         0x1000003},
+        {"whole-pixel scaler, cut on every side", 28, 28, {-5, -3, 19, 14}, 3},
+        {"whole-pixel float scaler, cut on the left", 32, 32, {-7, 1, 12, 9}, 3},
+    };
+    const LONG w = 16, h = 12, margin = 8;
+    for (const auto &c : cases)
+      for (int sign : {1, -1}) {
+        TestDib src(c.srcType, w, h, 1, 0);
+        src.paint(3);
+        // The reference: the same rectangle moved into a destination with room around it.
+        const LONG unit = (c.flags & QVDIB_SUBPIXEL) ? P : 1;
+        TestDib big(c.dstType, w + 2 * margin, h + 2 * margin, 1, 0);
+        big.paint(5);
+        const TestDib background = big;
+        RECT moved = c.rect;
+        moved.left += margin * unit;
+        moved.right += margin * unit;
+        moved.top += margin * unit;
+        moved.bottom += margin * unit;
+        ASSERT_EQ(QvDibCopy(big.header(), big.bits, &moved, big.stride, src.header(), src.bits, nullptr, src.stride,
+                            c.flags, 0.0, 0.0),
+                  S_OK);
+        std::vector<BYTE> want;
+        {
+          TestDib window(c.dstType, w, h, 1, 0);
+          const int bytes = window.header()->biBitCount / 8;
+          for (LONG y = 0; y < h; ++y) std::memcpy(window.row(y), big.at(margin, y + margin), (size_t)bytes * w);
+          want = window.pixels();
+        }
+        // One copy clipped by the destination.
+        TestDib clipped(c.dstType, w, h, sign, 4);
+        clipped.paint(5);
+        // The same background as the reference's window: edge pixels blend into it.
+        TestDib bg = background;
+        for (LONG y = 0; y < h; ++y)
+          std::memcpy(clipped.row(y), bg.at(margin, y + margin), (size_t)(clipped.header()->biBitCount / 8) * w);
+        TestDib banded = clipped;
+        ASSERT_EQ(QvDibCopy(clipped.header(), clipped.bits, &c.rect, clipped.stride, src.header(), src.bits, nullptr,
+                            src.stride, c.flags, 0.0, 0.0),
+                  S_OK);
+        const int bytes = clipped.header()->biBitCount / 8;
+        EXPECT_EQ(firstDifference(clipped.pixels(), want, w, bytes), "")
+            << c.what << " clipped, sign " << sign << (plainKernels ? ", plain" : ", SSE2");
+        for (int n : {2, 3, 5}) {
+          TestDib b = banded;
+          copyInBands(b, src, c.rect, c.flags, n);
+          EXPECT_EQ(firstDifference(b.pixels(), want, w, bytes), "")
+              << c.what << " in " << n << " bands, sign " << sign << (plainKernels ? ", plain" : ", SSE2");
+        }
       }
-      // One copy clipped by the destination.
-      TestDib clipped(c.dstType, w, h, sign, 4);
-      clipped.paint(5);
-      // The same background as the reference's window: edge pixels blend into it.
-      TestDib bg = background;
-      for (LONG y = 0; y < h; ++y)
-        std::memcpy(clipped.row(y), bg.at(margin, y + margin), (size_t)(clipped.header()->biBitCount / 8) * w);
-      TestDib banded = clipped;
-      ASSERT_EQ(QvDibCopy(clipped.header(), clipped.bits, &c.rect, clipped.stride, src.header(), src.bits, nullptr,
-                          src.stride, c.flags, 0.0, 0.0),
-                S_OK);
-      const int bytes = clipped.header()->biBitCount / 8;
-      EXPECT_EQ(firstDifference(clipped.pixels(), want, w, bytes), "") << c.what << " clipped, sign " << sign;
-      for (int n : {2, 3, 5}) {
-        TestDib b = banded;
-        copyInBands(b, src, c.rect, c.flags, n);
-        EXPECT_EQ(firstDifference(b.pixels(), want, w, bytes), "") << c.what << " in " << n << " bands, sign " << sign;
-      }
-    }
+  }
 }
 
 // With the SSE2 kernel too, a sub-pixel 8-bit copy drawn band by band matches the one
@@ -195,8 +203,8 @@ TEST(DibCopy, BandedSubPixelCopiesMatchOneCopyWithTheSse2Kernel) {
 // The effect's fast path renders a frame in horizontal bands, each a separate sub-pixel
 // copy into the band's own header with the rectangle moved by the band's offset. For any
 // split into 1 to 16 bands (bands of one or two rows, and empty ones, included) the bands
-// together hold exactly the picture of one copy into the whole frame: with the plain
-// kernels, at zooms from 0.3 to 3, with picture edges at fractional rows inside a band and
+// together hold exactly the picture of one copy into the whole frame: with both kernel
+// paths, at zooms from 0.3 to 3, with picture edges at fractional rows inside a band and
 // slivers of a row below a band's edge, rows of either DIB running either way.
 TEST(DibCopy, BandsOfASubPixelCopyMatchOneWholeFrameCopy) {
   const struct {
@@ -218,7 +226,7 @@ TEST(DibCopy, BandsOfASubPixelCopyMatchOneWholeFrameCopy) {
       {"float, zoom 0.3", 32, 30, 20, 12, 12, 1.7, 2.35, 1.7 + 9.0, 2.35 + 6.0},
       {"float, bottom edge a sliver below a band edge", 32, 10, 10, 12, 12, 1.5, 0.75, 11.5, 9.04},
   };
-  for (bool plainKernels : {true}) {
+  for (bool plainKernels : {true, false}) {
     ScopedWithoutSse2 plain(plainKernels);
     for (const auto &c : cases)
       for (int sign : {1, -1}) {

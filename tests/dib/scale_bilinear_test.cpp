@@ -6,7 +6,10 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -160,7 +163,7 @@ TEST(BilinearInterior8, HalfwayBetweenBlackAndWhite) {
   } cases[] = {{QvDibBilinear_Interior8, 128}, {QvDibBilinear_Interior8SSE2, 127}};
   for (const Case& c : cases) {
     uint8_t out[8] = {};
-    c.kernel(out, row, row, 8192, 0, 2, 2, 0);
+    c.kernel(out, row, row, 8192, 0, 2, 2, 0, 0, TRUE);
     for (uint8_t v : out) EXPECT_EQ(v, c.expected);
   }
   EXPECT_EQ(QvDibBilinear_Interior8For(QVCPU_SSE2), QvDibBilinear_Interior8SSE2);
@@ -175,14 +178,44 @@ TEST(BilinearInterior8, UniformAreasKeepTheirValueOnBothPaths) {
       for (int fx = 0; fx < P; fx += 257)
         for (QvBilinearInterior8Fn kernel : {QvDibBilinear_Interior8, QvDibBilinear_Interior8SSE2}) {
           uint8_t out[8];
-          kernel(out, row, row, fx, 0, 2, 2, fy);
+          kernel(out, row, row, fx, 0, 2, 2, fy, 0, TRUE);
           for (uint8_t v : out) ASSERT_EQ(v, value) << fx << "," << fy;
         }
   }
 }
 
+// An interior run drawn in pieces, as a cut picture draws the part it shows, gives the
+// pixels of the run drawn whole on both kernels: a piece that begins inside a pair says so
+// by its phase, and only the run's own end leaves an odd pixel to the plain formula.
+TEST(BilinearInterior8, PiecesOfARunMatchTheWholeRun) {
+  const Image8 src = randomImage8(40, 2, 9);
+  const int count = 23, kx = 21011, sx0 = 5555, limit = 40, fy = 7001;
+  std::vector<uint8_t> plain(4 * count);
+  QvDibBilinear_Interior8(plain.data(), src.at(0, 0), src.at(0, 1), sx0, kx, count, limit, fy, 0, TRUE);
+  for (QvBilinearInterior8Fn kernel : {QvDibBilinear_Interior8, QvDibBilinear_Interior8SSE2}) {
+    std::vector<uint8_t> whole(4 * count);
+    kernel(whole.data(), src.at(0, 0), src.at(0, 1), sx0, kx, count, limit, fy, 0, TRUE);
+    if (kernel == QvDibBilinear_Interior8SSE2) {
+      // The two formulas differ on this run, but the odd last pixel is the plain one.
+      EXPECT_NE(whole, plain);
+      EXPECT_EQ(0, std::memcmp(&plain[4 * (count - 1)], &whole[4 * (count - 1)], 4));
+      std::vector<uint8_t> open(4 * count);
+      kernel(open.data(), src.at(0, 0), src.at(0, 1), sx0, kx, count, limit, fy, 0, FALSE);
+      EXPECT_NE(0, std::memcmp(&plain[4 * (count - 1)], &open[4 * (count - 1)], 4));
+    }
+    for (int from = 0; from < count; ++from)
+      for (int to = from + 1; to <= count; ++to) {
+        std::vector<uint8_t> piece(4 * (to - from));
+        kernel(piece.data(), src.at(0, 0), src.at(0, 1), sx0 + from * kx, kx, to - from, limit, fy, from & 1,
+               to == count);
+        ASSERT_EQ(0, std::memcmp(piece.data(), &whole[4 * from], piece.size())) << from << ".." << to;
+      }
+  }
+}
+
 // On random pictures the SSE2 path differs from the plain one by at most one, and only in
-// the interior pixels of inner rows.
+// the interior pixels of the picture's inner rows (a pixel that its image cuts off from the
+// picture's edge is an interior pixel).
 TEST(BilinearPaths, Sse2StaysWithinOneOfPlain) {
   const Image8 src = randomImage8(64, 48, 21);
   const RECT dsts[] = {rect14(0.37, 0.81, 99.5, 77.25), rect14(-3.5, 2.2, 60.1, 40.9), rect14(0, 0, 31.3, 20.7)};
@@ -193,11 +226,8 @@ TEST(BilinearPaths, Sse2StaysWithinOneOfPlain) {
       scale(QvDibScale_BilinearSubPixel, plain, &d, src, nullptr);
     }
     scale(QvDibScale_BilinearSubPixel, sse2, &d, src, nullptr);
-    QVSUBPIXELPARAM p;
-    const SIZE ds = plain.size(), ss = src.size();
-    ASSERT_TRUE(QvPrepareSubpixelParam(&p, nullptr, &ds, 0, &d, nullptr, &ss, 0, nullptr));
-    const int x0 = p.dstClipped.left / P, x1 = (p.dstClipped.right + P - 1) / P;
-    const int y0 = p.dstClipped.top / P, y1 = (p.dstClipped.bottom + P - 1) / P;
+    const int x0 = (int)std::floor((double)d.left / P), x1 = (int)std::ceil((double)d.right / P);
+    const int y0 = (int)std::floor((double)d.top / P), y1 = (int)std::ceil((double)d.bottom / P);
     int differing = 0;
     for (int y = 0; y < plain.h; ++y)
       for (int x = 0; x < plain.w; ++x)

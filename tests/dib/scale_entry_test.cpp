@@ -175,9 +175,7 @@ TEST(ScaleEntries, FractionalEdgesBlendUnlessTurnedOff) {
 }
 
 // A destination reaching outside its image crops the source in proportion: the visible
-// part is what a larger destination shows there, at every scale (exactly on the plain
-// path; the SSE2 interior may differ by one where a row is an edge row in one picture and
-// an inner row in the other).
+// part is exactly what a larger destination shows there, at every scale, on both paths.
 TEST(ScaleEntries, CroppedDestinationMatchesTheLargerPicture) {
   const Image8 src = randomImage8(20, 20, 9);
   for (double zoom : {0.8, 1.0, 1.25, 2.0})
@@ -194,13 +192,14 @@ TEST(ScaleEntries, CroppedDestinationMatchesTheLargerPicture) {
         for (int x = 0; x < 20; ++x)
           for (int k = 0; k < 4; ++k)
             worst = std::max(worst, std::abs(cropped.at(x, y)[k] - large.at(x + 20, y + 20)[k]));
-      EXPECT_LE(worst, plain ? 0 : 1) << zoom;
+      EXPECT_EQ(worst, 0) << zoom << (plain ? ", plain" : ", SSE2");
     }
 }
 
 // The effect draws each picture in horizontal bands: the band's rows as a buffer of their
-// own, the rectangle moved up by the band's first row. The bands add up to the picture
-// drawn in one pass, at every scale, on 8-bit and float pixels.
+// own, the rectangle moved up by the band's first row. The bands add up exactly to the
+// picture drawn in one pass, at every scale, on 8-bit pixels on both paths and on float
+// pixels.
 TEST(ScaleEntries, BandsAddUpToOnePass) {
   const Image8 src = randomImage8(48, 40, 10);
   const ImageF srcF = randomImageF(48, 40, 10);
@@ -227,7 +226,7 @@ TEST(ScaleEntries, BandsAddUpToOnePass) {
         }
         int worst = 0;
         for (size_t k = 0; k < whole.px.size(); ++k) worst = std::max(worst, std::abs(whole.px[k] - banded.px[k]));
-        EXPECT_LE(worst, plain ? 0 : 1) << zoom << " in " << bands;
+        EXPECT_EQ(worst, 0) << zoom << " in " << bands << (plain ? ", plain" : ", SSE2");
         EXPECT_TRUE(wholeF == bandedF) << zoom << " in " << bands;
       }
 }
