@@ -29,18 +29,27 @@ inline float coverageFloat(int32_t cx, int32_t cy) { return (float)QvMul14(cx, c
 inline const uint8_t* srcPixel8(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
   return QvScaleRow(p.srcBits, p.srcStride, row) + 4 * (ptrdiff_t)column;
 }
-inline const float* srcPixelFloat(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
-  return reinterpret_cast<const float*>(QvScaleRow(p.srcBits, p.srcStride, row)) + 4 * (ptrdiff_t)column;
+// A source float pixel, read whatever the alignment of its row.
+inline QvScalePixelF srcPixelFloat(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
+  return QvScaleLoadF(QvScaleRow(p.srcBits, p.srcStride, row) + 16 * (ptrdiff_t)column);
 }
 inline uint8_t* dstPixel8(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
   return QvScaleRow(p.dstBits, p.dstStride, y) + 4 * (ptrdiff_t)x;
 }
-inline float* dstPixelFloat(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
-  return reinterpret_cast<float*>(QvScaleRow(p.dstBits, p.dstStride, y)) + 4 * (ptrdiff_t)x;
+inline uint8_t* dstPixelFloat(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
+  return QvScaleRow(p.dstBits, p.dstStride, y) + 16 * (ptrdiff_t)x;
 }
 
-inline void storeFloatBlended(float* d, const double* value, float c) {
-  for (int k = 0; k < 4; ++k) d[k] = QvLerpFloat(d[k], (float)value[k], c);
+// Stores value[k] x scale as floats.
+inline void storeFloat(uint8_t* d, const double* value, double scale) {
+  float v[4];
+  for (int k = 0; k < 4; ++k) v[k] = (float)(value[k] * scale);
+  QvScaleStoreF(d, v);
+}
+
+inline void storeFloatBlended(uint8_t* d, const double* value, float c) {
+  const float v[4] = {(float)value[0], (float)value[1], (float)value[2], (float)value[3]};
+  QvScaleBlendPixelFloat(d, v, c);
 }
 
 // ---- Both axes by area ----------------------------------------------------------------
@@ -218,13 +227,13 @@ void QvDibBilinear_ShrinkXYFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
         const float wy = (float)rows.weight(r) * kInv14;
         for (int32_t c = cols.i0; c < cols.i1; ++c) {
           const float weight = ((float)cols.weight(c) * kInv14) * wy;
-          const float* s = srcPixelFloat(p, r, c);
-          for (int k = 0; k < 4; ++k) sum[k] += (double)(weight * s[k]);
+          const QvScalePixelF s = srcPixelFloat(p, r, c);
+          for (int k = 0; k < 4; ++k) sum[k] += (double)(weight * s.v[k]);
         }
       }
-      float* d = dstPixelFloat(p, y, x);
+      uint8_t* d = dstPixelFloat(p, y, x);
       if (wholePixel(cx, cy) || noEdgeBlend) {
-        for (int k = 0; k < 4; ++k) d[k] = (float)(sum[k] * norm);
+        storeFloat(d, sum, norm);
       } else {
         const int64_t area = ((int64_t)nx * ny) / 16384;
         if (area >= 1) {
@@ -257,16 +266,16 @@ void QvDibBilinear_ShrinkYFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       double sum[4] = {0, 0, 0, 0};
       for (int32_t r = rows.i0; r < rows.i1; ++r) {
         const int32_t weight = rows.weight(r);
-        const float* left = srcPixelFloat(p, r, col.i);
-        const float* right = srcPixelFloat(p, r, col.j);
+        const QvScalePixelF left = srcPixelFloat(p, r, col.i);
+        const QvScalePixelF right = srcPixelFloat(p, r, col.j);
         for (int k = 0; k < 4; ++k) {
-          const float sample = (right[k] - left[k]) * fx + left[k];
+          const float sample = (right.v[k] - left.v[k]) * fx + left.v[k];
           sum[k] += weight == 16384 ? (double)sample : (double)(sample * ((float)weight * kInv14));
         }
       }
-      float* d = dstPixelFloat(p, y, x);
+      uint8_t* d = dstPixelFloat(p, y, x);
       if (wholePixel(cx, cy) || noEdgeBlend) {
-        for (int k = 0; k < 4; ++k) d[k] = (float)(sum[k] * wholeScale);
+        storeFloat(d, sum, wholeScale);
       } else if (ny != 0) {
         const float scale = 1.0f / ((float)ny / 16384.0f);
         for (double& v : sum) v *= scale;
@@ -283,9 +292,9 @@ void rowSumFloat(const QVSUBPIXELPARAM& p, int32_t row, const QvAreaSpan& cols, 
   for (int k = 0; k < 4; ++k) sum[k] = 0;
   for (int32_t c = cols.i0; c < cols.i1; ++c) {
     const int32_t weight = cols.weight(c);
-    const float* s = srcPixelFloat(p, row, c);
+    const QvScalePixelF s = srcPixelFloat(p, row, c);
     for (int k = 0; k < 4; ++k)
-      sum[k] += weight == 16384 ? (double)s[k] : (double)(s[k] * ((float)weight * kInv14));
+      sum[k] += weight == 16384 ? (double)s.v[k] : (double)(s.v[k] * ((float)weight * kInv14));
   }
 }
 }  // namespace
@@ -311,9 +320,9 @@ void QvDibBilinear_ShrinkXFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       rowSumFloat(p, a, cols, sa);
       rowSumFloat(p, b, cols, sb);
       for (int k = 0; k < 4; ++k) value[k] = (sb[k] - sa[k]) * fy + sa[k];
-      float* d = dstPixelFloat(p, y, x);
+      uint8_t* d = dstPixelFloat(p, y, x);
       if (wholePixel(cx, cy) || noEdgeBlend) {
-        for (int k = 0; k < 4; ++k) d[k] = (float)(value[k] * wholeScale);
+        storeFloat(d, value, wholeScale);
       } else if (nx != 0) {
         const double scale = 1.0 / ((double)nx / 16384.0);
         for (double& v : value) v *= scale;

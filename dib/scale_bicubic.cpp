@@ -129,16 +129,16 @@ void QvDibBiCubic_StretchFloat(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BO
   for (int32_t y = w.y0; y < w.y1; py += stepAfter(y, w.y0, w.y1, w.cy0, w.cy1, sy), ++y) {
     const Taps rows = rowTaps(py, g.firstRow, g.lastRow);
     const float* wy = QvBiCubicWeightsFloat(rows.fraction);
-    const float* src[4];
-    for (int k = 0; k < 4; ++k) src[k] = reinterpret_cast<const float*>(QvScaleRow(p.srcBits, p.srcStride, rows.index[k]));
+    const uint8_t* src[4];
+    for (int k = 0; k < 4; ++k) src[k] = QvScaleRow(p.srcBits, p.srcStride, rows.index[k]);
     auto vertical = [&](int32_t c, float* out) {
-      for (int ch = 0; ch < 4; ++ch) {
-        const ptrdiff_t at = 4 * (ptrdiff_t)c + ch;
-        out[ch] = src[0][at] * wy[0] + src[1][at] * wy[1] + src[2][at] * wy[2] + src[3][at] * wy[3];
-      }
+      QvScalePixelF t[4];
+      for (int k = 0; k < 4; ++k) t[k] = QvScaleLoadF(src[k] + 16 * (ptrdiff_t)c);
+      for (int ch = 0; ch < 4; ++ch)
+        out[ch] = t[0].v[ch] * wy[0] + t[1].v[ch] * wy[1] + t[2].v[ch] * wy[2] + t[3].v[ch] * wy[3];
     };
     ColumnRing<float> ring;
-    float* dstRow = reinterpret_cast<float*>(QvScaleRow(p.dstBits, p.dstStride, y));
+    uint8_t* dstRow = QvScaleRow(p.dstBits, p.dstStride, y);
     const float rowCoverage = (float)QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1) / 16384.0f;
     int64_t px = (int64_t)p.srcMapped.left + sx / 2 + 8192;
     for (int32_t x = w.x0; x < w.x1; px += stepAfter(x, w.x0, w.x1, w.cx0, w.cx1, sx), ++x) {
@@ -149,12 +149,12 @@ void QvDibBiCubic_StretchFloat(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BO
       float value[4];
       for (int ch = 0; ch < 4; ++ch) value[ch] = v[0][ch] * wx[0] + v[1][ch] * wx[1] + v[2][ch] * wx[2] + v[3][ch] * wx[3];
       value[3] = std::clamp(value[3], 0.0f, 1.0f);
-      float* d = dstRow + 4 * (ptrdiff_t)x;
+      uint8_t* d = dstRow + 16 * (ptrdiff_t)x;
       if (g.border(x, y) && !noEdgeBlend) {
         const float columnCoverage = (float)QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1) / 16384.0f;
         QvScaleBlendPixelFloat(d, value, columnCoverage * rowCoverage);
       } else {
-        std::memcpy(d, value, 16);
+        QvScaleStoreF(d, value);
       }
     }
   }

@@ -18,8 +18,9 @@ inline int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo :
 inline const uint8_t* pixel8(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
   return QvScaleRow(p.srcBits, p.srcStride, row) + 4 * (ptrdiff_t)column;
 }
-inline const float* pixelFloat(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
-  return reinterpret_cast<const float*>(QvScaleRow(p.srcBits, p.srcStride, row)) + 4 * (ptrdiff_t)column;
+// A source float pixel, read whatever the alignment of its row.
+inline QvScalePixelF pixelFloat(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
+  return QvScaleLoadF(QvScaleRow(p.srcBits, p.srcStride, row) + 16 * (ptrdiff_t)column);
 }
 
 struct Frame {
@@ -60,8 +61,9 @@ void spanSumFloat(const QvAreaSpan& s, Pick pick, double* sum) {
   for (int k = 0; k < 4; ++k) sum[k] = 0;
   for (int32_t i = s.i0; i < s.i1; ++i) {
     const int32_t weight = s.weight(i);
-    const float* v = pick(i);
-    for (int k = 0; k < 4; ++k) sum[k] += weight == 16384 ? (double)v[k] : (double)(v[k] * ((float)weight * kInv14));
+    const QvScalePixelF v = pick(i);
+    for (int k = 0; k < 4; ++k)
+      sum[k] += weight == 16384 ? (double)v.v[k] : (double)(v.v[k] * ((float)weight * kInv14));
   }
 }
 
@@ -91,10 +93,12 @@ void write8(uint8_t* d, const Sum sums[4][4], const int32_t* weights, int32_t cx
   }
 }
 
-void writeFloat(float* d, const double sums[4][4], const float* weights, int32_t cx, int32_t cy, int32_t step,
+void writeFloat(uint8_t* d, const double sums[4][4], const float* weights, int32_t cx, int32_t cy, int32_t step,
                 int32_t span, BOOL noEdgeBlend) {
   if ((cx == 16384 && cy == 16384) || noEdgeBlend) {
-    QvDibBiCubic_CombineTapsFloat(d, sums, weights, 1.0 / ((double)step / 16384.0));
+    float value[4];
+    QvDibBiCubic_CombineTapsFloat(value, sums, weights, 1.0 / ((double)step / 16384.0));
+    QvScaleStoreF(d, value);
   } else if (span != 0) {
     float scratch[4];
     QvDibBiCubic_CombineTapsFloat(scratch, sums, weights, 1.0 / ((double)span / 16384.0));
@@ -124,7 +128,7 @@ void shrinkY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
         double sums[4][4];
         for (int k = 0; k < 4; ++k)
           spanSumFloat(rows, [&](int32_t r) { return pixelFloat(p, r, column[k]); }, sums[k]);
-        writeFloat(reinterpret_cast<float*>(dstRow) + 4 * (ptrdiff_t)x, sums, QvBiCubicWeightsFloat(fraction), cx,
+        writeFloat(dstRow + 16 * (ptrdiff_t)x, sums, QvBiCubicWeightsFloat(fraction), cx,
                    cy, sy, ny, noEdgeBlend);
       } else {
         Sum sums[4][4];
@@ -158,7 +162,7 @@ void shrinkX(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       if constexpr (Float) {
         double sums[4][4];
         for (int k = 0; k < 4; ++k) spanSumFloat(cols, [&](int32_t c) { return pixelFloat(p, row[k], c); }, sums[k]);
-        writeFloat(reinterpret_cast<float*>(dstRow) + 4 * (ptrdiff_t)x, sums, QvBiCubicWeightsFloat(fraction), cx,
+        writeFloat(dstRow + 16 * (ptrdiff_t)x, sums, QvBiCubicWeightsFloat(fraction), cx,
                    cy, sx, nx, noEdgeBlend);
       } else {
         Sum sums[4][4];

@@ -56,11 +56,11 @@ void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend);
 // One destination row x0..x1-1 whose pixels all carry rowCoverage: srcRowA is the source
 // row above the samples, srcRowB its lower neighbour, fy the row fraction; the columns
 // sample along the column walk; cx0 and cx1 are the coverages of the row's first and
-// last pixels.
+// last pixels. Rows of float pixels are addressed by byte and need not be 4-byte aligned.
 void QvDibBilinear_EdgeRow8(uint8_t* dstRow, const uint8_t* srcRowA, const uint8_t* srcRowB,
                             const QvBilinearWalk& columns, int32_t fy, int32_t cx0, int32_t cx1, int32_t rowCoverage,
                             int32_t x0, int32_t x1, BOOL noEdgeBlend);
-void QvDibBilinear_EdgeRowFloat(float* dstRow, const float* srcRowA, const float* srcRowB,
+void QvDibBilinear_EdgeRowFloat(uint8_t* dstRow, const uint8_t* srcRowA, const uint8_t* srcRowB,
                                 const QvBilinearWalk& columns, int32_t fy, int32_t cx0, int32_t cx1,
                                 int32_t rowCoverage, int32_t x0, int32_t x1, BOOL noEdgeBlend);
 

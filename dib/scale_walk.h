@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The destination columns x0..x1-1 and rows y0..y1-1 that the clipped destination
 // rectangle touches, and the 2.14 coverage of its first and last column and row (the
@@ -60,6 +61,20 @@ inline void QvScaleBlendPixel8(uint8_t* dst, const uint8_t* value, int32_t c) {
   for (int k = 0; k < 4; ++k) dst[k] = QvLerp255(dst[k], value[k], c);
 }
 
-inline void QvScaleBlendPixelFloat(float* dst, const float* value, float c) {
-  for (int k = 0; k < 4; ++k) dst[k] = QvLerpFloat(dst[k], value[k], c);
+// Float pixels are read and written through memcpy: a caller's stride need not keep the
+// rows of a float buffer on 4-byte boundaries.
+struct QvScalePixelF {
+  float v[4];
+};
+inline QvScalePixelF QvScaleLoadF(const uint8_t* p) {
+  QvScalePixelF px;
+  std::memcpy(px.v, p, sizeof px.v);
+  return px;
+}
+inline void QvScaleStoreF(uint8_t* p, const float* v) { std::memcpy(p, v, 4 * sizeof(float)); }
+
+inline void QvScaleBlendPixelFloat(uint8_t* dst, const float* value, float c) {
+  QvScalePixelF old = QvScaleLoadF(dst);
+  for (int k = 0; k < 4; ++k) old.v[k] = QvLerpFloat(old.v[k], value[k], c);
+  QvScaleStoreF(dst, old.v);
 }

@@ -30,8 +30,8 @@ HRESULT run(const Job &j, TestDib &dst, TestDib &src) {
 
 // The destination picture after the job, with rows running either way in both DIBs.
 std::vector<BYTE> result(const Job &j, int dstSign, int srcSign) {
-  // Padding keeps float rows on 4-byte boundaries, as the float kernels read them.
-  TestDib src(j.srcType, j.sw, j.sh, srcSign, 4), dst(j.dstType, j.dw, j.dh, dstSign, 8);
+  // Odd padding puts float rows off 4-byte boundaries, which every path accepts.
+  TestDib src(j.srcType, j.sw, j.sh, srcSign, 3), dst(j.dstType, j.dw, j.dh, dstSign, 5);
   src.paint(7);
   dst.paint(11);
   EXPECT_EQ(run(j, dst, src), S_OK) << j.what;

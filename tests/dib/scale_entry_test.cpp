@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,47 @@ TEST(ScaleEntries, FloatPixelsTakeTheFloatKernels) {
                                      src.stride(), nullptr));
   QvDibBilinear_ShrinkYFloat(p, FALSE);
   EXPECT_TRUE(viaEntry == direct);
+}
+
+// Float rows need not lie on 4-byte boundaries: every float kernel reads and writes
+// rows at any byte offset and any stride (the sanitizer build checks the accesses) and
+// gives the picture that aligned rows give.
+TEST(ScaleEntries, FloatRowsAtAnyByteOffset) {
+  struct Case {
+    const char* what;
+    Entry entry;
+    RECT d;
+    BOOL minify;
+  } cases[] = {
+      {"bilinear", QvDibScale_BilinearSubPixel, rect14(0.3, 0.6, 17.5, 13.2), FALSE},
+      {"bicubic", QvDibScale_BiCubicSubPixel, rect14(0.3, 0.6, 17.5, 13.2), FALSE},
+      {"area on both axes", QvDibScale_BilinearSubPixel, rect14(0.3, 0.6, 5.5, 4.2), TRUE},
+      {"area on rows", QvDibScale_BilinearSubPixel, rect14(0.3, 0.6, 17.5, 4.2), TRUE},
+      {"area on columns", QvDibScale_BilinearSubPixel, rect14(0.3, 0.6, 5.5, 13.2), TRUE},
+      {"bicubic, area on rows", QvDibScale_BiCubicSubPixel, rect14(0.3, 0.6, 17.5, 4.2), TRUE},
+      {"bicubic, area on columns", QvDibScale_BiCubicSubPixel, rect14(0.3, 0.6, 5.5, 13.2), TRUE},
+      {"row copy", QvDibScale_Bilinear, {1, 2, 12, 10}, FALSE},
+  };
+  const ImageF src = randomImageF(11, 9, 4);
+  const int W = 18, H = 14;
+  for (const Case& c : cases)
+    for (BOOL noEdgeBlend : {FALSE, TRUE}) {
+      ImageF aligned(W, H, 0.25f);
+      const SIZE ds = aligned.size(), ss = src.size();
+      const RECT s = {0, 0, 11, 9};
+      const RECT* sr = c.entry == QvDibScale_Bilinear ? &s : nullptr;
+      ASSERT_EQ(scale(c.entry, aligned, &c.d, src, sr, c.minify, noEdgeBlend), S_OK);
+      // The same pictures one byte into their buffers, rows 16 x width + 3 bytes apart.
+      const int dstStride = 16 * W + 3, srcStride = 16 * src.w + 3;
+      std::vector<uint8_t> dst(1 + (size_t)dstStride * H), from(1 + (size_t)srcStride * src.h);
+      const ImageF background(W, H, 0.25f);
+      for (int y = 0; y < H; ++y) std::memcpy(&dst[1 + (size_t)y * dstStride], background.at(0, y), 16 * W);
+      for (int y = 0; y < src.h; ++y) std::memcpy(&from[1 + (size_t)y * srcStride], src.at(0, y), 16 * src.w);
+      ASSERT_EQ(c.entry(&dst[1], &ds, dstStride, &c.d, &from[1], &ss, srcStride, sr, 16, c.minify, noEdgeBlend), S_OK);
+      for (int y = 0; y < H; ++y)
+        EXPECT_EQ(0, std::memcmp(&dst[1 + (size_t)y * dstStride], aligned.at(0, y), 16 * W)) << c.what << " row " << y;
+      EXPECT_FALSE(aligned == background) << c.what;
+    }
 }
 
 // Bad rectangles answer S_OK and leave the destination as it was. (A source rectangle
