@@ -1,6 +1,7 @@
 #include "platform/library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <string>
@@ -80,4 +81,31 @@ BOOL FreeLibrary(HMODULE module) {
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   if (!module || reinterpret_cast<UINT_PTR>(procName) < 0x10000) return nullptr;
   return reinterpret_cast<FARPROC>(dlsym(module, procName));
+}
+
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE *module) {
+  if (!module) return FALSE;
+  *module = nullptr;
+  const DWORD known = GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT |
+                      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
+  const bool pin = (flags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0;
+  const bool uncounted = (flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) != 0;
+  if ((flags & ~known) || (pin && uncounted)) return FALSE;
+  // RTLD_NOLOAD answers only a module already loaded; RTLD_NODELETE pins it.
+  const int mode = RTLD_NOW | RTLD_NOLOAD | (pin ? RTLD_NODELETE : 0);
+  void *handle = nullptr;
+  if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) {
+    Dl_info info;
+    link_map *map = nullptr;
+    if (!moduleName || !dladdr1(moduleName, &info, reinterpret_cast<void **>(&map), RTLD_DL_LINKMAP) || !map)
+      return FALSE;
+    // The program's own entry has an empty name; dlopen names it by a null name.
+    handle = dlopen(map->l_name && *map->l_name ? map->l_name : nullptr, mode);
+  } else {
+    handle = dlopen(moduleName ? systemName(moduleName).c_str() : nullptr, mode);
+  }
+  if (!handle) return FALSE;
+  if (uncounted) dlclose(handle);
+  *module = reinterpret_cast<HMODULE>(handle);
+  return TRUE;
 }

@@ -26,3 +26,17 @@ BOOL FreeLibrary(HMODULE module);
 // Null for a missing name, a null module, or an ordinal (a "name" below 0x10000),
 // which shared objects do not have.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+
+// GetModuleHandleExW flags.
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
+
+// The handle of a module that is already loaded, never loading one: the module of
+// that name (a null name is the program), or with GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
+// the module that holds the address passed as the name. The handle counts as a load
+// (to be matched by FreeLibrary) unless GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+// GET_MODULE_HANDLE_EX_FLAG_PIN keeps the module loaded until the process ends, however
+// often it is freed. FALSE with a null handle for a module not loaded, an address in
+// no module, an unknown flag or PIN together with UNCHANGED_REFCOUNT.
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE *module);

@@ -94,4 +94,75 @@ TEST(Library, GetProcAddressAnswersNullForWhatIsNotThere) {
   EXPECT_FALSE(FreeLibrary(nullptr));
 }
 
+// A module is found only while it is loaded; each handle found counts as a load.
+TEST(Library, GetModuleHandleExFindsLoadedModulesWithoutLoadingThem) {
+  const LPCWSTR name = u"libtbb.so.12";  // a library nothing else in this program loads
+  HMODULE found = reinterpret_cast<HMODULE>(1);
+  ASSERT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, name, &found));
+  EXPECT_EQ(found, nullptr);
+  HMODULE loaded = LoadLibraryW(name);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(GetModuleHandleExW(0, name, &found));
+  EXPECT_EQ(found, loaded);
+  // From an address inside it, uncounted.
+  const FARPROC function = GetProcAddress(loaded, "TBB_runtime_interface_version");
+  ASSERT_NE(function, nullptr);
+  HMODULE holder = nullptr;
+  ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(function), &holder));
+  EXPECT_EQ(holder, loaded);
+  // Two counted loads: two frees unload it.
+  EXPECT_TRUE(FreeLibrary(found));
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, name, &found));
+  EXPECT_TRUE(FreeLibrary(loaded));
+  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, name, &found));
+
+  // The program itself, by a null name or an address of its own.
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr, &found));
+  EXPECT_NE(found, nullptr);
+  static int inTheProgram = 0;
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(&inTheProgram), &holder));
+  EXPECT_EQ(holder, found);
+}
+
+TEST(Library, APinnedModuleStaysLoadedWhenFreed) {
+  const LPCWSTR name = u"libgomp.so.1";  // not linked into this program
+  HMODULE found = nullptr;
+  ASSERT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, name, &found));
+  HMODULE loaded = LoadLibraryW(name);
+  ASSERT_NE(loaded, nullptr);
+  const FARPROC function = GetProcAddress(loaded, "omp_get_max_threads");
+  ASSERT_NE(function, nullptr);
+  HMODULE pinned = nullptr;
+  ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                                 reinterpret_cast<LPCWSTR>(function), &pinned));
+  EXPECT_EQ(pinned, loaded);
+  EXPECT_TRUE(FreeLibrary(loaded));
+  EXPECT_TRUE(FreeLibrary(pinned));
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, name, &found));
+}
+
+TEST(Library, GetModuleHandleExRefusesWhatWindowsRefuses) {
+  HMODULE found = reinterpret_cast<HMODULE>(1);
+  int onTheStack = 0;
+  struct Case {
+    DWORD flags;
+    LPCWSTR name;
+  };
+  const Case cases[] = {
+      {GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr},
+      {0x8, nullptr},  // no such flag
+      {GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&onTheStack)},  // in no module
+      {GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, nullptr},
+      {0, u"no-such-library.dll"},
+  };
+  for (const Case &c : cases) {
+    found = reinterpret_cast<HMODULE>(1);
+    EXPECT_FALSE(GetModuleHandleExW(c.flags, c.name, &found)) << c.flags;
+    EXPECT_EQ(found, nullptr) << c.flags;
+  }
+  EXPECT_FALSE(GetModuleHandleExW(0, nullptr, nullptr));
+}
+
 }  // namespace
