@@ -36,6 +36,7 @@ class Stereoscopic3DAdjustPlugin : public OFX::ImageEffect {
   //  - no source image, or one without pixels: the output window is cleared to
   //    transparent black.
   void setupAndProcess(Stereoscopic3DAdjustBase &processor, const OFX::RenderArguments &args);
+  void changedParam(const OFX::InstanceChangedArgs &args, const std::string &paramName) override;  // auto_align.cpp
 
  private:
   OFX::Clip *srcClip_;
