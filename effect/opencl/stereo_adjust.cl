@@ -8,24 +8,25 @@
      width, height   the window's size; work items outside it, or outside the output
                      image, write nothing
      row0..row2      the rows of the inverse warp matrix, each followed by 0: the source
-                     position of (x, y) is (row0, row1) . (x, y, 1) divided by row2 . (x, y, 1)
+                     position of the point p is (row0, row1) . (p, 1) divided by row2 . (p, 1)
      unmasked        (left, right): the columns that no floating-window bar covers
      unused          always 1
 
-   Positions are those of the image rows in memory, with pixel centres on whole numbers,
-   as the CPU warp addresses them. The four texels around the source position are blended
-   bilinearly, and a texel outside the source counts as 0 in all channels, so a pixel
-   whose position falls outside the source is 0. The bars are painted over the warped
+   Positions are picture positions over the image rows in memory, as the CPU render
+   places pictures: pixel (x, y) covers x to x + 1 and y to y + 1, so the centre of output
+   pixel (x, y) is (x + 0.5, y + 0.5), and the source texel (i, j) is centred on
+   (i + 0.5, j + 0.5); a mirror of the frame thus maps it onto itself. The four texels
+   around the source position of the output pixel's centre are blended bilinearly, and a
+   texel outside the source counts as 0 in all channels (the sampler's border), so a
+   pixel whose position falls outside the source is 0. The bars are painted over the warped
    picture as the CPU path paints them: their edges are rounded to 2.14 fixed point, the
    columns they cover whole become opaque black, and the column an edge cuts is faded
    toward opaque black by the covered fraction, in whole bytes on 8-bit images. */
 
-__constant sampler_t stereo_texels = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_NEAREST ;
+__constant sampler_t stereo_texels = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP | CLK_FILTER_NEAREST ;
 
 float4 stereo_texel ( __read_only image2d_t source , int x , int y )
 {
-  if ( x < 0 || y < 0 || x >= get_image_width ( source ) || y >= get_image_height ( source ) )
-    return ( float4 ) ( 0.0f ) ;
   return read_imagef ( source , stereo_texels , ( int2 ) ( x , y ) ) ;
 }
 
@@ -90,11 +91,23 @@ __kernel void kb65dd6090 ( __read_only image2d_t source , __write_only image2d_t
   if ( x >= width || y >= height || x >= get_image_width ( output ) || y >= get_image_height ( output ) )
     return ;
 
-  float fx = x ;
-  float fy = y ;
+  /* Only the columns under a bar or next to a bar edge can be covered; a column the bars
+     cover whole needs no source. */
+  float column = x ;
+  float cover = 0.0f ;
+  if ( column < unmasked.x + 1.0f || column + 2.0f > unmasked.y )
+    cover = stereo_bar_cover ( x , width , unmasked ) ;
+  if ( cover == 1.0f ) {
+    write_imagef ( output , ( int2 ) ( x , y ) , ( float4 ) ( 0.0f , 0.0f , 0.0f , 1.0f ) ) ;
+    return ;
+  }
+
+  /* The output pixel's centre, and the source position in texel indices. */
+  float fx = x + 0.5f ;
+  float fy = y + 0.5f ;
   float w = row2.x * fx + row2.y * fy + row2.z ;
-  float sx = ( row0.x * fx + row0.y * fy + row0.z ) / w ;
-  float sy = ( row1.x * fx + row1.y * fy + row1.z ) / w ;
+  float sx = ( row0.x * fx + row0.y * fy + row0.z ) / w - 0.5f ;
+  float sy = ( row1.x * fx + row1.y * fy + row1.z ) / w - 0.5f ;
 
   /* Written so that a position that is not a number also falls outside. */
   float4 colour = ( float4 ) ( 0.0f ) ;
@@ -110,10 +123,7 @@ __kernel void kb65dd6090 ( __read_only image2d_t source , __write_only image2d_t
     colour = mix ( upper , lower , ay ) ;
   }
 
-  float cover = stereo_bar_cover ( x , width , unmasked ) ;
-  if ( cover == 1.0f )
-    colour = ( float4 ) ( 0.0f , 0.0f , 0.0f , 1.0f ) ;
-  else if ( cover > 0.0f )
+  if ( cover > 0.0f )
     colour = stereo_fade ( colour , cover , get_image_channel_data_type ( output ) == CLK_UNORM_INT8 ) ;
   write_imagef ( output , ( int2 ) ( x , y ) , colour ) ;
 }

@@ -108,13 +108,16 @@ Launch window(int w, int h) {
   return l;
 }
 
-// The expected warp: the inverse matrix as the kernel receives it, evaluated in double,
-// bilinear between the four texels around the position, texels outside counting as 0.
+// The expected warp: the inverse matrix as the kernel receives it, evaluated in double
+// at the output pixel's centre (x + 0.5, y + 0.5), bilinear between the four texels
+// around the position (texel (i, j) centred on (i + 0.5, j + 0.5)), texels outside
+// counting as 0.
 double referenceSample(const Picture& src, const Launch& l, int x, int y, int c) {
   const float(*m)[4] = l.rows;
-  double w = double(m[2][0]) * x + double(m[2][1]) * y + m[2][2];
-  double sx = (double(m[0][0]) * x + double(m[0][1]) * y + m[0][2]) / w;
-  double sy = (double(m[1][0]) * x + double(m[1][1]) * y + m[1][2]) / w;
+  const double px = x + 0.5, py = y + 0.5;
+  double w = double(m[2][0]) * px + double(m[2][1]) * py + m[2][2];
+  double sx = (double(m[0][0]) * px + double(m[0][1]) * py + m[0][2]) / w - 0.5;
+  double sy = (double(m[1][0]) * px + double(m[1][1]) * py + m[1][2]) / w - 0.5;
   if (!(sx > -1 && sx < src.width && sy > -1 && sy < src.height)) return 0;
   int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
   double ax = sx - x0, ay = sy - y0;
@@ -263,6 +266,19 @@ TEST_F(StereoAdjustKernel, IdentityAndWholePixelShiftsCopyExactly) {
           bool inside = x - 2 >= 0 && y + 1 < 6;
           ASSERT_EQ(moved.at(x, y, c), inside ? src.at(x - 2, y + 1, c) : 0.0) << x << "," << y;
         }
+
+    // The mirrors of the frame (x to 8 - x, y to 6 - y, as the flips build them) map
+    // each pixel onto a whole pixel: output (x, y) takes source (7 - x, 5 - y).
+    Launch mirror = window(8, 6);
+    mirror.rows[0][0] = -1;
+    mirror.rows[0][2] = 8;
+    mirror.rows[1][1] = -1;
+    mirror.rows[1][2] = 6;
+    Picture mirrored(8, 6, bytes);
+    run(mirror, src, mirrored);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x)
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(mirrored.at(x, y, c), src.at(7 - x, 5 - y, c)) << x << "," << y;
   }
 }
 
