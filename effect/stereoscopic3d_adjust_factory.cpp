@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "effect/opencl/opencl_state.h"
 #include "effect/stereoscopic3d_adjust_names.h"
 #include "effect/stereoscopic3d_adjust_params.h"
 #include "effect/stereoscopic3d_adjust_plugin.h"
@@ -32,6 +33,13 @@ Stereoscopic3DAdjustPluginFactory::Stereoscopic3DAdjustPluginFactory()
     : OFX::PluginFactoryHelper<Stereoscopic3DAdjustPluginFactory>(kPluginIdentifier, 1, 0) {
   OFX::Log::setFileName("stereoscopic3dadjust");
 }
+
+void Stereoscopic3DAdjustPluginFactory::load() {
+  Stereoscopic3DAdjust_OpenCL_Binding().Load();
+  Stereoscopic3DAdjust_OpenCL_Initialize(1);
+}
+
+void Stereoscopic3DAdjustPluginFactory::unload() { Stereoscopic3DAdjust_OpenCL_Shutdown(); }
 
 void Stereoscopic3DAdjustPluginFactory::describe(OFX::ImageEffectDescriptor &desc) {
   desc.addSupportedContext(OFX::eContextFilter);

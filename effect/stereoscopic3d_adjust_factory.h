@@ -8,6 +8,12 @@ class Stereoscopic3DAdjustPluginFactory : public OFX::PluginFactoryHelper<Stereo
  public:
   Stereoscopic3DAdjustPluginFactory();
 
+  // Every load reloads the effect's OpenCL binding and has the shared OpenCL program
+  // and kernel made (build flag 1) when none exist; unload releases them. Neither
+  // reports anything: without OpenCL the effect renders on the CPU only.
+  void load() override;
+  void unload() override;
+
   // The Filter context, the pixel depths Byte, ByteBGR, Float and FloatBGR, the
   // threading and resolution flags, OpenCL support (granted by the layer only when
   // the host offered its OpenCL program suite).

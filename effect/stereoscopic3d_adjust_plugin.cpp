@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "effect/image_adapters.h"
+#include "effect/opencl/opencl_state.h"
 #include "effect/stereoscopic3d_adjust_names.h"
+#include "effect/stereoscopic3d_adjust_opencl.h"
 #include "effect/stereoscopic3d_adjust_processor.h"
 #include "ofx-support/clip.h"
 #include "ofx-support/exceptions.h"
@@ -54,12 +56,18 @@ Stereoscopic3DAdjustPlugin::Stereoscopic3DAdjustPlugin(OfxImageEffectHandle hand
   autoAlignButton_ = fetchPushButtonParam(kParamAutoAlignButton);
   floatingWindowLeft_ = fetchDoubleParam(kParamFloatingWindowLeft);
   floatingWindowRight_ = fetchDoubleParam(kParamFloatingWindowRight);
+  // Makes the shared OpenCL kernel when the load action made none.
+  Stereoscopic3DAdjust_OpenCL_Initialize(0);
 }
 
 Stereoscopic3DAdjustPlugin::~Stereoscopic3DAdjustPlugin() {}
 
 void Stereoscopic3DAdjustPlugin::render(const OFX::RenderArguments &args) {
-  if (args.openCLEnabled) throw OFX::Exception::Suite(kOfxStatFailed);
+  if (args.openCLEnabled) {
+    Stereoscopic3DAdjustOpenCL processor(*this, args.openCLContext, args.openCLCommandQueue);
+    setupAndProcess(processor, args);
+    return;
+  }
 
   const bool bgra = dstClip_->getPixelOrder() == OFX::ePixelOrderBGRA;
   if (dstClip_->getPixelComponents() != OFX::ePixelComponentRGBA) return;
@@ -92,16 +100,20 @@ void Stereoscopic3DAdjustPlugin::setupAndProcess(Stereoscopic3DAdjustBase &proce
   if (src && (src->getPixelDepth() != dst->getPixelDepth() || src->getPixelComponents() != dst->getPixelComponents()))
     throw kRenderFailed;
 
-  // The renders reach only memory that the images describe consistently.
-  switch (checkEyeImage(eyeImageOf(*dst))) {
-    case EyeImageState::Empty:
-      return;
-    case EyeImageState::Unusable:
-      throw kRenderFailed;
-    case EyeImageState::Usable:
-      break;
+  // The CPU renders reach only memory that the images describe consistently. An
+  // OpenCL render reaches the pixels through the host's memory objects alone: a host
+  // that renders with OpenCL need not hand out the pixels in memory.
+  if (!args.openCLEnabled) {
+    switch (checkEyeImage(eyeImageOf(*dst))) {
+      case EyeImageState::Empty:
+        return;
+      case EyeImageState::Unusable:
+        throw kRenderFailed;
+      case EyeImageState::Usable:
+        break;
+    }
+    if (src && checkEyeImage(eyeImageOf(*src)) == EyeImageState::Unusable) throw kRenderFailed;
   }
-  if (src && checkEyeImage(eyeImageOf(*src)) == EyeImageState::Unusable) throw kRenderFailed;
 
   processor.setDstImg(dst.get());
   processor.setSrcImg(src.get());

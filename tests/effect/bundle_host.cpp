@@ -65,6 +65,14 @@ OfxStatus BundleHost::destroyInstance(ofxtest::HostEffectInstance &instance) {
 }
 
 OfxStatus BundleHost::render(ofxtest::HostEffectInstance &instance, const RenderRequest &r) {
+  return render(instance, renderArguments(r));
+}
+
+OfxStatus BundleHost::render(ofxtest::HostEffectInstance &instance, ofxtest::PropertySet &arguments) {
+  return binary.action(0, kOfxImageEffectActionRender, instance.handle(), arguments.handle());
+}
+
+ofxtest::PropertySet &BundleHost::renderArguments(const RenderRequest &r) {
   ofxtest::PropertySet &in = host.makePropertySet("render");
   in.defineDouble(kOfxPropTime, {r.time});
   in.defineDouble(kOfxPropZorvaTimeCode, {r.time});
@@ -75,7 +83,7 @@ OfxStatus BundleHost::render(ofxtest::HostEffectInstance &instance, const Render
   in.defineInt(kOfxImageEffectPropRenderView, {r.view});
   in.defineString(kOfxImageEffectPropRenderQuality, {kOfxImageEffectPropRenderQualityBest});
   if (r.openCL) host.extension<ofxtest::OpenCLHost>().setRenderArguments(in, true);
-  return binary.action(0, kOfxImageEffectActionRender, instance.handle(), in.handle());
+  return in;
 }
 
 OfxStatus BundleHost::unload() {

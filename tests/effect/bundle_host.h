@@ -60,6 +60,11 @@ class BundleHost {
   OfxStatus createInstance(ofxtest::HostEffectInstance &instance);
   OfxStatus destroyInstance(ofxtest::HostEffectInstance &instance);
   OfxStatus render(ofxtest::HostEffectInstance &instance, const RenderRequest &request);
+  // The same in two steps: the render action's arguments, made in the host (not safe
+  // beside other calls that make property sets), then the action with them (safe on
+  // several threads at once).
+  ofxtest::PropertySet &renderArguments(const RenderRequest &request);
+  OfxStatus render(ofxtest::HostEffectInstance &instance, ofxtest::PropertySet &arguments);
   OfxStatus unload();
 
   // Load (once), describe, describe in the filter context (once) and a new instance

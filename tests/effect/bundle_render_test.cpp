@@ -12,60 +12,26 @@
 
 #include "effect/stereoscopic3d_adjust_names.h"
 #include "tests/effect/bundle_host.h"
+#include "tests/effect/bundle_render_support.h"
 #include "tests/effect/eye_cases.h"
 #include "tests/effect/eye_reference.h"
 #include "tests/host/opencl_host.h"
 
 using effecttest::BundleHost;
+using effecttest::dirty;
+using effecttest::Format;
+using effecttest::kFormats;
+using effecttest::makeBuffer;
+using effecttest::read;
 using effecttest::RenderRequest;
+using effecttest::text;
+using effecttest::write;
 using ofxtest::ChannelOrder;
 using ofxtest::ChannelType;
 using ofxtest::ImageFormat;
 using ofxtest::PixelBuffer;
 
 namespace {
-
-struct Format {
-  bool floats;
-  bool bgra;
-};
-const Format kFormats[] = {{false, false}, {false, true}, {true, false}, {true, true}};
-
-std::string text(const Format &f) { return std::string(f.floats ? "float" : "8-bit") + (f.bgra ? " BGRA" : " RGBA"); }
-
-std::shared_ptr<PixelBuffer> makeBuffer(const Format &f, OfxRectI bounds, bool topRowFirst = false, int padding = 0) {
-  ImageFormat format;
-  format.type = f.floats ? ChannelType::Float : ChannelType::Byte;
-  format.order = f.bgra ? ChannelOrder::BGRA : ChannelOrder::RGBA;
-  format.bounds = bounds;
-  format.topRowFirst = topRowFirst;
-  format.rowPadding = padding;
-  return std::make_shared<PixelBuffer>(format);
-}
-
-// Pictures hold red, green, blue, alpha; row r is picture row y1 + r.
-void write(PixelBuffer &b, const Picture &p) {
-  const OfxRectI &r = b.format().bounds;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      const auto &v = p.at(x, y);
-      b.set(r.x1 + x, r.y1 + y, {(float)v[0], (float)v[1], (float)v[2], (float)v[3]});
-    }
-}
-
-Picture read(PixelBuffer &b) {
-  const OfxRectI &r = b.format().bounds;
-  Picture p(b.width(), b.height());
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      const auto c = b.get(r.x1 + x, r.y1 + y);
-      p.at(x, y) = {c[0], c[1], c[2], c[3]};
-    }
-  return p;
-}
-
-// Every byte of the pixels set to 0x5C: an output pixel the render skips shows.
-void dirty(PixelBuffer &b) { std::memset(b.storage().data(), 0x5C, b.storage().size()); }
 
 // Tolerances of a bilinear blend (the pattern changes by up to 19 levels a pixel). The
 // DIB engine's 8-bit scaler takes the first and last pixel of a scaled picture from
@@ -82,31 +48,11 @@ class BundleRender : public testing::Test {
   }
 
   // Every adjustment parameter, AutoCrop included.
-  void setValues(const EyeAdjustments &v) {
-    h.setParam(*instance, kParamHorizontal, v.horizontal);
-    h.setParam(*instance, kParamVertical, v.vertical);
-    h.setParam(*instance, kParamZoom, v.zoom);
-    h.setParam(*instance, kParamKeystone, v.keystone);
-    h.setParam(*instance, kParamRotation, v.rotation);
-    h.setParam(*instance, kParamFlipHorizontal, v.flipHorizontal);
-    h.setParam(*instance, kParamFlipVertical, v.flipVertical);
-    h.setParam(*instance, kParamAutoCrop, v.autoCrop ? 1 : 0);
-    h.setParam(*instance, kParamCrop, v.crop);
-    h.setParam(*instance, kParamFloatingWindowLeft, v.floatingWindowLeft);
-    h.setParam(*instance, kParamFloatingWindowRight, v.floatingWindowRight);
-  }
+  void setValues(const EyeAdjustments &v) { effecttest::setAdjustments(h, *instance, v); }
 
   // Both clips described as the format; the images handed out at every time.
   void attach(const Format &f, std::shared_ptr<PixelBuffer> src, std::shared_ptr<PixelBuffer> dst) {
-    ImageFormat format;
-    format.type = f.floats ? ChannelType::Float : ChannelType::Byte;
-    format.order = f.bgra ? ChannelOrder::BGRA : ChannelOrder::RGBA;
-    for (const char *clip : {kClipSource, kClipOutput}) {
-      instance->clip(clip).describe(format);
-      instance->clip(clip).clearImages();
-    }
-    if (src) instance->clip(kClipSource).setImage(src);
-    if (dst) instance->clip(kClipOutput).setImage(dst);
+    effecttest::attachImages(*instance, f, src, dst);
   }
 
   // Renders the whole output of a case into a dirty output; the source holds the
@@ -511,9 +457,11 @@ TEST_F(BundleRender, ParameterValuesThatAreNotNumbersRenderWithoutHarm) {
   }
 }
 
-TEST_F(BundleRender, ARenderWithOpenCLEnabledFailsInThisBuild) {
+TEST_F(BundleRender, ARenderWithOpenCLEnabledFailsWithoutAKernel) {
+  // The host offered no OpenCL program suite at load, so the effect has no kernel.
   ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
   ASSERT_TRUE(opencl.ready()) << opencl.error();
+  h.effects.useOpenCLImages(&opencl);
   auto src = makeBuffer(kFormats[0], {0, 0, 16, 8}), dst = makeBuffer(kFormats[0], {0, 0, 16, 8});
   dirty(*dst);
   attach(kFormats[0], src, dst);
