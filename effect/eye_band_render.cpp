@@ -74,6 +74,41 @@ cv::Point2d mapThrough(const cv::Matx33d &m, double x, double y) {
   return cv::Point2d((m(0, 0) * x + m(0, 1) * y + m(0, 2)) / w, (m(1, 0) * x + m(1, 1) * y + m(1, 2)) / w);
 }
 
+// The whole pixels inside a 2.14 rectangle of a band of `rows` rows and `width`
+// columns, in the band's own DIB coordinates (rows from its top); empty spans when the
+// rectangle covers no pixel whole.
+struct Covered {
+  LONG left = 0, right = 0, top = 0, bottom = 0;
+};
+Covered coveredWhole(const RECT &r, LONG width, LONG rows) {
+  auto up = [](LONGLONG v) { return (LONG)((v + 16383) >> 14); };
+  auto down = [](LONGLONG v) { return (LONG)(v >> 14); };
+  Covered c;
+  c.left = std::max<LONG>(0, up(r.left));
+  c.right = std::min<LONG>(width, down(r.right));
+  c.top = std::max<LONG>(0, up(r.top));
+  c.bottom = std::min<LONG>(rows, down(r.bottom));
+  if (c.right <= c.left || c.bottom <= c.top) c = Covered{};
+  return c;
+}
+
+// Clears the memory rows a..b-1 to zero bytes outside the covered pixels. Band DIB
+// row t is memory row b - 1 - t.
+void clearOutside(const EyeImage &image, int a, int b, const Covered &c) {
+  const size_t pixelBytes = (size_t)(QvOfxBitDepthToBitCount(image.depth) / 8);
+  const size_t rowBytes = (size_t)image.width() * pixelBytes;
+  for (int r = a; r < b; ++r) {
+    const LONG t = b - 1 - r;
+    BYTE *row = memoryRow(image, r);
+    if (t < c.top || t >= c.bottom) {
+      std::memset(row, 0, rowBytes);
+      continue;
+    }
+    std::memset(row, 0, (size_t)c.left * pixelBytes);
+    std::memset(row + (size_t)c.right * pixelBytes, 0, rowBytes - (size_t)c.right * pixelBytes);
+  }
+}
+
 // A locked block of movable global memory, freed on every way out of the band.
 class GlobalBlock {
  public:
@@ -134,8 +169,6 @@ void copyBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &va
     from += (ptrdiff_t)(sh.biHeight - 1) * step;
     step = -step;
   }
-  clearRows(dst, a, b);
-
   // The band is a DIB of its own rows: its top row is the frame's DIB row H - b.
   BITMAPINFOHEADER band = dh;
   band.biHeight = b - a;
@@ -143,7 +176,15 @@ void copyBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &va
   const double shift = (double)(dh.biHeight - b) * 16384.0;
   const RECT rect = {to14(left), clampToLong((double)to14(top) - shift), to14(right),
                      clampToLong((double)to14(bottom) - shift)};
-  QvDibCopy(&band, memoryRow(dst, a), &rect, dstStride, &sh, from, nullptr, step, kSubPixelCopyFlags, 0.0, 0.0);
+
+  // The rows are cleared to transparent black first, except for the pixels that the
+  // copy covers whole: it writes those outright, while it blends the pixels it covers
+  // in part into what they hold.
+  const Covered covered = coveredWhole(rect, dh.biWidth, b - a);
+  clearOutside(dst, a, b, covered);
+  const HRESULT hr =
+      QvDibCopy(&band, memoryRow(dst, a), &rect, dstStride, &sh, from, nullptr, step, kSubPixelCopyFlags, 0.0, 0.0);
+  if (FAILED(hr)) clearOutside(dst, a, b, Covered{});
 }
 
 // An image's memory rows as a matrix over its pixels. OpenCV steps only forward
