@@ -17,6 +17,10 @@ inline LONG scaledStep(LONG source, LONG destination) {
 
 // The lowest-addressed byte of a rectangle: rows are bottom-up, so its bottom row comes
 // first; the row product is signed so that negative strides walk downward.
+// No width or no height. Formed wide: an inverted rectangle whose ends both lie on the
+// image's side counts as inside it and reaches here uncut, its extent beyond 32 bits.
+inline bool isEmpty(const RECT& r) { return (int64_t)r.right - r.left <= 0 || (int64_t)r.bottom - r.top <= 0; }
+
 inline ptrdiff_t firstRowOffset(const BITMAPINFOHEADER* h, const RECT& r, LONG stride, DWORD bitsPerPixel) {
   return (ptrdiff_t)(h->biHeight - r.bottom) * stride + (ptrdiff_t)((int64_t)bitsPerPixel * r.left / 8);
 }
@@ -33,12 +37,12 @@ INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DO
   srcStride = QvDibStride(src, srcStride);
   RECT d, s;
   QvDibPrepareRects(dst, &d, dstRect, src, &s, srcRect, &param->srcMargins);
-  if (QvRectWidth(&s) <= 0 || QvRectHeight(&s) <= 0) return 0;
+  if (isEmpty(s)) return 0;
   const QVPIXELTYPE dstType = QvGetPixelType(dst);
   if (!QvIsExchangeType(dstType)) return 0;
   BYTE* dBits = QvDibGetBits(dst, dstBits);
   dstStride = QvDibStride(dst, dstStride);
-  if (QvRectWidth(&d) <= 0 || QvRectHeight(&d) <= 0) return 0;
+  if (isEmpty(d)) return 0;
 
   if (dstType == QVPIXELTYPE_PAL4 || dstType == QVPIXELTYPE_PAL8) {
     if (QvDibCreateColorQuantizer(&param->inverseMap, dst) != S_OK) {

@@ -1,6 +1,7 @@
 // QvDibCopy: the choice of path, clipping and bands, row directions and bad input.
 #include "dib/dib_copy.h"
 
+#include <climits>
 #include <string>
 
 #include "dib/dib_flags.h"
@@ -385,9 +386,15 @@ TEST(DibCopy, BadInput) {
       {"source far outside, scaler", 28, 28, 4, 4, 4, 4, false, {}, true, {-big, 0, -big + 9, 4}, 3},
       {"source far outside, sub-pixel", 28, 28, 4, 4, 4, 4, true, {1, 0, 4 * P, 4 * P}, true, {big, 0, big + P, P},
        0x1000003},
+      // Inverted across the whole 32-bit range, with both ends on the image's side.
+      {"inverted destination across the range, generic", 28, 28, 4, 4, 4, 4, true,
+       {INT_MAX - 1, INT_MAX - 1, INT_MIN + 1, INT_MIN + 1}, false, {}, 0},
+      {"inverted destination across the range, scaler", 28, 28, 4, 4, 4, 4, true,
+       {INT_MAX - 1, INT_MAX - 1, INT_MIN + 1, INT_MIN + 1}, false, {}, 3},
+      {"inverted source across the range", 28, 28, 4, 4, 4, 4, false, {}, true, {INT_MAX - 1, 0, INT_MIN + 1, 4}, 0},
   };
-  const HRESULT expected[] = {kCannot, kCannot, S_OK, S_OK, kCannot, S_OK, S_OK, kCannot, S_OK, kCannot,
-                              S_OK,    S_OK,    kCannot, S_OK, kCannot, S_OK, kCannot, S_OK, S_OK};
+  const HRESULT expected[] = {kCannot, kCannot, S_OK,    S_OK, kCannot, S_OK, S_OK,    kCannot, S_OK, kCannot, S_OK,
+                              S_OK,    kCannot, S_OK,    kCannot, S_OK, kCannot, S_OK, S_OK,    kCannot, S_OK, kCannot};
   static_assert(sizeof jobs / sizeof jobs[0] == sizeof expected / sizeof expected[0], "one result a job");
   for (size_t i = 0; i < sizeof jobs / sizeof jobs[0]; ++i) {
     const Job &j = jobs[i];
