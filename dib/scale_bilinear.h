@@ -74,7 +74,17 @@ void QvDibBilinear_InnerRow8(uint32_t features, const QVSUBPIXELPARAM& param, co
                              int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t cx0, int32_t cx1);
 void QvDibBilinear_InnerRowFloat(uint32_t features, const QVSUBPIXELPARAM& param, const QvBilinearFrame& frame,
                                  int32_t y, int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t cx0,
-                                 int32_t cx1, float fcx0, float fcx1);
+                                 int32_t cx1);
+
+// The row loop that both drivers share, over the row functions of their pixel size.
+typedef void (*QvBilinearEdgeRowFn)(uint8_t* dstRow, const uint8_t* srcRowA, const uint8_t* srcRowB,
+                                    const QvBilinearWalk& columns, int32_t fy, int32_t cx0, int32_t cx1,
+                                    int32_t rowCoverage, int32_t x0, int32_t x1, BOOL noEdgeBlend);
+typedef void (*QvBilinearInnerRowFn)(uint32_t features, const QVSUBPIXELPARAM& param, const QvBilinearFrame& frame,
+                                     int32_t y, int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t cx0,
+                                     int32_t cx1);
+void QvDibBilinear_Rows(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend, QvBilinearEdgeRowFn edgeRow,
+                        QvBilinearInnerRowFn innerRow);
 
 // The interior of an 8-bit inner row: count pixels stored unblended from dst on, the
 // first sampled at source position sx, each next one kx further, between the source rows

@@ -89,27 +89,5 @@ void QvDibBilinear_InnerRow8(uint32_t features, const QVSUBPIXELPARAM& param, co
 }
 
 void QvDibBilinear_Stretch8(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) {
-  const QvScaleWalk w = QvScaleWalkOf(param.dstClipped);
-  const QvBilinearFrame f = QvDibBilinear_FrameOf(param);
-  const QvBilinearWalk& rows = f.rows;
-  const int32_t lastRow = rows.limit - 1;
-  const uint32_t features = QvGetCPUSupport(0);
-
-  auto edgeRow = [&](int32_t y, int32_t rowCoverage) {
-    const int32_t sy = rows.at(y), row = sy >> 14;
-    QvDibBilinear_EdgeRow8(QvScaleRow(param.dstBits, param.dstStride, y),
-                           QvScaleRow(param.srcBits, param.srcStride, row),
-                           QvScaleRow(param.srcBits, param.srcStride, row >= lastRow ? row : row + 1), f.columns,
-                           sy & 16383, w.cx0, w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
-  };
-
-  const bool top = rows.isFirst(w.y0), bottom = rows.isLast(w.y1 - 1);
-  if (top) edgeRow(w.y0, rows.c0);
-  const int32_t from = top ? w.y0 + 1 : w.y0, to = bottom ? w.y1 - 1 : w.y1;
-  // A team only pays for itself on pictures of some size.
-  const bool team = (int64_t)(to - from) * (w.x1 - w.x0) >= kTeamPixels;
-#pragma omp parallel for schedule(static) if (team)
-  for (int32_t y = from; y < to; ++y)
-    QvDibBilinear_InnerRow8(features, param, f, y, w.x0, w.x1, rows.at(y), noEdgeBlend, w.cx0, w.cx1);
-  if (bottom) edgeRow(w.y1 - 1, rows.c1);
+  QvDibBilinear_Rows(param, noEdgeBlend, QvDibBilinear_EdgeRow8, QvDibBilinear_InnerRow8);
 }

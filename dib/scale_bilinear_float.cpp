@@ -3,7 +3,6 @@
 #include "dib/scale_bilinear.h"
 
 #include "dib/scale_walk.h"
-#include "kernel/cpu.h"
 
 #include <cstring>
 
@@ -57,9 +56,9 @@ void QvDibBilinear_EdgeRowFloat(uint8_t* dstRow, const uint8_t* srcRowA, const u
 }
 
 void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, const QvBilinearFrame& frame, int32_t y,
-                                 int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t, int32_t, float fcx0,
-                                 float fcx1) {
+                                 int32_t x0, int32_t x1, int32_t sy, BOOL noEdgeBlend, int32_t cx0, int32_t cx1) {
   if (x1 <= x0) return;
+  const float fcx0 = (float)cx0 * kInv14, fcx1 = (float)cx1 * kInv14;
   const QvBilinearWalk& columns = frame.columns;
   const int32_t lastRow = frame.rows.limit - 1, columnLimit = columns.limit;
   const int32_t row = sy >> 14;
@@ -97,29 +96,5 @@ void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, const Q
 }
 
 void QvDibBilinear_StretchFloat(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend) {
-  const QvScaleWalk w = QvScaleWalkOf(param.dstClipped);
-  const QvBilinearFrame f = QvDibBilinear_FrameOf(param);
-  const QvBilinearWalk& rows = f.rows;
-  const int32_t lastRow = rows.limit - 1;
-  const float fcx0 = (float)w.cx0 * kInv14, fcx1 = (float)w.cx1 * kInv14;
-  // Read like the 8-bit driver's, although no float kernel has a second path: the first
-  // probe in the process also sets flush-to-zero on this thread.
-  const uint32_t features = QvGetCPUSupport(0);
-
-  auto edgeRow = [&](int32_t y, int32_t rowCoverage) {
-    const int32_t sy = rows.at(y), row = sy >> 14;
-    QvDibBilinear_EdgeRowFloat(QvScaleRow(param.dstBits, param.dstStride, y),
-                               srcRow(param, row), srcRow(param, row >= lastRow ? row : row + 1), f.columns,
-                               sy & 16383, w.cx0, w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
-  };
-
-  const bool top = rows.isFirst(w.y0), bottom = rows.isLast(w.y1 - 1);
-  if (top) edgeRow(w.y0, rows.c0);
-  const int32_t from = top ? w.y0 + 1 : w.y0, to = bottom ? w.y1 - 1 : w.y1;
-  // A team only pays for itself on pictures of some size.
-  const bool team = (int64_t)(to - from) * (w.x1 - w.x0) >= kTeamPixels;
-#pragma omp parallel for schedule(static) if (team)
-  for (int32_t y = from; y < to; ++y)
-    QvDibBilinear_InnerRowFloat(features, param, f, y, w.x0, w.x1, rows.at(y), noEdgeBlend, w.cx0, w.cx1, fcx0, fcx1);
-  if (bottom) edgeRow(w.y1 - 1, rows.c1);
+  QvDibBilinear_Rows(param, noEdgeBlend, QvDibBilinear_EdgeRowFloat, QvDibBilinear_InnerRowFloat);
 }

@@ -1,8 +1,9 @@
 // QvDibBilinear_FrameOf: where the bilinear kernels sample a destination rectangle that
-// its image may have cut.
+// its image may have cut; QvDibBilinear_Rows: the row loop of both drivers.
 #include "dib/scale_bilinear.h"
 
 #include "dib/scale_walk.h"
+#include "kernel/cpu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,4 +48,31 @@ QvBilinearFrame QvDibBilinear_FrameOf(const QVSUBPIXELPARAM& p) {
   const RECT &d = p.dstRect, &dc = p.dstClipped, &sc = p.srcClipped, &m = p.srcMapped;
   return {walkOf(d.left, d.right, dc.left, dc.right, sc.left, sc.right, m.left, m.right, p.areaStep.x, p.interpStep.x),
           walkOf(d.top, d.bottom, dc.top, dc.bottom, sc.top, sc.bottom, m.top, m.bottom, p.areaStep.y, p.interpStep.y)};
+}
+
+void QvDibBilinear_Rows(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend, QvBilinearEdgeRowFn edgeRow,
+                        QvBilinearInnerRowFn innerRow) {
+  const QvScaleWalk w = QvScaleWalkOf(param.dstClipped);
+  const QvBilinearFrame f = QvDibBilinear_FrameOf(param);
+  const QvBilinearWalk& rows = f.rows;
+  const int32_t lastRow = rows.limit - 1;
+  // Read once per call. The float kernels have no second path, but the first probe in the
+  // process also sets flush-to-zero on this thread, whichever kernel comes first.
+  const uint32_t features = QvGetCPUSupport(0);
+
+  auto edge = [&](int32_t y, int32_t rowCoverage) {
+    const int32_t sy = rows.at(y), row = sy >> 14;
+    edgeRow(QvScaleRow(param.dstBits, param.dstStride, y), QvScaleRow(param.srcBits, param.srcStride, row),
+            QvScaleRow(param.srcBits, param.srcStride, row >= lastRow ? row : row + 1), f.columns, sy & 16383, w.cx0,
+            w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
+  };
+
+  const bool top = rows.isFirst(w.y0), bottom = rows.isLast(w.y1 - 1);
+  if (top) edge(w.y0, rows.c0);
+  const int32_t from = top ? w.y0 + 1 : w.y0, to = bottom ? w.y1 - 1 : w.y1;
+  // A team only pays for itself on pictures of some size.
+  const bool team = (int64_t)(to - from) * (w.x1 - w.x0) >= kTeamPixels;
+#pragma omp parallel for schedule(static) if (team)
+  for (int32_t y = from; y < to; ++y) innerRow(features, param, f, y, w.x0, w.x1, rows.at(y), noEdgeBlend, w.cx0, w.cx1);
+  if (bottom) edge(w.y1 - 1, rows.c1);
 }
