@@ -243,6 +243,23 @@ TEST(BilinearPaths, Sse2StaysWithinOneOfPlain) {
   }
 }
 
+// The float kernels have one path: the picture is the same bit for bit whether or not the
+// processor offers SSE2.
+TEST(BilinearFloat, SamePictureWithAndWithoutSse2) {
+  const ImageF src = randomImageF(37, 23, 13);
+  const RECT dsts[] = {rect14(1.3, 0.7, 50.2, 29.9), rect14(-3.5, 2.2, 30.1, 20.9), rect14(0.25, 0.5, 20.5, 12.75)};
+  for (const RECT& d : dsts) {
+    ImageF plain(53, 31, 0.5f), sse2(53, 31, 0.5f);
+    {
+      ScopedWithoutSse2 noSse2;
+      ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, plain, &d, src, nullptr), S_OK);
+    }
+    ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, sse2, &d, src, nullptr), S_OK);
+    EXPECT_TRUE(plain == sse2);
+    EXPECT_FALSE(plain == ImageF(53, 31, 0.5f));
+  }
+}
+
 TEST(BilinearFloat, ValuesOutsideZeroToOnePassThrough) {
   ImageF src(2, 2);
   for (int y = 0; y < 2; ++y) src.set(0, y, -1.0f, -1.0f, -1.0f, -1.0f), src.set(1, y, 3.0f, 3.0f, 3.0f, 3.0f);
