@@ -1,9 +1,12 @@
 // Area-reduction kernels: both axes by area, rows by area with columns interpolated, and
-// columns by area with rows interpolated; 8-bit with 32-bit or 64-bit sums, and float.
+// columns by area with rows interpolated. Each family walks the destination once; its
+// 8-bit forms (32-bit or 64-bit sums) and its float form differ only in the pixel
+// arithmetic, chosen at compile time.
 #include "dib/scale_area.h"
 
 #include "dib/scale_span.h"
 
+#include <type_traits>
 
 namespace {
 
@@ -33,11 +36,9 @@ inline const uint8_t* srcPixel8(const QVSUBPIXELPARAM& p, int32_t row, int32_t c
 inline QvScalePixelF srcPixelFloat(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
   return QvScaleLoadF(QvScaleRow(p.srcBits, p.srcStride, row) + 16 * (ptrdiff_t)column);
 }
-inline uint8_t* dstPixel8(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
-  return QvScaleRow(p.dstBits, p.dstStride, y) + 4 * (ptrdiff_t)x;
-}
-inline uint8_t* dstPixelFloat(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
-  return QvScaleRow(p.dstBits, p.dstStride, y) + 16 * (ptrdiff_t)x;
+template <bool Float>
+inline uint8_t* dstPixel(const QVSUBPIXELPARAM& p, int32_t y, int32_t x) {
+  return QvScaleRow(p.dstBits, p.dstStride, y) + (Float ? 16 : 4) * (ptrdiff_t)x;
 }
 
 // Stores value[k] x scale as floats.
@@ -47,18 +48,22 @@ inline void storeFloat(uint8_t* d, const double* value, double scale) {
   QvScaleStoreF(d, v);
 }
 
-inline void storeFloatBlended(uint8_t* d, const double* value, float c) {
-  const float v[4] = {(float)value[0], (float)value[1], (float)value[2], (float)value[3]};
+// Mixes value[k] x scale into the old float pixel by the coverage c.
+inline void blendFloat(uint8_t* d, const double* value, double scale, float c) {
+  float v[4];
+  for (int k = 0; k < 4; ++k) v[k] = (float)(value[k] * scale);
   QvScaleBlendPixelFloat(d, v, c);
 }
 
 // ---- Both axes by area ----------------------------------------------------------------
 
-template <typename Sum>
-void shrinkXY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+template <typename Sum, bool Float>
+void shrinkXY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
   const Frame f(p);
   const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
-  const double norm = 1.0 / (double)(int64_t)((double)sx * (double)sy / 16384.0);
+  // What one whole destination pixel's sum is divided by.
+  const double norm = Float ? 1.0 / (((double)sx / 16384.0) * ((double)sy / 16384.0))
+                            : 1.0 / (double)(int64_t)((double)sx * (double)sy / 16384.0);
   int64_t py = f.m.top;
   for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
     const int32_t cy = f.rowCoverage(y);
@@ -74,19 +79,31 @@ void shrinkXY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
         const int32_t wy = rows.weight(r);
         for (int32_t c = cols.i0; c < cols.i1; ++c) {
           const int32_t wx = cols.weight(c);
-          // Interior pixels weigh 16384, edge pixels their axis's edge weight, corners
-          // trunc(wx x wy / 16384).
-          const Sum weight = (Sum)(wy == 16384 ? wx : wx == 16384 ? wy : QvMul14(wx, wy));
-          const uint8_t* s = srcPixel8(p, r, c);
-          for (int k = 0; k < 4; ++k) sum[k] += (Sum)s[k] * weight;
+          if constexpr (Float) {
+            // Weights as fractions, a corner's the product of its two.
+            const float weight = ((float)wx * kInv14) * ((float)wy * kInv14);
+            const QvScalePixelF s = srcPixelFloat(p, r, c);
+            for (int k = 0; k < 4; ++k) sum[k] += (double)(weight * s.v[k]);
+          } else {
+            // Interior pixels weigh 16384, edge pixels their axis's edge weight, corners
+            // trunc(wx x wy / 16384).
+            const Sum weight = (Sum)(wy == 16384 ? wx : wx == 16384 ? wy : QvMul14(wx, wy));
+            const uint8_t* s = srcPixel8(p, r, c);
+            for (int k = 0; k < 4; ++k) sum[k] += (Sum)s[k] * weight;
+          }
         }
       }
-      uint8_t* d = dstPixel8(p, y, x);
+      uint8_t* d = dstPixel<Float>(p, y, x);
+      const int64_t area = ((int64_t)nx * ny) / 16384;
       if (wholePixel(cx, cy) || noEdgeBlend) {
-        for (int k = 0; k < 4; ++k) d[k] = (uint8_t)QvRoundHalfEvenToInt((double)sum[k] * norm + 1.5e-8);
-      } else {
-        const int64_t area = ((int64_t)nx * ny) / 16384;
-        if (area >= 1) {
+        if constexpr (Float)
+          storeFloat(d, sum, norm);
+        else
+          for (int k = 0; k < 4; ++k) d[k] = (uint8_t)QvRoundHalfEvenToInt((double)sum[k] * norm + 1.5e-8);
+      } else if (area >= 1) {
+        if constexpr (Float) {
+          blendFloat(d, sum, 1.0 / ((double)area / 16384.0), coverageFloat(cx, cy));
+        } else {
           const int32_t c = coverage8(cx, cy);
           for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)((int64_t)sum[k] / area), c);
         }
@@ -113,11 +130,12 @@ inline InterpolatedColumn interpolatedColumn(int64_t& q, int32_t lastColumn) {
   return {i, i + 1, (int32_t)(q & 16383)};
 }
 
-template <typename Sum>
-void shrinkY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+template <typename Sum, bool Float>
+void shrinkY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
   const Frame f(p);
   const int32_t sy = p.areaStep.y, kx = p.interpStep.x;
   const int32_t lastColumn = f.colEnd - 1;
+  const float wholeScale = 1.0f / ((float)sy / 16384.0f);  // float form only
   int64_t py = f.m.top;
   for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
     const int32_t cy = f.rowCoverage(y);
@@ -129,20 +147,36 @@ void shrinkY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       const InterpolatedColumn col = interpolatedColumn(q, lastColumn);
       Sum sum[4] = {0, 0, 0, 0};
       for (int32_t r = rows.i0; r < rows.i1; ++r) {
-        const Sum weight = (Sum)rows.weight(r);
-        const uint8_t* left = srcPixel8(p, r, col.i);
-        const uint8_t* right = srcPixel8(p, r, col.j);
-        for (int k = 0; k < 4; ++k) {
-          const int32_t sample = left[k] * (16384 - col.f) + right[k] * col.f;
-          sum[k] += (Sum)(sample / 16384) * weight;
+        const int32_t weight = rows.weight(r);
+        if constexpr (Float) {
+          const float fx = (float)col.f * kInv14;
+          const QvScalePixelF left = srcPixelFloat(p, r, col.i), right = srcPixelFloat(p, r, col.j);
+          for (int k = 0; k < 4; ++k) {
+            const float sample = (right.v[k] - left.v[k]) * fx + left.v[k];
+            sum[k] += weight == 16384 ? (double)sample : (double)(sample * ((float)weight * kInv14));
+          }
+        } else {
+          const uint8_t* left = srcPixel8(p, r, col.i);
+          const uint8_t* right = srcPixel8(p, r, col.j);
+          for (int k = 0; k < 4; ++k) {
+            const int32_t sample = left[k] * (16384 - col.f) + right[k] * col.f;
+            sum[k] += (Sum)(sample / 16384) * (Sum)weight;
+          }
         }
       }
-      uint8_t* d = dstPixel8(p, y, x);
+      uint8_t* d = dstPixel<Float>(p, y, x);
       if (wholePixel(cx, cy) || noEdgeBlend) {
-        for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(sum[k] / (Sum)sy);
+        if constexpr (Float)
+          storeFloat(d, sum, wholeScale);
+        else
+          for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(sum[k] / (Sum)sy);
       } else if (ny != 0) {
-        const int32_t c = coverage8(cx, cy);
-        for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)(sum[k] / (Sum)ny), c);
+        if constexpr (Float) {
+          blendFloat(d, sum, 1.0f / ((float)ny / 16384.0f), coverageFloat(cx, cy));
+        } else {
+          const int32_t c = coverage8(cx, cy);
+          for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)(sum[k] / (Sum)ny), c);
+        }
       }
       q += x == f.w.x0 ? QvMul14(f.w.cx0, kx) : kx;
     }
@@ -152,21 +186,31 @@ void shrinkY8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
 
 // ---- Columns by area, rows interpolated ----------------------------------------------
 
-template <typename Sum>
-void rowSum8(const QVSUBPIXELPARAM& p, int32_t row, const QvAreaSpan& cols, Sum* sum) {
+// The sum over a column span of one source row: 8-bit pixels times their 2.14 weights;
+// float pixels times their weights as fractions, whole ones at weight 1.
+template <typename Sum, bool Float>
+void rowSum(const QVSUBPIXELPARAM& p, int32_t row, const QvAreaSpan& cols, Sum* sum) {
   for (int k = 0; k < 4; ++k) sum[k] = 0;
   for (int32_t c = cols.i0; c < cols.i1; ++c) {
-    const Sum weight = (Sum)cols.weight(c);
-    const uint8_t* s = srcPixel8(p, row, c);
-    for (int k = 0; k < 4; ++k) sum[k] += (Sum)s[k] * weight;
+    const int32_t weight = cols.weight(c);
+    if constexpr (Float) {
+      const QvScalePixelF s = srcPixelFloat(p, row, c);
+      for (int k = 0; k < 4; ++k)
+        sum[k] += weight == 16384 ? (double)s.v[k] : (double)(s.v[k] * ((float)weight * kInv14));
+    } else {
+      const uint8_t* s = srcPixel8(p, row, c);
+      for (int k = 0; k < 4; ++k) sum[k] += (Sum)s[k] * (Sum)weight;
+    }
   }
 }
 
-template <typename Sum>
-void shrinkX8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+template <typename Sum, bool Float>
+void shrinkX(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
+  using Value = std::conditional_t<Float, double, int64_t>;
   const Frame f(p);
   const int32_t sx = p.areaStep.x, ky = p.interpStep.y;
   const int32_t lastRow = f.rowEnd - 1;
+  const double wholeScale = 1.0 / ((double)sx / 16384.0);  // float form only
   int64_t q = f.m.top;
   for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
     const int32_t cy = f.rowCoverage(y);
@@ -180,16 +224,28 @@ void shrinkX8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       const int32_t nx = QvMul14(cx, sx);
       const QvAreaSpan cols = QvAreaSpanOf(px, nx, f.colEnd);
       Sum sa[4], sb[4];
-      rowSum8(p, a, cols, sa);
-      rowSum8(p, b, cols, sb);
-      int64_t value[4];
-      for (int k = 0; k < 4; ++k) value[k] = ((int64_t)sa[k] * (16384 - fy) + (int64_t)sb[k] * fy) / 16384;
-      uint8_t* d = dstPixel8(p, y, x);
+      rowSum<Sum, Float>(p, a, cols, sa);
+      rowSum<Sum, Float>(p, b, cols, sb);
+      Value value[4];
+      for (int k = 0; k < 4; ++k) {
+        if constexpr (Float)
+          value[k] = (sb[k] - sa[k]) * ((double)fy / 16384.0) + sa[k];
+        else
+          value[k] = ((int64_t)sa[k] * (16384 - fy) + (int64_t)sb[k] * fy) / 16384;
+      }
+      uint8_t* d = dstPixel<Float>(p, y, x);
       if (wholePixel(cx, cy) || noEdgeBlend) {
-        for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(value[k] / sx);
+        if constexpr (Float)
+          storeFloat(d, value, wholeScale);
+        else
+          for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(value[k] / sx);
       } else if (nx != 0) {
-        const int32_t c = coverage8(cy, cx);
-        for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)(value[k] / nx), c);
+        if constexpr (Float) {
+          blendFloat(d, value, 1.0 / ((double)nx / 16384.0), coverageFloat(cy, cx));
+        } else {
+          const int32_t c = coverage8(cy, cx);
+          for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)(value[k] / nx), c);
+        }
       }
       px += nx;
     }
@@ -199,137 +255,12 @@ void shrinkX8(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
 
 }  // namespace
 
-void QvDibBilinear_ShrinkXY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY8<uint32_t>(p, n); }
-void QvDibBilinear_ShrinkXY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY8<uint64_t>(p, n); }
-void QvDibBilinear_ShrinkY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY8<uint32_t>(p, n); }
-void QvDibBilinear_ShrinkY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY8<uint64_t>(p, n); }
-void QvDibBilinear_ShrinkX8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX8<uint32_t>(p, n); }
-void QvDibBilinear_ShrinkX8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX8<uint64_t>(p, n); }
-
-// ---- Float forms -----------------------------------------------------------------------
-
-void QvDibBilinear_ShrinkXYFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
-  const Frame f(p);
-  const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
-  const double norm = 1.0 / (((double)sx / 16384.0) * ((double)sy / 16384.0));
-  int64_t py = f.m.top;
-  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
-    const int32_t cy = f.rowCoverage(y);
-    const int32_t ny = QvMul14(cy, sy);
-    const QvAreaSpan rows = QvAreaSpanOf(py, ny, f.rowEnd);
-    int64_t px = f.m.left;
-    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
-      const int32_t cx = f.columnCoverage(x);
-      const int32_t nx = QvMul14(cx, sx);
-      const QvAreaSpan cols = QvAreaSpanOf(px, nx, f.colEnd);
-      double sum[4] = {0, 0, 0, 0};
-      for (int32_t r = rows.i0; r < rows.i1; ++r) {
-        const float wy = (float)rows.weight(r) * kInv14;
-        for (int32_t c = cols.i0; c < cols.i1; ++c) {
-          const float weight = ((float)cols.weight(c) * kInv14) * wy;
-          const QvScalePixelF s = srcPixelFloat(p, r, c);
-          for (int k = 0; k < 4; ++k) sum[k] += (double)(weight * s.v[k]);
-        }
-      }
-      uint8_t* d = dstPixelFloat(p, y, x);
-      if (wholePixel(cx, cy) || noEdgeBlend) {
-        storeFloat(d, sum, norm);
-      } else {
-        const int64_t area = ((int64_t)nx * ny) / 16384;
-        if (area >= 1) {
-          const double scale = 1.0 / ((double)area / 16384.0);
-          for (double& v : sum) v *= scale;
-          storeFloatBlended(d, sum, coverageFloat(cx, cy));
-        }
-      }
-      px += nx;
-    }
-    py += ny;
-  }
-}
-
-void QvDibBilinear_ShrinkYFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
-  const Frame f(p);
-  const int32_t sy = p.areaStep.y, kx = p.interpStep.x;
-  const int32_t lastColumn = f.colEnd - 1;
-  const float wholeScale = 1.0f / ((float)sy / 16384.0f);
-  int64_t py = f.m.top;
-  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
-    const int32_t cy = f.rowCoverage(y);
-    const int32_t ny = QvMul14(cy, sy);
-    const QvAreaSpan rows = QvAreaSpanOf(py, ny, f.rowEnd);
-    int64_t q = f.m.left;
-    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
-      const int32_t cx = f.columnCoverage(x);
-      const InterpolatedColumn col = interpolatedColumn(q, lastColumn);
-      const float fx = (float)col.f * kInv14;
-      double sum[4] = {0, 0, 0, 0};
-      for (int32_t r = rows.i0; r < rows.i1; ++r) {
-        const int32_t weight = rows.weight(r);
-        const QvScalePixelF left = srcPixelFloat(p, r, col.i);
-        const QvScalePixelF right = srcPixelFloat(p, r, col.j);
-        for (int k = 0; k < 4; ++k) {
-          const float sample = (right.v[k] - left.v[k]) * fx + left.v[k];
-          sum[k] += weight == 16384 ? (double)sample : (double)(sample * ((float)weight * kInv14));
-        }
-      }
-      uint8_t* d = dstPixelFloat(p, y, x);
-      if (wholePixel(cx, cy) || noEdgeBlend) {
-        storeFloat(d, sum, wholeScale);
-      } else if (ny != 0) {
-        const float scale = 1.0f / ((float)ny / 16384.0f);
-        for (double& v : sum) v *= scale;
-        storeFloatBlended(d, sum, coverageFloat(cx, cy));
-      }
-      q += x == f.w.x0 ? QvMul14(f.w.cx0, kx) : kx;
-    }
-    py += ny;
-  }
-}
-
-namespace {
-void rowSumFloat(const QVSUBPIXELPARAM& p, int32_t row, const QvAreaSpan& cols, double* sum) {
-  for (int k = 0; k < 4; ++k) sum[k] = 0;
-  for (int32_t c = cols.i0; c < cols.i1; ++c) {
-    const int32_t weight = cols.weight(c);
-    const QvScalePixelF s = srcPixelFloat(p, row, c);
-    for (int k = 0; k < 4; ++k)
-      sum[k] += weight == 16384 ? (double)s.v[k] : (double)(s.v[k] * ((float)weight * kInv14));
-  }
-}
-}  // namespace
-
-void QvDibBilinear_ShrinkXFloat(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
-  const Frame f(p);
-  const int32_t sx = p.areaStep.x, ky = p.interpStep.y;
-  const int32_t lastRow = f.rowEnd - 1;
-  const double wholeScale = 1.0 / ((double)sx / 16384.0);
-  int64_t q = f.m.top;
-  for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
-    const int32_t cy = f.rowCoverage(y);
-    if (QvScaleFloor14(q) >= lastRow) q = (int64_t)lastRow * 16384;
-    const int32_t a = QvScaleFloor14(q);
-    const int32_t b = a >= lastRow ? a : a + 1;
-    const double fy = (double)(q & 16383) / 16384.0;
-    int64_t px = f.m.left;
-    for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
-      const int32_t cx = f.columnCoverage(x);
-      const int32_t nx = QvMul14(cx, sx);
-      const QvAreaSpan cols = QvAreaSpanOf(px, nx, f.colEnd);
-      double sa[4], sb[4], value[4];
-      rowSumFloat(p, a, cols, sa);
-      rowSumFloat(p, b, cols, sb);
-      for (int k = 0; k < 4; ++k) value[k] = (sb[k] - sa[k]) * fy + sa[k];
-      uint8_t* d = dstPixelFloat(p, y, x);
-      if (wholePixel(cx, cy) || noEdgeBlend) {
-        storeFloat(d, value, wholeScale);
-      } else if (nx != 0) {
-        const double scale = 1.0 / ((double)nx / 16384.0);
-        for (double& v : value) v *= scale;
-        storeFloatBlended(d, value, coverageFloat(cy, cx));
-      }
-      px += nx;
-    }
-    q += y == f.w.y1 - 2 ? QvMul14(cy, ky) : ky;
-  }
-}
+void QvDibBilinear_ShrinkXY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<uint32_t, false>(p, n); }
+void QvDibBilinear_ShrinkXY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<uint64_t, false>(p, n); }
+void QvDibBilinear_ShrinkXYFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<double, true>(p, n); }
+void QvDibBilinear_ShrinkY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<uint32_t, false>(p, n); }
+void QvDibBilinear_ShrinkY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<uint64_t, false>(p, n); }
+void QvDibBilinear_ShrinkYFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<double, true>(p, n); }
+void QvDibBilinear_ShrinkX8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<uint32_t, false>(p, n); }
+void QvDibBilinear_ShrinkX8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<uint64_t, false>(p, n); }
+void QvDibBilinear_ShrinkXFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<double, true>(p, n); }
