@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -77,85 +78,85 @@ struct Geometry {
   bool border(int32_t x, int32_t y) const { return x == w.x0 || x == w.x1 - 1 || y == w.y0 || y == w.y1 - 1; }
 };
 
-}  // namespace
-
-void QvDibBiCubic_Stretch8(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
+// Cubic on both axes, one walk for both pixel sizes: 8-bit pixels with the 2.14 integer
+// weights, float pixels with the float weights.
+template <bool Float>
+void stretch(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
+  using Weight = std::conditional_t<Float, float, int32_t>;  // also the vertical results
   const Geometry g(p);
   const QvScaleWalk& w = g.w;
   const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
+  auto weights = [](int32_t fraction) -> const Weight* {
+    if constexpr (Float)
+      return QvBiCubicWeightsFloat(fraction);
+    else
+      return QvBiCubicWeights14(fraction);
+  };
   int64_t py = (int64_t)p.srcMapped.top + sy / 2 + 8192;
   for (int32_t y = w.y0; y < w.y1; py += stepAfter(y, w.y0, w.y1, w.cy0, w.cy1, sy), ++y) {
     const Taps rows = rowTaps(py, g.firstRow, g.lastRow);
-    const int32_t* wy = QvBiCubicWeights14(rows.fraction);
+    const Weight* wy = weights(rows.fraction);
     const uint8_t* src[4];
     for (int k = 0; k < 4; ++k) src[k] = QvScaleRow(p.srcBits, p.srcStride, rows.index[k]);
-    auto vertical = [&](int32_t c, int32_t* out) {
-      for (int ch = 0; ch < 4; ++ch) {
-        int32_t sum = 0;
-        for (int k = 0; k < 4; ++k) sum += src[k][4 * (ptrdiff_t)c + ch] * wy[k];
-        out[ch] = (sum + 8192) / 16384;
+    // The vertical pass over the four row taps of source column c.
+    auto vertical = [&](int32_t c, Weight* out) {
+      if constexpr (Float) {
+        QvScalePixelF t[4];
+        for (int k = 0; k < 4; ++k) t[k] = QvScaleLoadF(src[k] + 16 * (ptrdiff_t)c);
+        for (int ch = 0; ch < 4; ++ch)
+          out[ch] = t[0].v[ch] * wy[0] + t[1].v[ch] * wy[1] + t[2].v[ch] * wy[2] + t[3].v[ch] * wy[3];
+      } else {
+        for (int ch = 0; ch < 4; ++ch) {
+          int32_t sum = 0;
+          for (int k = 0; k < 4; ++k) sum += src[k][4 * (ptrdiff_t)c + ch] * wy[k];
+          out[ch] = (sum + 8192) / 16384;
+        }
       }
     };
-    ColumnRing<int32_t> ring;
+    ColumnRing<Weight> ring;
     uint8_t* dstRow = QvScaleRow(p.dstBits, p.dstStride, y);
     const int32_t rowCoverage = QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1);
     int64_t px = (int64_t)p.srcMapped.left + sx / 2 + 8192;
     for (int32_t x = w.x0; x < w.x1; px += stepAfter(x, w.x0, w.x1, w.cx0, w.cx1, sx), ++x) {
       const Taps cols = columnTaps(px, srcSize.cx, g.firstColumn, g.lastColumn);
-      const int32_t* wx = QvBiCubicWeights14(cols.fraction);
-      const int32_t* v[4];
+      const Weight* wx = weights(cols.fraction);
+      const Weight* v[4];
       for (int k = 0; k < 4; ++k) v[k] = ring.get(cols.index[k], vertical);
-      uint8_t value[4];
-      for (int ch = 0; ch < 4; ++ch) {
-        const int32_t sum = v[0][ch] * wx[0] + v[1][ch] * wx[1] + v[2][ch] * wx[2] + v[3][ch] * wx[3];
-        value[ch] = (uint8_t)clampTo((sum + 8192) / 16384, 0, 255);
-      }
-      uint8_t* d = dstRow + 4 * (ptrdiff_t)x;
-      if (g.border(x, y) && !noEdgeBlend) {
-        const int32_t columnCoverage = QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1);
-        QvScaleBlendPixel8(d, value, QvMul14(columnCoverage, rowCoverage) * 255 / 16384);
+      const bool blend = g.border(x, y) && !noEdgeBlend;
+      const int32_t columnCoverage = QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1);
+      if constexpr (Float) {
+        // Colours keep their overshoot; alpha stays within 0..1.
+        float value[4];
+        for (int ch = 0; ch < 4; ++ch)
+          value[ch] = v[0][ch] * wx[0] + v[1][ch] * wx[1] + v[2][ch] * wx[2] + v[3][ch] * wx[3];
+        value[3] = std::clamp(value[3], 0.0f, 1.0f);
+        uint8_t* d = dstRow + 16 * (ptrdiff_t)x;
+        if (blend)
+          QvScaleBlendPixelFloat(d, value, ((float)columnCoverage / 16384.0f) * ((float)rowCoverage / 16384.0f));
+        else
+          QvScaleStoreF(d, value);
       } else {
-        std::memcpy(d, value, 4);
+        uint8_t value[4];
+        for (int ch = 0; ch < 4; ++ch) {
+          const int32_t sum = v[0][ch] * wx[0] + v[1][ch] * wx[1] + v[2][ch] * wx[2] + v[3][ch] * wx[3];
+          value[ch] = (uint8_t)clampTo((sum + 8192) / 16384, 0, 255);
+        }
+        uint8_t* d = dstRow + 4 * (ptrdiff_t)x;
+        if (blend)
+          QvScaleBlendPixel8(d, value, QvMul14(columnCoverage, rowCoverage) * 255 / 16384);
+        else
+          std::memcpy(d, value, 4);
       }
     }
   }
 }
 
+}  // namespace
+
+void QvDibBiCubic_Stretch8(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
+  stretch<false>(p, srcSize, noEdgeBlend);
+}
+
 void QvDibBiCubic_StretchFloat(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
-  const Geometry g(p);
-  const QvScaleWalk& w = g.w;
-  const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
-  int64_t py = (int64_t)p.srcMapped.top + sy / 2 + 8192;
-  for (int32_t y = w.y0; y < w.y1; py += stepAfter(y, w.y0, w.y1, w.cy0, w.cy1, sy), ++y) {
-    const Taps rows = rowTaps(py, g.firstRow, g.lastRow);
-    const float* wy = QvBiCubicWeightsFloat(rows.fraction);
-    const uint8_t* src[4];
-    for (int k = 0; k < 4; ++k) src[k] = QvScaleRow(p.srcBits, p.srcStride, rows.index[k]);
-    auto vertical = [&](int32_t c, float* out) {
-      QvScalePixelF t[4];
-      for (int k = 0; k < 4; ++k) t[k] = QvScaleLoadF(src[k] + 16 * (ptrdiff_t)c);
-      for (int ch = 0; ch < 4; ++ch)
-        out[ch] = t[0].v[ch] * wy[0] + t[1].v[ch] * wy[1] + t[2].v[ch] * wy[2] + t[3].v[ch] * wy[3];
-    };
-    ColumnRing<float> ring;
-    uint8_t* dstRow = QvScaleRow(p.dstBits, p.dstStride, y);
-    const float rowCoverage = (float)QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1) / 16384.0f;
-    int64_t px = (int64_t)p.srcMapped.left + sx / 2 + 8192;
-    for (int32_t x = w.x0; x < w.x1; px += stepAfter(x, w.x0, w.x1, w.cx0, w.cx1, sx), ++x) {
-      const Taps cols = columnTaps(px, srcSize.cx, g.firstColumn, g.lastColumn);
-      const float* wx = QvBiCubicWeightsFloat(cols.fraction);
-      const float* v[4];
-      for (int k = 0; k < 4; ++k) v[k] = ring.get(cols.index[k], vertical);
-      float value[4];
-      for (int ch = 0; ch < 4; ++ch) value[ch] = v[0][ch] * wx[0] + v[1][ch] * wx[1] + v[2][ch] * wx[2] + v[3][ch] * wx[3];
-      value[3] = std::clamp(value[3], 0.0f, 1.0f);
-      uint8_t* d = dstRow + 16 * (ptrdiff_t)x;
-      if (g.border(x, y) && !noEdgeBlend) {
-        const float columnCoverage = (float)QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1) / 16384.0f;
-        QvScaleBlendPixelFloat(d, value, columnCoverage * rowCoverage);
-      } else {
-        QvScaleStoreF(d, value);
-      }
-    }
-  }
+  stretch<true>(p, srcSize, noEdgeBlend);
 }
