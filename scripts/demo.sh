@@ -4,8 +4,8 @@
 #  1. both eye views rendered with a vertical offset, a zoom and floating windows, written
 #     to out/left.png and out/right.png;
 #  2. Auto Align on the sample pair, which is rectified, so the values found are near 0;
-#  3. Auto Align on the pair just rendered, which finds values that undo the offset and
-#     the zoom of step 1.
+#  3. the pair rendered with a vertical offset and a zoom only (out/misaligned/), and
+#     Auto Align on it, which finds the values that undo them.
 #   scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,5 +26,7 @@ echo
 "$driver" --auto-align "$left" "$right"
 
 echo
-echo "The rendered pair carries the offset and the zoom; Auto Align finds what undoes them:"
-"$driver" --auto-align out/left.png out/right.png
+echo "Rendering the pair with a vertical offset of 0.02 and a zoom of 0.03 into out/misaligned:"
+"$driver" --vertical 0.02 --zoom 0.03 --auto-crop off -o out/misaligned "$left" "$right"
+echo "Auto Align finds the values that undo them:"
+"$driver" --auto-align out/misaligned/left.png out/misaligned/right.png

@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kCouldNotAutoCorrect[] = "CouldNotAutoCorrect";
 
-// A PNG picture as the host's image of a view: RGBA, 8-bit or float, rows bottom first.
+}  // namespace
+
 std::shared_ptr<ofxtest::PixelBuffer> viewBuffer(const PngImage &png, bool floats) {
   ofxtest::ImageFormat format;
   format.type = floats ? ofxtest::ChannelType::Float : ofxtest::ChannelType::Byte;
@@ -40,6 +41,8 @@ std::shared_ptr<ofxtest::PixelBuffer> viewBuffer(const PngImage &png, bool float
   }
   return buffer;
 }
+
+namespace {
 
 // A rendered view as a PNG picture: 8-bit images as 8-bit samples, float ones clamped
 // to 0..1 as 16-bit samples.
@@ -86,7 +89,7 @@ bool applySettings(StereoHost &host, const std::vector<ParamSetting> &settings, 
 
 std::string valueText(double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.6g", value);
+  std::snprintf(text, sizeof text, "%.6f", value);
   return text;
 }
 
@@ -119,7 +122,10 @@ int renderViews(StereoHost &host, const DriverOptions &options, std::ostream &ou
   return kExitOK;
 }
 
-int autoAlign(StereoHost &host, const DriverOptions &options, std::ostream &out, std::ostream &err) {
+}  // namespace
+
+int autoAlign(StereoHost &host, const std::string &left, const std::string &right, std::ostream &out,
+              std::ostream &err) {
   const std::size_t eventsBefore = host.progress().events().size();
   const std::size_t messagesBefore = host.messages().messages().size();
   std::string error;
@@ -156,12 +162,10 @@ int autoAlign(StereoHost &host, const DriverOptions &options, std::ostream &out,
       return kExitFailed;
     }
   }
-  out << "Auto Align on " << options.left << " and " << options.right << " found:\n";
+  out << "Auto Align on " << left << " and " << right << " found:\n";
   for (const Found &f : found) out << "  " << f.option << " " << valueText(f.value) << "\n";
   return kExitOK;
 }
-
-}  // namespace
 
 int runDriver(const DriverOptions &options, std::ostream &out, std::ostream &err) {
   PngImage left, right;
@@ -198,7 +202,7 @@ int runDriver(const DriverOptions &options, std::ostream &out, std::ostream &err
     err << error << "\n";
     return kExitFailed;
   }
-  if (options.mode == DriverMode::AutoAlign) return autoAlign(host, options, out, err);
+  if (options.mode == DriverMode::AutoAlign) return autoAlign(host, options.left, options.right, out, err);
   return renderViews(host, options, out, err, format);
 }
 
