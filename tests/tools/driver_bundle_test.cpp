@@ -157,3 +157,33 @@ TEST_F(DriverOnBundle, ViewsOfDifferentSizesAreRefused) {
   EXPECT_EQ(s3d::driverMain("s3d-adjust", {"--bundle", S3D_EFFECT_BUNDLE, kLeft, path}, out, err), s3d::kExitFailed);
   EXPECT_EQ(err.str(), "the views differ in size: " + kLeft + " is 640 x 554, " + path + " is 640 x 10\n");
 }
+
+TEST_F(DriverOnBundle, ThroughOpenCLTheViewsAreThoseTheCPURenders) {
+  // Both roads sample bilinearly; the CPU's 8-bit copy road (no rotation, no keystone)
+  // samples differently, so at 8 bits the case takes the CPU's warp road.
+  const struct {
+    std::vector<std::string> settings;
+    const char *depth;
+  } cases[] = {
+      {{"--rotation", "3", "--keystone", "0.05", "--flip-horizontal", "left", "--flip-vertical", "right",
+        "--floating-window-left", "0.0412", "--floating-window-right", "0.0371"},
+       "8"},
+      {{"--rotation", "3", "--keystone", "0.05", "--flip-horizontal", "left", "--flip-vertical", "right",
+        "--floating-window-left", "0.0412", "--floating-window-right", "0.0371"},
+       "float"},
+      {{"--vertical", "0.05", "--zoom", "0.08", "--floating-window-left", "0.0412", "--floating-window-right", "0.0371"},
+       "float"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args = c.settings;
+    args.insert(args.end(), {"--depth", c.depth});
+    ASSERT_EQ(drive(args), s3d::kExitOK) << errors;
+    const PngImage cpu[2] = {rendered("left"), rendered("right")};
+    args.push_back("--opencl");
+    ASSERT_EQ(drive(args), s3d::kExitOK) << errors;
+    // Within 3 8-bit levels (in 16-bit samples for float renders).
+    const int tolerance = std::string(c.depth) == "8" ? 3 : 3 * 257;
+    EXPECT_LE(largestDifference(cpu[0], rendered("left")), tolerance) << c.depth << " " << c.settings[0];
+    EXPECT_LE(largestDifference(cpu[1], rendered("right")), tolerance) << c.depth << " " << c.settings[0];
+  }
+}
