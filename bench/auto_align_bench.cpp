@@ -3,7 +3,7 @@
 // two halves: feature tracking (analysis pictures, corners, sub-pixel refinement,
 // optical flow, pair selection) and the optimiser (the swarm fit over the pairs that
 // tracking found). The optimiser's evaluation is also timed alone, per pair and
-// evaluation on one thread.
+// evaluation on one thread, and the whole button press through the built bundle.
 //
 //   build/bench/bench_auto_align
 //
@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "effect/auto_correct_settings.h"
 #include "effect/settings_solver.h"
 #include "tests/effect/stereo_pair.h"
+#include "tools/stereo_host.h"
 
 namespace {
 
@@ -133,6 +135,34 @@ void BM_EvaluationPerPair(benchmark::State &state) {
       seconds * 1e9 * threads / (double(state.iterations()) * 1600.0 * double(p.leftPoints.size()));
 }
 BENCHMARK(BM_EvaluationPerPair)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Auto Align button pressed on the same pair, through the bundle in a host.
+void BM_AutoAlignThroughTheBundle(benchmark::State &state) {
+  const Pair &p = pair();
+  s3d::StereoHost host;
+  std::string error;
+  std::shared_ptr<ofxtest::PixelBuffer> views[2];
+  const cv::Mat *mats[2] = {&p.left, &p.right};
+  for (int v = 0; v < 2; ++v) {
+    ofxtest::ImageFormat format;
+    format.bounds = {0, 0, mats[v]->cols, mats[v]->rows};
+    views[v] = std::make_shared<ofxtest::PixelBuffer>(format);
+    for (int r = 0; r < mats[v]->rows; ++r)
+      std::memcpy(views[v]->pixel(0, r), mats[v]->ptr(r), mats[v]->cols * 4);
+  }
+  if (!host.open(s3d::defaultBundlePath(), s3d::kEffectIdentifier, error) ||
+      !host.setViews(views[0], views[1], error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!host.pressButton("AutoAlignButton", error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+}
+BENCHMARK(BM_AutoAlignThroughTheBundle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The console output, then the optimiser's time over the feature tracking's.
 class Reporter : public benchmark::ConsoleReporter {
