@@ -451,20 +451,15 @@ TEST_F(AutoAlignTest, CropIsEnabledExactlyWhileAutoCropIsOff) {
   EXPECT_TRUE(h.effects.imageFetches().empty());
 }
 
-// The driver is a host program that uses no OpenMP of its own: the module brings the
-// OpenMP runtime into it, and the runtime's worker threads, parked after the
-// optimiser's steps, must survive the module's unloading when the program ends.
+// A host program without OpenMP of its own gets the OpenMP runtime with the module;
+// the runtime's worker threads, parked after the optimiser's steps, must survive the
+// module's unloading (tests/effect/unload_host).
 TEST(AutoAlignHostProgram, UnloadsTheModuleSafelyAfterAutoAlign) {
-  const std::string data = QV_TEST_DATA_DIR;
-  const std::string command = std::string(QV_DRIVER_PROGRAM) + " --auto-align " + data +
-                              "/aloe-left.png " + data + "/aloe-right.png 2>&1";
-  FILE *program = popen(command.c_str(), "r");
+  FILE *program = popen(QV_UNLOAD_HOST " 2>&1", "r");
   ASSERT_NE(program, nullptr);
   std::string output;
   char chunk[256];
   while (size_t n = std::fread(chunk, 1, sizeof chunk, program)) output.append(chunk, n);
   const int status = pclose(program);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << output;
-  for (const char *option : {"--vertical ", "--zoom ", "--keystone ", "--rotation "})
-    EXPECT_NE(output.find(option), std::string::npos) << output;
 }
