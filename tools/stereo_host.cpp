@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <thread>
 
 #include "tests/host/host_effect_suite.h"
@@ -34,24 +32,6 @@ bool sameFormat(const ofxtest::ImageFormat &a, const ofxtest::ImageFormat &b) {
 
 // The parameter's name as the user reads it: the vertical offset's name ends in blanks.
 std::string quoted(const std::string &name) { return "\"" + name + "\""; }
-
-// The binaries loaded so far, by path. Like many hosts, this one keeps a plug-in binary
-// loaded until the process ends: a module may leave threads of its own behind (the
-// OpenMP runtime's pool, which the module brought in), and unmapping it under them
-// would crash the process.
-ofxtest::PluginBinary *loadedBinary(const std::string &path, std::string &error) {
-  static std::mutex mutex;
-  static std::map<std::string, ofxtest::PluginBinary *> *binaries = new std::map<std::string, ofxtest::PluginBinary *>;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto found = binaries->find(path);
-  if (found != binaries->end()) return found->second;
-  auto binary = std::make_unique<ofxtest::PluginBinary>(path, false);
-  if (!binary->loaded()) {
-    error = "cannot load " + path + ": " + binary->error();
-    return nullptr;
-  }
-  return (*binaries)[path] = binary.release();
-}
 
 std::string numberText(double value) {
   char text[64];
@@ -127,8 +107,12 @@ bool StereoHost::open(const std::string &path, const std::string &identifier, st
     return false;
   }
   const std::string file = pluginBinaryPath(path);
-  binary_ = loadedBinary(file, error);
-  if (!binary_) return false;
+  binary_ = std::make_unique<ofxtest::PluginBinary>(file, false);
+  if (!binary_->loaded()) {
+    error = "cannot load " + file + ": " + binary_->error();
+    binary_.reset();
+    return false;
+  }
   const int count = binary_->numberOfPlugins();
   std::string offered;
   for (int i = 0; i < count && plugin_ < 0; ++i) {
@@ -181,7 +165,8 @@ void StereoHost::close() {
     std::string ignored;
     if (instance_) act(kOfxActionDestroyInstance, instance_->handle(), nullptr, ignored);
     if (loaded_) act(kOfxActionUnload, nullptr, nullptr, ignored);
-    binary_ = nullptr;
+    binary_->close();
+    binary_.reset();
   }
   instance_ = nullptr;
   loaded_ = false;

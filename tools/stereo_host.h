@@ -65,8 +65,8 @@ class StereoHost {
   // instance. False with the reason in `error`; the host is then closed.
   bool open(const std::string &path, const std::string &identifier, std::string &error);
   bool isOpen() const { return instance_ != nullptr; }
-  // Destroys the instance and unloads the plug-in (also done at destruction). The
-  // binary itself stays loaded until the process ends.
+  // Destroys the instance and unloads the plug-in and the binary (also done at
+  // destruction).
   void close();
 
   // What the describe action answered for "OfxImageEffectPropOpenCLSupported".
@@ -114,7 +114,7 @@ class StereoHost {
   ofxtest::MessageSuite &messages_;
   ofxtest::ProgressSuite &progress_;
   ofxtest::OpenCLHost *openCL_ = nullptr;
-  ofxtest::PluginBinary *binary_ = nullptr;  // stays loaded until the process ends
+  std::unique_ptr<ofxtest::PluginBinary> binary_;
   int plugin_ = -1;
   bool loaded_ = false;
   bool openCLSupported_ = false;
