@@ -8,13 +8,13 @@
 // 0.0003 and 0.001); the bounds here are wider than that, and the accuracy itself is
 // tested on seeded runs beside the analysis.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "effect/stereoscopic3d_adjust_names.h"
+#include "tests/tools/temp_folder.h"
 #include "tools/driver.h"
 
 namespace {
@@ -24,12 +24,7 @@ const std::string kRight = std::string(QV_TEST_DATA_DIR) + "/aloe-right.png";
 
 class AutoAlignOnBundle : public testing::Test {
  protected:
-  AutoAlignOnBundle() {
-    folder = std::filesystem::temp_directory_path() /
-             ("s3d-align-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  ~AutoAlignOnBundle() override { std::filesystem::remove_all(folder); }
+  toolstest::TempFolder temp{"s3d-align"};
 
   int drive(std::vector<std::string> args) {
     args.insert(args.begin(), {"--bundle", S3D_EFFECT_BUNDLE});
@@ -47,7 +42,7 @@ class AutoAlignOnBundle : public testing::Test {
     return s3d::viewBuffer(png, floats);
   }
 
-  std::filesystem::path folder;
+  const std::filesystem::path folder = temp.path;
   std::string output, errors;
 };
 

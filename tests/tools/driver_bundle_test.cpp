@@ -1,11 +1,11 @@
 // The driver end to end on the effect's bundle: the sample stereo pair read from PNG
 // files, rendered through the bundle as a host loads it, written back as PNG files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "tests/tools/temp_folder.h"
 #include "tools/driver.h"
 #include "tools/png_io.h"
 #include "tools/stereo_host.h"
@@ -26,12 +26,7 @@ PngImage readOrFail(const std::string &path) {
 
 class DriverOnBundle : public testing::Test {
  protected:
-  DriverOnBundle() {
-    folder = std::filesystem::temp_directory_path() /
-             ("s3d-driver-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  ~DriverOnBundle() override { std::filesystem::remove_all(folder); }
+  toolstest::TempFolder temp{"s3d-driver"};
 
   // Runs the driver with these options on the sample pair, writing into the folder.
   int drive(std::vector<std::string> args) {
@@ -44,7 +39,7 @@ class DriverOnBundle : public testing::Test {
   }
   PngImage rendered(const char *eye) { return readOrFail((folder / (std::string(eye) + ".png")).string()); }
 
-  std::filesystem::path folder;
+  const std::filesystem::path folder = temp.path;
   std::string output, errors;
   const PngImage left = readOrFail(kLeft);
   const PngImage right = readOrFail(kRight);

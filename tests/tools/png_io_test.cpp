@@ -3,13 +3,13 @@
 // reported, never half accepted.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/tools/temp_folder.h"
 #include "tools/png_io.h"
 
 using s3d::PngImage;
@@ -18,16 +18,10 @@ namespace {
 
 class PngFiles : public testing::Test {
  protected:
-  PngFiles() {
-    folder = std::filesystem::temp_directory_path() /
-             ("s3d-png-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-  }
-  ~PngFiles() override { std::filesystem::remove_all(folder); }
-  std::string file(const std::string &name) const { return (folder / name).string(); }
+  PngFiles() { std::filesystem::create_directories(folder.path); }
+  std::string file(const std::string &name) const { return folder.file(name); }
 
-  std::filesystem::path folder;
+  toolstest::TempFolder folder{"s3d-png"};
 };
 
 // A picture whose samples run through the whole range of the depth.
