@@ -23,6 +23,7 @@ echo "Rendering $left and $right with a vertical offset of 0.02, a zoom of 0.03 
 "$driver" --vertical 0.02 --zoom 0.03 --floating-window-left 0.04 --floating-window-right 0.04 -o out "$left" "$right"
 
 echo
+echo "The sample pair is rectified; Auto Align finds values near 0:"
 "$driver" --auto-align "$left" "$right"
 
 echo
