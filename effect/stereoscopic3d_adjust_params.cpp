@@ -8,7 +8,7 @@
 namespace {
 
 // What one double parameter declares; the script name is its name.
-struct DoubleSpec {
+struct DoubleParamLayout {
   const char *name;
   double increment;
   int digits;
@@ -17,14 +17,14 @@ struct DoubleSpec {
   OFX::DoubleTypeEnum type;
 };
 
-const DoubleSpec kHorizontal = {kParamHorizontal, 0.0001, 4, -0.1, 0.1, -0.5, 0.5, OFX::eDoubleTypeNormalisedX};
-const DoubleSpec kVertical = {kParamVertical, 0.0001, 4, -0.1, 0.1, -0.5, 0.5, OFX::eDoubleTypeNormalisedX};
-const DoubleSpec kZoom = {kParamZoom, 0.0001, 4, -0.1, 0.1, -0.5, 0.5, OFX::eDoubleTypeNormalisedX};
-const DoubleSpec kKeystone = {kParamKeystone, 0.0001, 4, -0.1, 0.1, -0.15, 0.15, OFX::eDoubleTypeNormalisedX};
-const DoubleSpec kRotation = {kParamRotation, 0.001, 3, -15, 15, -44.999, 44.999, OFX::eDoubleTypeAngle};
-const DoubleSpec kCrop = {kParamCrop, 0.001, 3, 0, 0.5, 0, 0.5, OFX::eDoubleTypeNormalisedX};
-const DoubleSpec kWindowLeft = {kParamFloatingWindowLeft, 0.0001, 4, 0, 0.25, 0, 0.5, OFX::eDoubleTypeNormalisedX};
-const DoubleSpec kWindowRight = {kParamFloatingWindowRight, 0.0001, 4, 0, 0.25, 0, 0.5, OFX::eDoubleTypeNormalisedX};
+const DoubleParamLayout kHorizontal = {kParamHorizontal, 0.0001, 4, -0.1, 0.1, -0.5, 0.5, OFX::eDoubleTypeNormalisedX};
+const DoubleParamLayout kVertical = {kParamVertical, 0.0001, 4, -0.1, 0.1, -0.5, 0.5, OFX::eDoubleTypeNormalisedX};
+const DoubleParamLayout kZoom = {kParamZoom, 0.0001, 4, -0.1, 0.1, -0.5, 0.5, OFX::eDoubleTypeNormalisedX};
+const DoubleParamLayout kKeystone = {kParamKeystone, 0.0001, 4, -0.1, 0.1, -0.15, 0.15, OFX::eDoubleTypeNormalisedX};
+const DoubleParamLayout kRotation = {kParamRotation, 0.001, 3, -15, 15, -44.999, 44.999, OFX::eDoubleTypeAngle};
+const DoubleParamLayout kCrop = {kParamCrop, 0.001, 3, 0, 0.5, 0, 0.5, OFX::eDoubleTypeNormalisedX};
+const DoubleParamLayout kWindowLeft = {kParamFloatingWindowLeft, 0.0001, 4, 0, 0.25, 0, 0.5, OFX::eDoubleTypeNormalisedX};
+const DoubleParamLayout kWindowRight = {kParamFloatingWindowRight, 0.0001, 4, 0, 0.25, 0, 0.5, OFX::eDoubleTypeNormalisedX};
 
 // The layer answers null only when memory is exhausted (our names never clash).
 template <class D>
@@ -33,16 +33,16 @@ D &defined(D *descriptor) {
   return *descriptor;
 }
 
-OFX::DoubleParamDescriptor &defineDouble(OFX::ParamSetDescriptor &desc, const DoubleSpec &spec,
+OFX::DoubleParamDescriptor &defineDouble(OFX::ParamSetDescriptor &desc, const DoubleParamLayout &layout,
                                          const OFX::GroupParamDescriptor *parent) {
-  OFX::DoubleParamDescriptor &p = defined(desc.defineDoubleParam(spec.name));
-  p.setScriptName(spec.name);
+  OFX::DoubleParamDescriptor &p = defined(desc.defineDoubleParam(layout.name));
+  p.setScriptName(layout.name);
   p.setDefault(0.0);
-  p.setIncrement(spec.increment);
-  p.setDigits(spec.digits);
-  p.setDisplayRange(spec.displayMin, spec.displayMax);
-  p.setRange(spec.min, spec.max);
-  p.setDoubleType(spec.type);
+  p.setIncrement(layout.increment);
+  p.setDigits(layout.digits);
+  p.setDisplayRange(layout.displayMin, layout.displayMax);
+  p.setRange(layout.min, layout.max);
+  p.setDoubleType(layout.type);
   if (parent) p.setParent(*parent);
   return p;
 }

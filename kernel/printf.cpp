@@ -89,7 +89,7 @@ bool isConversion(WCHAR c) {
   }
 }
 
-// One collected specification: the introducer, then what the C runtime's conversion
+// One collected conversion: the introducer, then what the C runtime's conversion
 // grammar reads (flags, width, precision, size, the conversion character).
 struct Spec {
   const WCHAR* text;
@@ -284,7 +284,7 @@ const WCHAR* writeToken(Output& out, const WCHAR* f) {
   return q + 1;
 }
 
-// A '%' or '$' specification. Answers the position after it.
+// A '%' or '$' conversion. Answers the position after it.
 const WCHAR* writeConversion(Output& out, const WCHAR* f, va_list* args) {
   const WCHAR* q = f + 1;
   while (*q && !isConversion(*q) && (size_t)(q - f) < kWork - 1) ++q;

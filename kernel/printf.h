@@ -15,7 +15,7 @@
 //     c s             a wide character / wide text (h: an 8-bit one, bytes as Latin-1)
 //     ':' '*' ','     the locale time, decimal and list separators
 //     '!' + ':' '.' ','   the time-code separators;  '&' + ':' '.'  the music-time ones
-// A specification that does not follow this grammar (such as "%n" or "%5:") is written
+// A conversion that does not follow this grammar (such as "%n" or "%5:") is written
 // as it stands; its argument is still taken, so that later conversions keep theirs, and
 // it is never handed to a C formatter. A text from outside the program must therefore
 // never be given as the format: pass it as the argument of "%s".

@@ -24,7 +24,7 @@ locale_t cLocale() {
   return c;
 }
 
-// A narrow specification rebuilt from the parsed fields only.
+// A narrow conversion format rebuilt from the parsed fields only.
 void narrowSpec(const WideConversion& c, const char* length, char conversion, char (&out)[48]) {
   int n = 0;
   out[n++] = '%';
@@ -108,16 +108,16 @@ long formatWideInteger(const WideConversion& c, bool isSigned, ULONGLONG value, 
   char conversion = (char)c.conversion;
   if (conversion == 'i') conversion = 'd';
   if (!std::strchr("duxXo", conversion)) return -1;
-  char spec[48], narrow[kNarrow];
+  char format[48], narrow[kNarrow];
   int printed;
   if (c.is64()) {
-    narrowSpec(c, "ll", conversion, spec);
-    printed = isSigned ? std::snprintf(narrow, kNarrow, spec, (long long)value)
-                       : std::snprintf(narrow, kNarrow, spec, (unsigned long long)value);
+    narrowSpec(c, "ll", conversion, format);
+    printed = isSigned ? std::snprintf(narrow, kNarrow, format, (long long)value)
+                       : std::snprintf(narrow, kNarrow, format, (unsigned long long)value);
   } else {
-    narrowSpec(c, c.size == ConversionSize::Short ? "h" : "", conversion, spec);
-    printed = isSigned ? std::snprintf(narrow, kNarrow, spec, (int)(DWORD)value)
-                       : std::snprintf(narrow, kNarrow, spec, (unsigned)(DWORD)value);
+    narrowSpec(c, c.size == ConversionSize::Short ? "h" : "", conversion, format);
+    printed = isSigned ? std::snprintf(narrow, kNarrow, format, (int)(DWORD)value)
+                       : std::snprintf(narrow, kNarrow, format, (unsigned)(DWORD)value);
   }
   return widen(narrow, printed, out, capacity);
 }
@@ -126,10 +126,10 @@ long formatWideDouble(const WideConversion& c, double value, WCHAR* out, size_t 
   if (!c.valid || tooLong(c, capacity)) return -1;
   char conversion = (char)c.conversion;
   if (!std::strchr("eEfgG", conversion)) return -1;
-  char spec[48], narrow[kNarrow];
-  narrowSpec(c, "", conversion, spec);
+  char format[48], narrow[kNarrow];
+  narrowSpec(c, "", conversion, format);
   locale_t previous = uselocale(cLocale());
-  int printed = std::snprintf(narrow, kNarrow, spec, value);
+  int printed = std::snprintf(narrow, kNarrow, format, value);
   uselocale(previous);
   return widen(narrow, printed, out, capacity);
 }
