@@ -235,7 +235,9 @@ TEST(XchgBlendWorkPixel, CoverageBlend) {
     if (!c.sixteenBit) bytes[4] = 77;  // beyond the 8-bit pixel: untouched
     QvXCHGBlendWorkPixel(&n, &o, c.coverage, c.sixteenBit, FALSE);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(c.sixteenBit ? n.work[0].p16[k] : n.work[0].p8[k], c.expected) << c.what;
-    if (!c.sixteenBit) EXPECT_EQ(bytes[4], 77) << c.what;
+    if (!c.sixteenBit) {
+      EXPECT_EQ(bytes[4], 77) << c.what;
+    }
     QVXCHG unchanged = n;
     QvXCHGBlendWorkPixel(&n, &o, c.coverage, c.sixteenBit, TRUE);
     EXPECT_EQ(0, std::memcmp(&n.work[0], &unchanged.work[0], sizeof n.work[0])) << c.what;

@@ -57,7 +57,9 @@ TEST(CopyPlain, FloatToEightBitPixels) {
     ASSERT_EQ(copyWhole(dst, src, c.quality), S_OK);
     const int n = c.dst == 27 ? 3 : 4;
     for (int k = 0; k < n; ++k) EXPECT_EQ(dst.row(0)[k], c.want) << c.dst << " q" << c.quality << " " << c.v;
-    if (n == 3) EXPECT_EQ(dst.row(0)[3], 0xAA);  // alpha dropped, the padding untouched
+    if (n == 3) {
+      EXPECT_EQ(dst.row(0)[3], 0xAA);  // alpha dropped, the padding untouched
+    }
   }
 }
 
