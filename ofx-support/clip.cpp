@@ -33,13 +33,6 @@ Image *wrapFetchedImage(OfxStatus status, OfxPropertySetHandle imageHandle) {
   return image;
 }
 
-PixelComponentEnum componentsOf(const std::string &text) {
-  if (text == kOfxImageComponentRGBA) return ePixelComponentRGBA;
-  if (text == kOfxImageComponentAlpha) return ePixelComponentAlpha;
-  if (text == kOfxImageComponentNone) return ePixelComponentNone;
-  return ePixelComponentCustom;
-}
-
 OfxRangeD readRange(const PropertySet &props, const char *property) {
   OfxRangeD range;
   range.min = props.propGetDouble(property, 0, true);
@@ -74,7 +67,7 @@ BitDepthEnum Clip::getUnmappedPixelDepth() const {
 }
 
 PixelComponentEnum Clip::getPixelComponents() const {
-  PixelComponentEnum components = componentsOf(clipProps_.propGetString(kOfxImageEffectPropComponents, true));
+  PixelComponentEnum components = mapStringToPixelComponent(clipProps_.propGetString(kOfxImageEffectPropComponents, true));
   if (components == ePixelComponentNone)
     Log::error(isConnected(), "Clip %s is connected and has no pixel component type!", clipName_.c_str());
   return components;
@@ -82,7 +75,7 @@ PixelComponentEnum Clip::getPixelComponents() const {
 
 PixelComponentEnum Clip::getUnmappedPixelComponents() const {
   PixelComponentEnum components =
-      componentsOf(clipProps_.propGetString(kOfxImageClipPropUnmappedComponents, true));
+      mapStringToPixelComponent(clipProps_.propGetString(kOfxImageClipPropUnmappedComponents, true));
   if (components == ePixelComponentNone)
     Log::error(isConnected(), "Clip %s is connected and has no unmapped pixel component type!", clipName_.c_str());
   return components;

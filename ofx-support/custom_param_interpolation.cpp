@@ -1,14 +1,12 @@
 #include "ofx-support/custom_param_interpolation.h"
 
-#include <iostream>
-#include <new>
 #include <string>
 
 #include "ofx-support/action_arguments.h"
 #include "ofx-support/effect_props.h"
-#include "ofx-support/exceptions.h"
 #include "ofx-support/image_effect.h"
 #include "ofx-support/log.h"
+#include "ofx-support/main_entry.h"
 #include "ofx-support/property_set.h"
 
 OfxStatus customParamIterpolationV1Entry(OfxParamSetHandle instance, OfxPropertySetHandle inArgs,
@@ -34,20 +32,9 @@ OfxStatus customParamIterpolationV1Entry(OfxParamSetHandle instance, OfxProperty
     std::string name = in.propGetString(kOfxPropName, 0, true);
     std::string value = effect.interpolateCustomParam(args, name);
     out.propSetString(kOfxParamPropCustomValue, value, 0, true);
-  } catch (const Exception::Suite &e) {
-    std::cout << "Caught OFX::Exception::Suite" << std::endl;
-    status = e.status();
-  } catch (const Exception::HostInadequate &) {
-    std::cout << "Caught OFX::Exception::HostInadequate" << std::endl;
-    status = kOfxStatErrMissingHostFeature;
-  } catch (const Exception::PropertyUnknownToHost &) {
-    std::cout << "Caught OFX::Exception::PropertyUnknownToHost" << std::endl;
-    status = kOfxStatErrMissingHostFeature;
-  } catch (const std::bad_alloc &) {
-    status = kOfxStatErrMemory;
   } catch (...) {
-    std::cout << "Caught Unknown exception" << std::endl;
-    status = kOfxStatFailed;
+    // The same mapping, and the same lines, as the main entry's.
+    status = Private::statusForCurrentException();
   }
   Log::outdent();
   Log::print("STOP customParamIterpolationV1Entry\n");

@@ -5,6 +5,7 @@
 #include "ofx-support/custom_param_interpolation.h"
 #include "ofx-support/suites.h"
 #include "tests/host/property_store.h"
+#include "tests/ofx-support/layer_fixture.h"
 #include "tests/ofx-support/trace_file.h"
 
 namespace {
@@ -61,4 +62,64 @@ TEST_F(CustomInterpolationTest, AHostWithoutTheImageEffectSuiteLacksAFeature) {
   std::string printed;
   EXPECT_EQ(call(printed), kOfxStatErrMissingHostFeature);
   EXPECT_EQ(printed, "Caught OFX::Exception::HostInadequate\n");
+}
+
+namespace {
+// The entry against a real effect instance made through the main entry; the test
+// effect keeps the default interpolation, which answers the first value.
+class CustomInterpolationOfAnInstance : public layertest::LayerTest {
+ protected:
+  CustomInterpolationOfAnInstance()
+      : instance(loadedInstance()), in(host.makePropertySet("in")), out(host.makePropertySet("out")) {
+    in.defineDouble(kOfxPropTime, {1.5})
+        .defineString(kOfxParamPropCustomValue, {"first", "second"})
+        .defineDouble(kOfxParamPropInterpolationTime, {1, 2})
+        .defineDouble(kOfxParamPropInterpolationAmount, {0.5})
+        .defineString(kOfxPropName, {"curve"});
+    out.defineString(kOfxParamPropCustomValue, {""});
+  }
+  OfxStatus call(std::string &printed) {
+    OfxStatus status = 0;
+    printed = layertest::stdoutOf([&] {
+      status = customParamIterpolationV1Entry(reinterpret_cast<OfxParamSetHandle>(instance.handle()), in.handle(),
+                                              out.handle());
+    });
+    return status;
+  }
+
+  layertest::Effect &instance;
+  ofxtest::PropertySet &in, &out;
+};
+}  // namespace
+
+TEST_F(CustomInterpolationOfAnInstance, TheDefaultWritesTheFirstValueAndAnswersReplyDefault) {
+  std::string printed;
+  EXPECT_EQ(call(printed), kOfxStatReplyDefault);
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(out.getString(kOfxParamPropCustomValue), "first");
+}
+
+// A failing read maps to the status and the line the main entry gives the same
+// exception, and nothing is written to the out-arguments.
+TEST_F(CustomInterpolationOfAnInstance, AFailingReadMapsAsTheMainEntryMapsIt) {
+  struct Case {
+    OfxStatus injected;
+    OfxStatus status;
+    const char *printed;
+  } cases[] = {
+      {kOfxStatErrUnknown, kOfxStatErrMissingHostFeature, "Caught OFX::Exception::PropertyUnknownToHost\n"},
+      {kOfxStatErrMemory, kOfxStatErrMemory, ""},
+      {kOfxStatErrValue, kOfxStatFailed, "Caught Unknown exception\n"},
+      {kOfxStatErrBadIndex, kOfxStatErrBadIndex, "Caught OFX::Exception::Suite\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.injected);
+    in.injectStatus(kOfxParamPropInterpolationAmount, c.injected);
+    std::string printed;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(call(printed), c.status);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(out.getString(kOfxParamPropCustomValue), "");
+  }
 }
