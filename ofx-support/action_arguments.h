@@ -7,6 +7,7 @@
 
 #include "ofx-support/api/ofx_core.h"
 #include "ofx-support/enums.h"
+#include "ofx-support/param_types.h"
 #include "ofx-support/property_set.h"
 
 namespace OFX {
@@ -125,6 +126,14 @@ class ClipPreferencesSetter {
 // The host's keyframe uplift action; the per-key values are read on demand during
 // the effect's keyframeUplift.
 struct KeyframeUpliftArgs {
+  // Key i (0 to keyframeCount - 1) read from the in-arguments at index i, throwing on
+  // a host failure: its data, the data's length, its time, and its interpolation (a
+  // text the layer does not know raises std::invalid_argument).
+  void *getKeyframeData(int i) const;
+  int getKeyframeDataLength(int i) const;
+  double getKeyframeTime(int i) const;
+  KeyframeInterpolationEnum getKeyframeInterpolation(int i) const;
+
   PropertySet inArgs;
   std::string upliftGUID;
   int keyframeCount = 0;
