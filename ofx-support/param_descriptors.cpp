@@ -7,8 +7,6 @@ namespace OFX {
 const DummyParamDescriptor PageSkipRow(kOfxParamPageSkipRow);
 const DummyParamDescriptor PageSkipColumn(kOfxParamPageSkipColumn);
 
-ParamInteractDescriptor::~ParamInteractDescriptor() = default;
-
 // ---- ParamDescriptor ----
 
 ParamDescriptor::ParamDescriptor(const std::string &name, ParamTypeEnum type, OfxPropertySetHandle props)

@@ -12,23 +12,13 @@
 #include <string>
 
 #include "ofx-support/api/ofx.h"
+#include "ofx-support/interact_descriptor.h"
 #include "ofx-support/param_types.h"
 #include "ofx-support/property_set.h"
 
 namespace OFX {
 
 class GroupParamDescriptor;
-
-// The interface through which a value parameter carries a custom interact. The layer
-// implements none; a descriptor stores, uses and deletes the one its caller hands over.
-class ParamInteractDescriptor {
- public:
-  virtual ~ParamInteractDescriptor();
-  // The interact's main entry point.
-  virtual OfxPluginEntryPoint *getMainEntry() = 0;
-  // Tells the interact the name of the parameter it belongs to.
-  virtual void setParamName(const std::string &name) = 0;
-};
 
 class ParamDescriptor {
  public:

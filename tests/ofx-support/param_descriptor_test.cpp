@@ -280,6 +280,7 @@ class TestInteract : public ParamInteractDescriptor {
  public:
   explicit TestInteract(int &deleted) : deleted_(deleted) {}
   ~TestInteract() override { ++deleted_; }
+  OFX::Interact *createInstance(OfxInteractHandle, OFX::ImageEffect *) override { return nullptr; }
   OfxPluginEntryPoint *getMainEntry() override { return &interactEntry; }
   void setParamName(const std::string &name) override { names.push_back(name); }
   std::vector<std::string> names;
