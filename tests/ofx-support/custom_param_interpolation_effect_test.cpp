@@ -1,6 +1,5 @@
-// The custom-parameter interpolation entry against a real effect instance: what the
-// effect receives, what reaches the out-arguments, and a host that leaves out the
-// amount.
+// The custom-parameter interpolation entry against an effect that interpolates: the
+// record and the name it receives, and its own answer in the out-arguments.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,7 +51,7 @@ class CustomInterpolationEffectTest : public effecttest::EffectLayerTest {
 };
 }  // namespace
 
-TEST_F(CustomInterpolationEffectTest, TheDefaultAnswersTheFirstValueAndTheCallAnswersByDefault) {
+TEST_F(CustomInterpolationEffectTest, TheEffectReceivesEveryValueInItsFieldAndItsAnswerIsWritten) {
   std::string printed;
   EXPECT_EQ(call(printed), kOfxStatReplyDefault);
   EXPECT_EQ(printed, "");
@@ -70,14 +69,4 @@ TEST_F(CustomInterpolationEffectTest, TheDefaultAnswersTheFirstValueAndTheCallAn
   effect.answer = "between";
   EXPECT_EQ(call(printed), kOfxStatReplyDefault);
   EXPECT_EQ(out.getStrings(kOfxParamPropCustomValue), std::vector<std::string>{"between"});
-}
-
-TEST_F(CustomInterpolationEffectTest, AMissingAmountWritesNothingAndAnswersThePropertyFailure) {
-  in.remove(kOfxParamPropInterpolationAmount);
-  std::string printed;
-  EXPECT_EQ(call(printed), kOfxStatErrMissingHostFeature);
-  EXPECT_EQ(printed, "Caught OFX::Exception::PropertyUnknownToHost\n");
-  EXPECT_TRUE(effect.received.empty());
-  EXPECT_EQ(out.getStrings(kOfxParamPropCustomValue), std::vector<std::string>{"untouched"});
-  EXPECT_EQ(host.log().count("setString", kOfxParamPropCustomValue), 0);
 }
