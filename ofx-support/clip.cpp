@@ -12,10 +12,6 @@
 
 namespace OFX {
 namespace {
-const OfxImageEffectSuiteV1 &effectSuite() {
-  return Private::requireSuite(Private::imageEffectSuite, kOfxImageEffectSuite);
-}
-
 // The host's answer to an image fetch made into an Image, or null when the host has
 // no image. An image the layer cannot describe (its construction threw, or memory
 // ran out) goes back to the host at once, so that it is not held forever.
@@ -26,10 +22,10 @@ Image *wrapFetchedImage(OfxStatus status, OfxPropertySetHandle imageHandle) {
   try {
     image = new Image(imageHandle);
   } catch (...) {
-    effectSuite().clipReleaseImage(imageHandle);
+    Private::effectSuite().clipReleaseImage(imageHandle);
     throw;
   }
-  if (!image) effectSuite().clipReleaseImage(imageHandle);
+  if (!image) Private::effectSuite().clipReleaseImage(imageHandle);
   return image;
 }
 
@@ -125,7 +121,7 @@ OfxRangeD Clip::getUnmappedFrameRange() const {
 
 OfxRectD Clip::getRegionOfDefinition(double t) const {
   OfxRectD bounds = {0.0, 0.0, 0.0, 0.0};
-  OfxStatus status = effectSuite().clipGetRegionOfDefinition(clipHandle_, t, &bounds);
+  OfxStatus status = Private::effectSuite().clipGetRegionOfDefinition(clipHandle_, t, &bounds);
   if (status == kOfxStatFailed) return OfxRectD{0.0, 0.0, 0.0, 0.0};
   throwSuiteStatusException(status);
   return bounds;
@@ -133,13 +129,13 @@ OfxRectD Clip::getRegionOfDefinition(double t) const {
 
 Image *Clip::fetchImage(double t) const {
   OfxPropertySetHandle imageHandle = nullptr;
-  OfxStatus status = effectSuite().clipGetImage(clipHandle_, t, nullptr, &imageHandle);
+  OfxStatus status = Private::effectSuite().clipGetImage(clipHandle_, t, nullptr, &imageHandle);
   return wrapFetchedImage(status, imageHandle);
 }
 
 Image *Clip::fetchImage(double t, const OfxRectD &region) const {
   OfxPropertySetHandle imageHandle = nullptr;
-  OfxStatus status = effectSuite().clipGetImage(clipHandle_, t, &region, &imageHandle);
+  OfxStatus status = Private::effectSuite().clipGetImage(clipHandle_, t, &region, &imageHandle);
   return wrapFetchedImage(status, imageHandle);
 }
 

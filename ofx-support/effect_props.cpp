@@ -9,7 +9,7 @@ namespace Private {
 
 PropertySet fetchEffectProps(OfxImageEffectHandle handle) {
   OfxPropertySetHandle props = nullptr;
-  OfxStatus status = requireSuite(imageEffectSuite, kOfxImageEffectSuite).getPropertySet(handle, &props);
+  OfxStatus status = effectSuite().getPropertySet(handle, &props);
   throwSuiteStatusException(status);
   return PropertySet(props);
 }

@@ -12,11 +12,6 @@
 #include "ofx-support/suites.h"
 
 namespace OFX {
-namespace {
-const OfxImageEffectSuiteV1 &effectSuite() {
-  return Private::requireSuite(Private::imageEffectSuite, kOfxImageEffectSuite);
-}
-}  // namespace
 
 ImageEffect::ImageEffect(OfxImageEffectHandle handle)
     : ParamSet(),
@@ -34,7 +29,7 @@ ImageEffect::ImageEffect(OfxImageEffectHandle handle)
     Private::checkEffectInstanceProperties(effectProps_);
     context_ = mapStringToContext(effectProps_.propGetString(kOfxImageEffectPropContext, 0, true));
     OfxParamSetHandle paramSet = nullptr;
-    throwSuiteStatusException(effectSuite().getParamSet(handle, &paramSet));
+    throwSuiteStatusException(Private::effectSuite().getParamSet(handle, &paramSet));
     setParamSetHandle(paramSet);
   } catch (...) {
     effectProps_.propSetPointer(kOfxPropInstanceData, nullptr, 0, false);
@@ -66,7 +61,7 @@ Clip *ImageEffect::fetchClip(const std::string &name) {
 
   OfxImageClipHandle clipHandle = nullptr;
   OfxPropertySetHandle clipProps = nullptr;
-  throwSuiteStatusException(effectSuite().clipGetHandle(effectHandle_, name.c_str(), &clipHandle, &clipProps));
+  throwSuiteStatusException(Private::effectSuite().clipGetHandle(effectHandle_, name.c_str(), &clipHandle, &clipProps));
   auto *clip = new Clip(this, name, clipHandle, clipProps);
   if (!clip) throw std::bad_alloc();
   fetchedClips_[name] = clip;

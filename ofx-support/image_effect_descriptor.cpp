@@ -4,6 +4,7 @@
 
 #include "ofx-support/api/ofx.h"
 #include "ofx-support/clip_descriptor.h"
+#include "ofx-support/effect_props.h"
 #include "ofx-support/effect_services.h"
 #include "ofx-support/exceptions.h"
 #include "ofx-support/host_description.h"
@@ -15,9 +16,6 @@
 
 namespace OFX {
 namespace {
-const OfxImageEffectSuiteV1 &effectSuite() {
-  return Private::requireSuite(Private::imageEffectSuite, kOfxImageEffectSuite);
-}
 
 // The common steps of the three interact-descriptor setters: a different stored
 // descriptor goes, the given one is stored, and its main entry (when it has one)
@@ -41,13 +39,11 @@ ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
       overlayDescriptor_(nullptr),
       hwndInteractDescriptor_(nullptr),
       hwndOverlayDescriptor_(nullptr) {
-  OfxPropertySetHandle props = nullptr;
-  throwSuiteStatusException(effectSuite().getPropertySet(handle, &props));
-  effectProps_.propSetHandle(props);
+  effectProps_ = Private::fetchEffectProps(handle);
   Private::checkEffectDescriptorProperties(effectProps_);
 
   OfxParamSetHandle paramSet = nullptr;
-  throwSuiteStatusException(effectSuite().getParamSet(handle, &paramSet));
+  throwSuiteStatusException(Private::effectSuite().getParamSet(handle, &paramSet));
   setParamSetHandle(paramSet);
 }
 
@@ -67,7 +63,7 @@ ClipDescriptor *ImageEffectDescriptor::defineClip(const std::string &name) {
   if (found != definedClips_.end()) return found->second;
 
   OfxPropertySetHandle props = nullptr;
-  throwSuiteStatusException(effectSuite().clipDefine(effectHandle_, name.c_str(), &props));
+  throwSuiteStatusException(Private::effectSuite().clipDefine(effectHandle_, name.c_str(), &props));
   auto *clip = new ClipDescriptor(name, props);
   if (!clip) throw std::bad_alloc();
   definedClips_[name] = clip;

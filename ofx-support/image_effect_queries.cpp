@@ -34,7 +34,7 @@ bool ImageEffect::getSequentialRender() const {
 }
 
 bool ImageEffect::abort() const {
-  return Private::requireSuite(Private::imageEffectSuite, kOfxImageEffectSuite).abort(effectHandle_) != 0;
+  return Private::effectSuite().abort(effectHandle_) != 0;
 }
 
 void *ImageEffect::getHostWindowHandle() {

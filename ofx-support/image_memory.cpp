@@ -5,15 +5,10 @@
 #include "ofx-support/suites.h"
 
 namespace OFX {
-namespace {
-const OfxImageEffectSuiteV1 &effectSuite() {
-  return Private::requireSuite(Private::imageEffectSuite, kOfxImageEffectSuite);
-}
-}  // namespace
 
 ImageMemory::ImageMemory(std::size_t nBytes, ImageEffect *effect) : handle_(nullptr) {
   OfxImageEffectHandle owner = effect ? effect->getHandle() : nullptr;
-  throwSuiteStatusException(effectSuite().imageMemoryAlloc(owner, nBytes, &handle_));
+  throwSuiteStatusException(Private::effectSuite().imageMemoryAlloc(owner, nBytes, &handle_));
 }
 
 ImageMemory::~ImageMemory() {
@@ -23,10 +18,10 @@ ImageMemory::~ImageMemory() {
 
 void *ImageMemory::lock() {
   void *pointer = nullptr;
-  throwSuiteStatusException(effectSuite().imageMemoryLock(handle_, &pointer));
+  throwSuiteStatusException(Private::effectSuite().imageMemoryLock(handle_, &pointer));
   return pointer;
 }
 
-void ImageMemory::unlock() { throwSuiteStatusException(effectSuite().imageMemoryUnlock(handle_)); }
+void ImageMemory::unlock() { throwSuiteStatusException(Private::effectSuite().imageMemoryUnlock(handle_)); }
 
 }  // namespace OFX

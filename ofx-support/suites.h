@@ -48,5 +48,8 @@ const Suite &requireSuite(const Suite *suite, const char *suiteName) {
   return *suite;
 }
 
+// The image-effect suite of the load, through requireSuite.
+inline const OfxImageEffectSuiteV1 &effectSuite() { return requireSuite(imageEffectSuite, kOfxImageEffectSuite); }
+
 }  // namespace Private
 }  // namespace OFX
