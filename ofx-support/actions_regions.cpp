@@ -13,6 +13,7 @@
 #include "ofx-support/image_effect.h"
 #include "ofx-support/image_effect_descriptor.h"
 #include "ofx-support/log.h"
+#include "ofx-support/property_values.h"
 
 namespace OFX {
 namespace Private {
@@ -42,17 +43,11 @@ const std::string &propertyNameOf(const Clip &clip, const std::map<std::string, 
 bool regionOfDefinitionAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs) {
   ImageEffect &effect = requireImageEffectInstance(handle);
   RegionOfDefinitionArguments args;
-  args.renderScale.x = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 0, true);
-  args.renderScale.y = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 1, true);
+  args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
   args.time = inArgs.propGetDouble(kOfxPropTime, 0, true);
   OfxRectD rod = {0.0, 0.0, 0.0, 0.0};
   bool answered = effect.getRegionOfDefinition(args, rod);
-  if (answered) {
-    outArgs.propSetDouble(kOfxImageEffectPropRegionOfDefinition, rod.x1, 0, true);
-    outArgs.propSetDouble(kOfxImageEffectPropRegionOfDefinition, rod.y1, 1, true);
-    outArgs.propSetDouble(kOfxImageEffectPropRegionOfDefinition, rod.x2, 2, true);
-    outArgs.propSetDouble(kOfxImageEffectPropRegionOfDefinition, rod.y2, 3, true);
-  }
+  if (answered) writeRectD(outArgs, kOfxImageEffectPropRegionOfDefinition, rod);
   return answered;
 }
 
@@ -60,12 +55,8 @@ bool regionsOfInterestAction(OfxImageEffectHandle handle, PropertySet inArgs, Pr
                              const char *uid) {
   ImageEffect &effect = requireImageEffectInstance(handle);
   RegionsOfInterestArguments args;
-  args.renderScale.x = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 0, true);
-  args.renderScale.y = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 1, true);
-  args.regionOfInterest.x1 = inArgs.propGetDouble(kOfxImageEffectPropRegionOfInterest, 0, true);
-  args.regionOfInterest.y1 = inArgs.propGetDouble(kOfxImageEffectPropRegionOfInterest, 1, true);
-  args.regionOfInterest.x2 = inArgs.propGetDouble(kOfxImageEffectPropRegionOfInterest, 2, true);
-  args.regionOfInterest.y2 = inArgs.propGetDouble(kOfxImageEffectPropRegionOfInterest, 3, true);
+  args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
+  args.regionOfInterest = readRectD(inArgs, kOfxImageEffectPropRegionOfInterest);
   args.time = inArgs.propGetDouble(kOfxPropTime, 0, true);
 
   const ImageEffectDescriptor *desc = findDescriptor(uid, effect.getContext());
@@ -76,11 +67,7 @@ bool regionsOfInterestAction(OfxImageEffectHandle handle, PropertySet inArgs, Pr
     ActualROISetter(PropertySet &outArgs, const std::map<std::string, std::string> &names)
         : doneSomething(false), outArgs_(outArgs), names_(names) {}
     void setRegionOfInterest(const Clip &clip, const OfxRectD &roi) override {
-      const std::string &name = propertyNameOf(clip, names_);
-      outArgs_.propSetDouble(name.c_str(), roi.x1, 0, true);
-      outArgs_.propSetDouble(name.c_str(), roi.y1, 1, true);
-      outArgs_.propSetDouble(name.c_str(), roi.x2, 2, true);
-      outArgs_.propSetDouble(name.c_str(), roi.y2, 3, true);
+      writeRectD(outArgs_, propertyNameOf(clip, names_).c_str(), roi);
       doneSomething = true;
     }
     bool doneSomething;
@@ -143,10 +130,7 @@ bool getTimeDomainAction(OfxImageEffectHandle handle, PropertySet &outArgs) {
              "Calling kOfxImageEffectActionGetTimeDomain on an effect that is not a general context effect.");
   OfxRangeD range = {0.0, 0.0};
   bool answered = effect.getTimeDomain(range);
-  if (answered) {
-    outArgs.propSetDouble(kOfxImageEffectPropFrameRange, range.min, 0, true);
-    outArgs.propSetDouble(kOfxImageEffectPropFrameRange, range.max, 1, true);
-  }
+  if (answered) writeRangeD(outArgs, kOfxImageEffectPropFrameRange, range);
   return answered;
 }
 

@@ -7,6 +7,7 @@
 #include "ofx-support/effect_props.h"
 #include "ofx-support/image_effect.h"
 #include "ofx-support/log.h"
+#include "ofx-support/property_values.h"
 
 namespace OFX {
 namespace Private {
@@ -14,12 +15,8 @@ namespace Private {
 void getRenderActionArguments(RenderArguments &args, PropertySet inArgs) {
   args.time = inArgs.propGetDouble(kOfxPropTime, 0, true);
   args.timeCode = inArgs.propGetDouble(kOfxPropZorvaTimeCode, 0, true);
-  args.renderScale.x = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 0, true);
-  args.renderScale.y = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 1, true);
-  args.renderWindow.x1 = inArgs.propGetInt(kOfxImageEffectPropRenderWindow, 0, true);
-  args.renderWindow.y1 = inArgs.propGetInt(kOfxImageEffectPropRenderWindow, 1, true);
-  args.renderWindow.x2 = inArgs.propGetInt(kOfxImageEffectPropRenderWindow, 2, true);
-  args.renderWindow.y2 = inArgs.propGetInt(kOfxImageEffectPropRenderWindow, 3, true);
+  args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
+  args.renderWindow = readRectI(inArgs, kOfxImageEffectPropRenderWindow);
   args.viewsToRender = inArgs.propGetInt(kOfxImageEffectPropViewsToRender, 0, true);
   args.renderView = inArgs.propGetInt(kOfxImageEffectPropRenderView, 0, true);
   args.openCLEnabled = inArgs.propGetInt(kOfxImageEffectPropOpenCLEnabled, 0, false);
@@ -76,11 +73,9 @@ bool isIdentityAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertyS
 void beginSequenceRenderAction(OfxImageEffectHandle handle, PropertySet inArgs) {
   ImageEffect &effect = requireImageEffectInstance(handle);
   BeginSequenceRenderArguments args;
-  args.frameRange.min = inArgs.propGetDouble(kOfxImageEffectPropFrameRange, 0, true);
-  args.frameRange.max = inArgs.propGetDouble(kOfxImageEffectPropFrameRange, 1, true);
+  args.frameRange = readRangeD(inArgs, kOfxImageEffectPropFrameRange);
   args.frameStep = inArgs.propGetDouble(kOfxImageEffectPropFrameStep, 0, true);
-  args.renderScale.x = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 0, true);
-  args.renderScale.y = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 1, true);
+  args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
   args.isInteractive = inArgs.propGetInt(kOfxPropIsInteractive, 0, true) != 0;
   effect.beginSequenceRender(args);
 }
@@ -88,8 +83,7 @@ void beginSequenceRenderAction(OfxImageEffectHandle handle, PropertySet inArgs) 
 void endSequenceRenderAction(OfxImageEffectHandle handle, PropertySet inArgs) {
   ImageEffect &effect = requireImageEffectInstance(handle);
   EndSequenceRenderArguments args;
-  args.renderScale.x = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 0, true);
-  args.renderScale.y = inArgs.propGetDouble(kOfxImageEffectPropRenderScale, 1, true);
+  args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
   args.isInteractive = inArgs.propGetInt(kOfxPropIsInteractive, 0, true) != 0;
   effect.endSequenceRender(args);
 }

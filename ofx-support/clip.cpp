@@ -8,6 +8,7 @@
 #include "ofx-support/image.h"
 #include "ofx-support/log.h"
 #include "ofx-support/property_checks.h"
+#include "ofx-support/property_values.h"
 #include "ofx-support/suites.h"
 
 namespace OFX {
@@ -27,13 +28,6 @@ Image *wrapFetchedImage(OfxStatus status, OfxPropertySetHandle imageHandle) {
   }
   if (!image) Private::effectSuite().clipReleaseImage(imageHandle);
   return image;
-}
-
-OfxRangeD readRange(const PropertySet &props, const char *property) {
-  OfxRangeD range;
-  range.min = props.propGetDouble(property, 0, true);
-  range.max = props.propGetDouble(property, 1, true);
-  return range;
 }
 }  // namespace
 
@@ -113,10 +107,10 @@ bool Clip::hasContinuousSamples() const {
   return clipProps_.propGetInt(kOfxImageClipPropContinuousSamples, 0, true) != 0;
 }
 
-OfxRangeD Clip::getFrameRange() const { return readRange(clipProps_, kOfxImageEffectPropFrameRange); }
+OfxRangeD Clip::getFrameRange() const { return Private::readRangeD(clipProps_, kOfxImageEffectPropFrameRange); }
 
 OfxRangeD Clip::getUnmappedFrameRange() const {
-  return readRange(clipProps_, kOfxImageEffectPropUnmappedFrameRange);
+  return Private::readRangeD(clipProps_, kOfxImageEffectPropUnmappedFrameRange);
 }
 
 OfxRectD Clip::getRegionOfDefinition(double t) const {

@@ -6,6 +6,7 @@
 #include "ofx-support/api/ofx.h"
 #include "ofx-support/log.h"
 #include "ofx-support/property_checks.h"
+#include "ofx-support/property_values.h"
 #include "ofx-support/suites.h"
 
 namespace OFX {
@@ -28,15 +29,6 @@ int channelBytes(BitDepthEnum depth) {
     case eBitDepthFloatBGR: return 4;
     default: return 1;
   }
-}
-
-OfxRectI readRectI(const PropertySet &props, const char *property) {
-  OfxRectI r;
-  r.x1 = props.propGetInt(property, 0, true);
-  r.y1 = props.propGetInt(property, 1, true);
-  r.x2 = props.propGetInt(property, 2, true);
-  r.y2 = props.propGetInt(property, 3, true);
-  return r;
 }
 }  // namespace
 
@@ -64,8 +56,8 @@ Image::Image(OfxPropertySetHandle imageProps)
   pixelBytes_ = componentCount(pixelComponents_) * channelBytes(pixelDepth_);
   preMultiplication_ =
       mapStringToPreMultiplication(imageProps_.propGetString(kOfxImageEffectPropPreMultiplication, true));
-  regionOfDefinition_ = readRectI(imageProps_, kOfxImagePropRegionOfDefinition);
-  bounds_ = readRectI(imageProps_, kOfxImagePropBounds);
+  regionOfDefinition_ = Private::readRectI(imageProps_, kOfxImagePropRegionOfDefinition);
+  bounds_ = Private::readRectI(imageProps_, kOfxImagePropBounds);
 
   std::string field = imageProps_.propGetString(kOfxImagePropField, true);
   try {
@@ -76,8 +68,7 @@ Image::Image(OfxPropertySetHandle imageProps)
   }
 
   uniqueID_ = imageProps_.propGetString(kOfxImagePropUniqueIdentifier, true);
-  renderScale_.x = imageProps_.propGetDouble(kOfxImageEffectPropRenderScale, 0, true);
-  renderScale_.y = imageProps_.propGetDouble(kOfxImageEffectPropRenderScale, 1, true);
+  renderScale_ = Private::readPointD(imageProps_, kOfxImageEffectPropRenderScale);
 }
 
 Image::~Image() {

@@ -1,27 +1,26 @@
 // What an effect instance can ask about itself and its host.
 #include "ofx-support/api/ofx.h"
 #include "ofx-support/image_effect.h"
+#include "ofx-support/property_values.h"
 #include "ofx-support/suites.h"
 
 namespace OFX {
-namespace {
-OfxPointD readPoint(const PropertySet &props, const char *property) {
-  OfxPointD point;
-  point.x = props.propGetDouble(property, 0, true);
-  point.y = props.propGetDouble(property, 1, true);
-  return point;
-}
-}  // namespace
 
 HostContextEnum ImageEffect::getHostContext() const {
   return mapStringToHostContext(effectProps_.propGetString(kOfxImageEffectPropZorvaContext, 0, true));
 }
 
-OfxPointD ImageEffect::getProjectSize() const { return readPoint(effectProps_, kOfxImageEffectPropProjectSize); }
+OfxPointD ImageEffect::getProjectSize() const {
+  return Private::readPointD(effectProps_, kOfxImageEffectPropProjectSize);
+}
 
-OfxPointD ImageEffect::getProjectOffset() const { return readPoint(effectProps_, kOfxImageEffectPropProjectOffset); }
+OfxPointD ImageEffect::getProjectOffset() const {
+  return Private::readPointD(effectProps_, kOfxImageEffectPropProjectOffset);
+}
 
-OfxPointD ImageEffect::getProjectExtent() const { return readPoint(effectProps_, kOfxImageEffectPropProjectExtent); }
+OfxPointD ImageEffect::getProjectExtent() const {
+  return Private::readPointD(effectProps_, kOfxImageEffectPropProjectExtent);
+}
 
 bool ImageEffect::isInteractive() const { return effectProps_.propGetInt(kOfxPropIsInteractive, 0, true) != 0; }
 

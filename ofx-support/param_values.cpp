@@ -10,6 +10,7 @@
 #include "ofx-support/exceptions.h"
 #include "ofx-support/param_host.h"
 #include "ofx-support/params.h"
+#include "ofx-support/property_values.h"
 
 namespace OFX {
 namespace {
@@ -548,15 +549,9 @@ void ImageParam::getValueAtTime(double time) {
 }
 
 OfxRectI ImageParam::getRegionOfDefinition() const {
-  OfxRectI rect;
-  getInts(imageProps_, kOfxImagePropRegionOfDefinition, {&rect.x1, &rect.y1, &rect.x2, &rect.y2});
-  return rect;
+  return Private::readRectI(imageProps_, kOfxImagePropRegionOfDefinition);
 }
 
-OfxRectI ImageParam::getBounds() const {
-  OfxRectI rect;
-  getInts(imageProps_, kOfxImagePropBounds, {&rect.x1, &rect.y1, &rect.x2, &rect.y2});
-  return rect;
-}
+OfxRectI ImageParam::getBounds() const { return Private::readRectI(imageProps_, kOfxImagePropBounds); }
 
 }  // namespace OFX
