@@ -7,6 +7,7 @@
 #include "ofx-support/clip.h"
 #include "ofx-support/effect_props.h"
 #include "ofx-support/exceptions.h"
+#include "ofx-support/interact.h"
 #include "ofx-support/log.h"
 #include "ofx-support/property_checks.h"
 #include "ofx-support/suites.h"
@@ -76,6 +77,10 @@ void ImageEffect::addOverlayInteract(OverlayInteract *interact) {
 void ImageEffect::removeOverlayInteract(OverlayInteract *interact) {
   auto found = std::find(overlayInteracts_.begin(), overlayInteracts_.end(), interact);
   if (found != overlayInteracts_.end()) overlayInteracts_.erase(found);
+}
+
+void ImageEffect::redrawOverlays() const {
+  for (OverlayInteract *interact : overlayInteracts_) interact->requestRedraw();
 }
 
 // ---- what an effect that does not override an operation does ----

@@ -106,6 +106,8 @@ class ImageEffect : public ParamSet {
   // The overlay interacts drawn over this instance (not owned, no duplicates).
   void addOverlayInteract(OverlayInteract *interact);
   void removeOverlayInteract(OverlayInteract *interact);
+  // Asks every overlay of this instance, in the order they were made, to redraw.
+  void redrawOverlays() const;
   const std::list<OverlayInteract *> &getOverlayInteracts() const { return overlayInteracts_; }
 
  private:

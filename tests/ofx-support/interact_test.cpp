@@ -234,6 +234,25 @@ TEST_F(InteractTest, RedrawAndSwapRequestsReachTheHostForThisInteract) {
   EXPECT_EQ(raisedBy([&] { overlay.swapBuffers(); }).kind, Raised::HostInadequate);
 }
 
+TEST_F(InteractTest, AnEffectAsksEachOfItsOverlaysToRedrawInTheOrderTheyWereMade) {
+  ofxtest::HostInteract &first = overlayHandle();
+  ofxtest::HostInteract &second = overlayHandle();
+  {
+    OFX::OverlayInteract a(first.handle());
+    OFX::OverlayInteract b(second.handle());
+    effect.redrawOverlays();
+    std::vector<ofxtest::InteractSuite::Request> requests = interacts.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].function, "interactRedraw");
+    EXPECT_EQ(requests[0].interact, first.handle());
+    EXPECT_EQ(requests[1].function, "interactRedraw");
+    EXPECT_EQ(requests[1].interact, second.handle());
+  }
+  // Overlays that are gone are no longer asked.
+  effect.redrawOverlays();
+  EXPECT_EQ(interacts.requests().size(), 2u);
+}
+
 TEST_F(InteractTest, SlavedParametersAreListedOnceAndRenumberedWhenOneGoes) {
   ofxtest::HostParamSet *paramSet = ofxtest::HostParamSet::fromHandle(hostInstance.paramSet);
   ASSERT_NE(paramSet, nullptr);
