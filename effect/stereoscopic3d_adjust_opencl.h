@@ -18,9 +18,10 @@ class Stereoscopic3DAdjustOpenCL : public Stereoscopic3DAdjustBase {
   // Sets the kernel's arguments for the render window and enqueues it, as one step
   // under the binding's critical section, on the calling thread; does not wait for the
   // kernel. Without a destination image, or for an empty render window, nothing is
-  // done. No source image, no kernel, a null memory object, or an argument or launch
-  // the runtime refuses throw OFX::Exception::Suite with kOfxStatFailed; an image
-  // without the memory object property throws as the layer reads it.
+  // done. No source image, a window wider or taller than the kernel's 32-bit sides, no
+  // kernel, a null memory object, or an argument or launch the runtime refuses throw
+  // OFX::Exception::Suite with kOfxStatFailed; an image without the memory object
+  // property throws as the layer reads it.
   void process() override;
 
  private:

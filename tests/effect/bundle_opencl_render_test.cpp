@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -260,6 +261,9 @@ TEST_F(BundleOpenCLRender, WhatCannotBeRenderedFailsAndAnEmptyWindowRendersNothi
   } rows[] = {
       {"an empty window", {8, 10, 8, 30}, nullptr, kOfxStatOK},
       {"an inverted window", {40, 30, 8, 10}, nullptr, kOfxStatOK},
+      // The kernel takes the window's sides as 32-bit integers.
+      {"a window wider than the 32-bit range", {INT_MIN, 0, INT_MAX, 8}, nullptr, kOfxStatFailed},
+      {"a window taller than the 32-bit range", {0, INT_MIN, 16, INT_MAX}, nullptr, kOfxStatFailed},
       {"a source of another depth than the output", {0, 0, 16, 8},
        [](ofxtest::HostImage &image) {
          if (image.clip->name() == kClipSource) image.props.defineString(kOfxImageEffectPropPixelDepth, {kOfxBitDepthFloat});
