@@ -63,7 +63,11 @@ EyeImage eyeImageOf(const OFX::Image &image) {
   e.rod = image.getRegionOfDefinition();
   const OfxRectI &b = image.getBounds();
   const bool held = e.rod.x1 >= b.x1 && e.rod.y1 >= b.y1 && e.rod.x2 <= b.x2 && e.rod.y2 <= b.y2;
-  if (held && image.getPixelData() && image.getPixelComponents() == OFX::ePixelComponentRGBA)
+  // A row is counted from the bounds' left edge: the region's pixels must end within
+  // it, or the last row's far pixels would lie past the image's memory.
+  const long long pixelBytes = isByteDepth(e.depth) ? 4 : isFloatDepth(e.depth) ? 16 : 0;
+  const bool inRow = std::llabs((long long)e.rowBytes) >= ((long long)e.rod.x2 - b.x1) * pixelBytes;
+  if (held && inRow && image.getPixelData() && image.getPixelComponents() == OFX::ePixelComponentRGBA)
     e.data = image.getPixelAddress(e.rod.x1, e.rod.y1);
   return e;
 }

@@ -15,7 +15,8 @@ class Image;
 
 // The renderers' view of an image the host handed out: its region of definition, its
 // depth and row bytes, and the address of the region's first pixel (x1, y1). The
-// data pointer addresses the image's bounds; a region that the bounds do not hold, a
+// data pointer addresses the image's bounds; a region that the bounds do not hold,
+// rows too short to reach from the bounds' left edge to the region's right edge, a
 // null data pointer or components other than RGBA give a null address, which
 // checkEyeImage refuses.
 EyeImage eyeImageOf(const OFX::Image &image);

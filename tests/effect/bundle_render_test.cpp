@@ -379,6 +379,14 @@ TEST_F(BundleRender, BadInputFromTheHostFailsTheRenderOrRendersWhatItCan) {
        [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRowBytes, {16 * 4 - 1}); }, kOfxStatFailed, false},
       {"source rows shorter than a row", kClipSource,
        [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRowBytes, {-4}); }, kOfxStatFailed, false},
+      // Rows of 8 pixels, but the region's right edge lies 16 pixels from the bounds'
+      // left edge: the last row's far half would lie past the pixels.
+      {"output rows shorter than its bounds' rows", kClipOutput,
+       [](ofxtest::PropertySet &p) {
+         p.defineInt(kOfxImagePropRegionOfDefinition, {8, 0, 16, 8});
+         p.defineInt(kOfxImagePropRowBytes, {8 * (p.getString(kOfxImageEffectPropPixelDepth) == kOfxBitDepthFloat ? 16 : 4)});
+       },
+       kOfxStatFailed, false},
       {"an output region outside its bounds", kClipOutput,
        [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRegionOfDefinition, {0, 0, 16, 9}); }, kOfxStatFailed,
        false},
