@@ -11,6 +11,7 @@
 #include "tests/host/keyframe_suite.h"
 #include "tests/host/memory_suite.h"
 #include "tests/host/opencl_host.h"
+#include "tests/host/render_arguments.h"
 #include "tests/host/time_line_suite.h"
 
 namespace s3d {
@@ -285,14 +286,7 @@ bool StereoHost::render(int view, ofxtest::PixelBuffer &output, std::string &err
 
   const OfxRectI &b = output.format().bounds;
   ofxtest::PropertySet args("render", &host_.log());
-  args.defineDouble(kOfxPropTime, {0.0});
-  args.defineDouble(kOfxPropZorvaTimeCode, {0.0});
-  args.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-  args.defineInt(kOfxImageEffectPropRenderWindow, {b.x1, b.y1, b.x2, b.y2});
-  args.defineString(kOfxImageEffectPropFieldToRender, {kOfxImageFieldNone});
-  args.defineInt(kOfxImageEffectPropViewsToRender, {2});
-  args.defineInt(kOfxImageEffectPropRenderView, {view});
-  args.defineString(kOfxImageEffectPropRenderQuality, {kOfxImageEffectPropRenderQualityBest});
+  ofxtest::defineRenderArguments(args, 0.0, b, 2, view);
   if (openCL_) {
     openCL_->setRenderArguments(args, true);
     effects_.useOpenCLImages(openCL_);

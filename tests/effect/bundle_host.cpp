@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tests/host/opencl_host.h"
+#include "tests/host/render_arguments.h"
 
 namespace effecttest {
 namespace {
@@ -74,14 +75,7 @@ OfxStatus BundleHost::render(ofxtest::HostEffectInstance &instance, ofxtest::Pro
 
 ofxtest::PropertySet &BundleHost::renderArguments(const RenderRequest &r) {
   ofxtest::PropertySet &in = host.makePropertySet("render");
-  in.defineDouble(kOfxPropTime, {r.time});
-  in.defineDouble(kOfxPropZorvaTimeCode, {r.time});
-  in.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-  in.defineInt(kOfxImageEffectPropRenderWindow, {r.window.x1, r.window.y1, r.window.x2, r.window.y2});
-  in.defineString(kOfxImageEffectPropFieldToRender, {kOfxImageFieldNone});
-  in.defineInt(kOfxImageEffectPropViewsToRender, {r.viewsToRender});
-  in.defineInt(kOfxImageEffectPropRenderView, {r.view});
-  in.defineString(kOfxImageEffectPropRenderQuality, {kOfxImageEffectPropRenderQualityBest});
+  ofxtest::defineRenderArguments(in, r.time, r.window, r.viewsToRender, r.view);
   if (r.openCL) host.extension<ofxtest::OpenCLHost>().setRenderArguments(in, true);
   return in;
 }
