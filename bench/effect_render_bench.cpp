@@ -20,10 +20,7 @@
 #include <omp.h>
 #include <time.h>
 
-#include <cstring>
 #include <memory>
-#include <random>
-#include <string>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -32,43 +29,19 @@
 #include "effect/stereoscopic3d_adjust_names.h"
 #include "host_thread_pool.h"
 #include "ratio_reporter.h"
+#include "render_roads.h"
 #include "tests/effect/bundle_host.h"
 
 namespace {
 
-struct Road {
-  const char *name;
-  bool floats;
-  double horizontal, vertical, zoom, keystone, rotation;
-};
-const Road kRoads[] = {
-    {"fast", false, 0.013, 0.0271, 0.031, 0, 0},
-    {"affine", true, 0.013, 0.0271, 0.031, 0, 0},
-    {"perspective", true, 0.013, 0.0271, 0.031, 0.04, 2.5},
-};
+using benchroads::kRoads;
+using benchroads::noiseFrame;
+using benchroads::Road;
 
 double processCpuSeconds() {
   timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-std::shared_ptr<ofxtest::PixelBuffer> frame(bool floats, int w, int h, bool noise) {
-  ofxtest::ImageFormat format;
-  format.type = floats ? ofxtest::ChannelType::Float : ofxtest::ChannelType::Byte;
-  format.bounds = {0, 0, w, h};
-  auto b = std::make_shared<ofxtest::PixelBuffer>(format);
-  if (noise) {
-    std::mt19937 rng(42);
-    if (floats) {
-      std::uniform_real_distribution<float> d(0.0f, 1.0f);
-      float *p = reinterpret_cast<float *>(b->storage().data());
-      for (size_t i = 0; i < b->storage().size() / 4; ++i) p[i] = d(rng);
-    } else {
-      for (unsigned char &v : b->storage()) v = (unsigned char)rng();
-    }
-  }
-  return b;
 }
 
 // One host with the bundle loaded and an instance per frame size and road; its render
@@ -81,18 +54,9 @@ struct Setup {
   Setup(const Road &road, int w, int h, unsigned int threads) : pool(threads) {
     host.host.provideSuite(kOfxMultiThreadSuite, 1, pool.suite());
     instance = &host.makeInstance();
-    src = frame(road.floats, w, h, true);
-    dst = frame(road.floats, w, h, false);
-    ofxtest::ImageFormat format = src->format();
-    for (const char *clip : {kClipSource, kClipOutput}) instance->clip(clip).describe(format);
-    instance->clip(kClipSource).setImage(src);
-    instance->clip(kClipOutput).setImage(dst);
-    host.setParam(*instance, kParamHorizontal, road.horizontal);
-    host.setParam(*instance, kParamVertical, road.vertical);
-    host.setParam(*instance, kParamZoom, road.zoom);
-    host.setParam(*instance, kParamKeystone, road.keystone);
-    host.setParam(*instance, kParamRotation, road.rotation);
-    host.setParam(*instance, kParamAutoCrop, 0);
+    src = noiseFrame(road.floats, w, h, 7);
+    dst = noiseFrame(road.floats, w, h, 11);
+    benchroads::attachRoad(host, *instance, road, src, dst);
   }
 };
 
@@ -125,7 +89,7 @@ void OpenCV(benchmark::State &state) {
   const Road &road = kRoads[state.range(0)];
   const int w = (int)state.range(1), h = (int)state.range(2);
   const int type = road.floats ? CV_32FC4 : CV_8UC4;
-  auto src = frame(road.floats, w, h, true), dst = frame(road.floats, w, h, false);
+  auto src = noiseFrame(road.floats, w, h, 7), dst = noiseFrame(road.floats, w, h, 11);
   const cv::Mat s(h, w, type, src->storage().data()), d(h, w, type, dst->storage().data());
   cv::Mat out = d;
   cv::Matx33d a, b;
@@ -147,18 +111,9 @@ void OpenCV(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * (int64_t)w * h);
 }
 
-void cases(benchmark::internal::Benchmark *b) {
-  b->ArgNames({"road", "w", "h"});
-  for (int road = 0; road < 3; ++road) {
-    b->Args({road, 1920, 1080});
-    b->Args({road, 3840, 2160});
-  }
-  b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-}
-
-BENCHMARK(Qv)->Apply(cases);
-BENCHMARK(QvOneBand)->Apply(cases);
-BENCHMARK(OpenCV)->Apply(cases);
+BENCHMARK(Qv)->Apply(benchroads::renderCases);
+BENCHMARK(QvOneBand)->Apply(benchroads::renderCases);
+BENCHMARK(OpenCV)->Apply(benchroads::renderCases);
 
 }  // namespace
 

@@ -21,42 +21,19 @@
 
 #include <cstdio>
 #include <memory>
-#include <random>
 
 #include "effect/stereoscopic3d_adjust_names.h"
 #include "host_thread_pool.h"
 #include "ratio_reporter.h"
+#include "render_roads.h"
 #include "tests/effect/bundle_host.h"
 #include "tests/host/opencl_host.h"
 
 namespace {
 
-struct Road {
-  const char *name;
-  bool floats;
-  double horizontal, vertical, zoom, keystone, rotation;
-};
-const Road kRoads[] = {
-    {"fast", false, 0.013, 0.0271, 0.031, 0, 0},
-    {"affine", true, 0.013, 0.0271, 0.031, 0, 0},
-    {"perspective", true, 0.013, 0.0271, 0.031, 0.04, 2.5},
-};
-
-std::shared_ptr<ofxtest::PixelBuffer> noiseFrame(bool floats, int w, int h, unsigned seed) {
-  ofxtest::ImageFormat format;
-  format.type = floats ? ofxtest::ChannelType::Float : ofxtest::ChannelType::Byte;
-  format.bounds = {0, 0, w, h};
-  auto frame = std::make_shared<ofxtest::PixelBuffer>(format);
-  std::minstd_rand rng(seed);
-  std::vector<unsigned char> &bytes = frame->storage();
-  if (!floats) {
-    for (unsigned char &v : bytes) v = (unsigned char)(rng() >> 7);
-    return frame;
-  }
-  float *values = reinterpret_cast<float *>(bytes.data());
-  for (size_t i = 0; i < bytes.size() / 4; ++i) values[i] = (float)(rng() % 4096) / 4095.0f;
-  return frame;
-}
+using benchroads::kRoads;
+using benchroads::noiseFrame;
+using benchroads::Road;
 
 // The bundle loaded with the host's OpenCL program suite, one instance over a frame
 // of the road, and the host's render threads.
@@ -73,16 +50,7 @@ struct Setup {
     instance = &host.makeInstance();
     src = noiseFrame(road.floats, w, h, 7);
     dst = noiseFrame(road.floats, w, h, 11);
-    const ofxtest::ImageFormat format = src->format();
-    for (const char *clip : {kClipSource, kClipOutput}) instance->clip(clip).describe(format);
-    instance->clip(kClipSource).setImage(src);
-    instance->clip(kClipOutput).setImage(dst);
-    host.setParam(*instance, kParamHorizontal, road.horizontal);
-    host.setParam(*instance, kParamVertical, road.vertical);
-    host.setParam(*instance, kParamZoom, road.zoom);
-    host.setParam(*instance, kParamKeystone, road.keystone);
-    host.setParam(*instance, kParamRotation, road.rotation);
-    host.setParam(*instance, kParamAutoCrop, 0);
+    benchroads::attachRoad(host, *instance, road, src, dst);
     request.window = {0, 0, w, h};
     request.openCL = openCL;
     if (openCL) {
@@ -124,17 +92,8 @@ void render(benchmark::State &state, bool openCL) {
 void Qv(benchmark::State &state) { render(state, true); }
 void CPU(benchmark::State &state) { render(state, false); }
 
-void cases(benchmark::internal::Benchmark *b) {
-  b->ArgNames({"road", "w", "h"});
-  for (int road = 0; road < 3; ++road) {
-    b->Args({road, 1920, 1080});
-    b->Args({road, 3840, 2160});
-  }
-  b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-}
-
-BENCHMARK(Qv)->Apply(cases);
-BENCHMARK(CPU)->Apply(cases);
+BENCHMARK(Qv)->Apply(benchroads::renderCases);
+BENCHMARK(CPU)->Apply(benchroads::renderCases);
 
 }  // namespace
 
