@@ -10,9 +10,7 @@
 // After the run it prints the optimiser's time over the feature tracking's (target:
 // at or below 1.0) and the evaluation's ns per pair per thread (target: at most 5).
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -23,6 +21,7 @@
 
 #include "effect/auto_correct_settings.h"
 #include "effect/settings_solver.h"
+#include "swarm_step_timing.h"
 #include "tests/effect/stereo_pair.h"
 #include "tools/stereo_host.h"
 
@@ -36,6 +35,21 @@ struct Pair {
   cv::Size analysis;
 };
 
+// Feature tracking, the first half of the analysis: analysis pictures, corners,
+// sub-pixel refinement, optical flow and pair selection. Answers the analysis size.
+cv::Size trackFeatures(const cv::Mat &left, const cv::Mat &right, std::vector<cv::Point2d> &leftPoints,
+                       std::vector<cv::Point2d> &rightPoints) {
+  cv::Mat l, r;
+  makeAnalysisPictures(stereotest::header(left), stereotest::header(right), 0, 0, l, r);
+  std::vector<cv::Point2f> corners = findCorners(l), tracked;
+  refineCorners(l, corners);
+  std::vector<unsigned char> status;
+  std::vector<float> errors;
+  trackCorners(l, r, corners, tracked, status, errors);
+  matchedPairs(corners, tracked, status, errors, leftPoints, rightPoints);
+  return l.size();
+}
+
 // The pair at 1920 x 1080 and the matches that feature tracking finds in it.
 const Pair &pair() {
   static const Pair p = [] {
@@ -45,15 +59,7 @@ const Pair &pair() {
     cv::Mat right;
     cv::resize(stereotest::rightView(), right, hd, 0, 0, cv::INTER_CUBIC);
     q.right = stereotest::misalignedRightView(right, {0.01, 0.01, 0.0, 1.0});
-    cv::Mat l, r;
-    makeAnalysisPictures(stereotest::header(q.left), stereotest::header(q.right), 0, 0, l, r);
-    std::vector<cv::Point2f> corners = findCorners(l), tracked;
-    refineCorners(l, corners);
-    std::vector<unsigned char> status;
-    std::vector<float> errors;
-    trackCorners(l, r, corners, tracked, status, errors);
-    matchedPairs(corners, tracked, status, errors, q.leftPoints, q.rightPoints);
-    q.analysis = l.size();
+    q.analysis = trackFeatures(q.left, q.right, q.leftPoints, q.rightPoints);
     return q;
   }();
   return p;
@@ -70,14 +76,7 @@ void BM_FeatureTracking(benchmark::State &state) {
   const Pair &p = pair();
   std::vector<cv::Point2d> l, r;
   for (auto _ : state) {
-    cv::Mat lp, rp;
-    makeAnalysisPictures(stereotest::header(p.left), stereotest::header(p.right), 0, 0, lp, rp);
-    std::vector<cv::Point2f> corners = findCorners(lp), tracked;
-    refineCorners(lp, corners);
-    std::vector<unsigned char> status;
-    std::vector<float> errors;
-    trackCorners(lp, rp, corners, tracked, status, errors);
-    matchedPairs(corners, tracked, status, errors, l, r);
+    trackFeatures(p.left, p.right, l, r);
     benchmark::DoNotOptimize(l.data());
   }
   state.counters["pairs"] = double(l.size());
@@ -123,16 +122,7 @@ void BM_EvaluationPerPair(benchmark::State &state) {
   auto solver = std::make_unique<AutoCorrectSettingsSolver>(
       p.leftPoints, p.rightPoints, p.analysis.width, p.analysis.height, true,
       gridRows(p.analysis), gridColumns(p.analysis), QvRand_Create(1));
-  const int threads = omp_get_max_threads();
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(solver->step());
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.counters["threads"] = threads;
-  state.counters["ns_per_pair_thread"] =
-      seconds * 1e9 * threads / (double(state.iterations()) * 1600.0 * double(p.leftPoints.size()));
+  timeSwarmSteps(state, *solver, p.leftPoints.size());
 }
 BENCHMARK(BM_EvaluationPerPair)->Unit(benchmark::kMillisecond)->UseRealTime();
 

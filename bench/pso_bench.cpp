@@ -9,10 +9,8 @@
 // ns_per_pair_thread is wall time x threads / (1600 x pairs), the figure that must
 // stay at or below 5 ns.
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -21,6 +19,7 @@
 
 #include "effect/eye_transforms.h"
 #include "effect/settings_solver.h"
+#include "swarm_step_timing.h"
 
 namespace {
 
@@ -104,16 +103,7 @@ void BM_SwarmStep(benchmark::State &state) {
   makePairs(n, left, right);
   auto solver = std::make_unique<AutoCorrectSettingsSolver>(left, right, 1920, 1080, true, 4, 5,
                                                             QvRand_Create(1));
-  const int threads = omp_get_max_threads();
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(solver->step());
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.counters["threads"] = threads;
-  state.counters["ns_per_pair_thread"] =
-      seconds * 1e9 * threads / (double(state.iterations()) * 1600.0 * double(n));
+  timeSwarmSteps(state, *solver, n);
 }
 BENCHMARK(BM_SwarmStep)->ArgName("pairs")->Arg(500)->Arg(2000)->Arg(8000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
