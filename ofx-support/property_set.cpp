@@ -1,7 +1,5 @@
 #include "ofx-support/property_set.h"
 
-#include <new>
-
 #include "ofx-support/exceptions.h"
 #include "ofx-support/log.h"
 #include "ofx-support/suites.h"
@@ -30,20 +28,15 @@ bool PropertySet::getThrowOnUnsupportedProperties() { return throwOnUnsupported;
 
 void throwPropertyException(OfxStatus status, const std::string &propertyName) {
   switch (status) {
-    case kOfxStatOK:
-    case kOfxStatReplyYes:
-    case kOfxStatReplyNo:
-    case kOfxStatReplyDefault:
-      return;
     case kOfxStatErrUnknown:
     case kOfxStatErrUnsupported:
       if (throwOnUnsupported) throw Exception::PropertyUnknownToHost(propertyName.c_str());
       return;
-    case kOfxStatErrMemory:
-      throw std::bad_alloc();
     case kOfxStatErrValue:
       throw Exception::PropertyValueIllegalToHost(propertyName.c_str());
     default:
+      // kOfxStatOK and the replies pass, exhausted memory is std::bad_alloc, any
+      // other status an Exception::Suite: the rule of every suite call.
       throwSuiteStatusException(status);
   }
 }
