@@ -39,7 +39,16 @@ TEST(Declarations, PublishedRecordsHaveThePublishedLayout) {
   EXPECT_EQ(offsetof(OfxParameterSuiteV1, paramGetNumKeys), 10 * sizeof(void *));
   EXPECT_EQ(offsetof(OfxParameterSuiteV1, paramEditBegin), 16 * sizeof(void *));
   EXPECT_EQ(sizeof(OfxMultiThreadSuiteV1), 9 * sizeof(void *));
+  EXPECT_EQ(offsetof(OfxMultiThreadSuiteV1, mutexCreate), 4 * sizeof(void *));
   EXPECT_EQ(sizeof(OfxMessageSuiteV2), 3 * sizeof(void *));
+  EXPECT_EQ(offsetof(OfxMessageSuiteV2, clearPersistentMessage), 2 * sizeof(void *));
+  EXPECT_EQ(sizeof(OfxMemorySuiteV1), 2 * sizeof(void *));
+  EXPECT_EQ(offsetof(OfxMemorySuiteV1, memoryFree), sizeof(void *));
+  EXPECT_EQ(sizeof(OfxProgressSuiteV1), 3 * sizeof(void *));
+  EXPECT_EQ(offsetof(OfxProgressSuiteV1, progressEnd), 2 * sizeof(void *));
+  EXPECT_EQ(sizeof(OfxTimeLineSuiteV1), 3 * sizeof(void *));
+  EXPECT_EQ(offsetof(OfxTimeLineSuiteV1, getTimeBounds), 2 * sizeof(void *));
+  EXPECT_EQ(offsetof(OfxZorvaProgressSuiteV2, progressEnd), 2 * sizeof(void *));
   EXPECT_EQ(sizeof(OfxInteractSuiteV1), 3 * sizeof(void *));
   EXPECT_EQ(offsetof(OfxZorvaKeyframeSuiteV1, paramSetKeyInterpolation), 2 * sizeof(void *));
   EXPECT_EQ(sizeof(OfxRectI), 16u);
