@@ -69,9 +69,13 @@ HRESULT QvDibCopy(const BITMAPINFOHEADER *dst, void *dstBits, const RECT *dstRec
         return callScaler(bicubic ? QvDibScale_BiCubicSubPixel : QvDibScale_BilinearSubPixel, dst, dstBits, d,
                           dstStride, src, srcBits, s, srcStride, srcBpp, flags);
       QVSUBPIXELPARAM param;
+      RGBQUAD dstColours[256], srcColours[256];
       if (DibPrepareSubpixelParam(&param, dst, dstGamma, dstBits, &d, dstStride, src, srcGamma, srcBits, &s,
-                                  srcStride, flags))
+                                  srcStride, flags)) {
+        param.dstPalette = QvDibFullColorTable(dst, dstColours);
+        param.srcPalette = QvDibFullColorTable(src, srcColours);
         QvDibCopySubpixel(&param);
+      }
       DibCleanupSubpixelParam(&param);
       return S_OK;
     }
@@ -89,6 +93,9 @@ HRESULT QvDibCopy(const BITMAPINFOHEADER *dst, void *dstBits, const RECT *dstRec
   if (!QvDibPrepareCopyParam(&param, dst, dstGamma, dstBits, &d, dstStride, src, srcGamma, srcBits, &s, srcStride,
                              flags))
     return QVDIB_E_CANNOTCOPY;
+  RGBQUAD dstColours[256], srcColours[256];
+  param.dstPalette = QvDibFullColorTable(dst, dstColours);
+  param.srcPalette = QvDibFullColorTable(src, srcColours);
   const HRESULT hr = (flags & QVDIB_EDGEMASK) ? QvDibCopyFeathered(&param) : QvDibCopyPlain(&param);
   QvDibCleanupCopyParam(&param);
   return hr;

@@ -35,6 +35,20 @@ inline RGBQUAD *QvDibColorTable(const BITMAPINFOHEADER *header) {
                                      header->biSize);
 }
 
+// A colour table with an entry for every index that a pixel of the DIB can hold: the
+// DIB's own table when it has that many entries, otherwise its entries copied into
+// full with black behind them. A header may describe fewer colours than its pixels
+// can name (biClrUsed below 2^biBitCount); an index past such a table then reads as
+// black instead of whatever lies behind the table. Null for a DIB without colours.
+inline RGBQUAD *QvDibFullColorTable(const BITMAPINFOHEADER *header, RGBQUAD (&full)[256]) {
+  const DWORD count = QvDibColorCount(header);
+  if (count == 0) return nullptr;
+  RGBQUAD *own = QvDibColorTable(header);
+  if (header->biBitCount < 1 || header->biBitCount > 8 || count >= (1u << header->biBitCount)) return own;
+  for (DWORD i = 0; i < 256; ++i) full[i] = i < count ? own[i] : RGBQUAD{0, 0, 0, 0};
+  return full;
+}
+
 // The pixel bits: bits when not null; otherwise 52 bytes past the header for
 // BI_BITFIELDS, else past the header and its colour table.
 inline BYTE *QvDibGetBits(const BITMAPINFOHEADER *header, void *bits) {

@@ -17,6 +17,7 @@ struct PixelAccess {
   BYTE *p = nullptr;
   INT bit = 0;
   QVCOLORQUANTIZER *map = nullptr;
+  RGBQUAD colours[256];
 
   HRESULT prepare(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y, const void *value) {
     const QVPIXELTYPE type = QvGetPixelType(header);
@@ -24,7 +25,7 @@ struct PixelAccess {
     if (x < 0 || x >= header->biWidth || y < 0 || y >= header->biHeight) return E_INVALIDARG;
     if (!value) return E_POINTER;
     QvXCHGGetFunctionPointers(type, type, kPixelFlags, &record, nullptr, 0.0, 0.0);
-    record.pSrcColors = QvDibColorTable(header);
+    record.pSrcColors = QvDibFullColorTable(header, colours);
     const LONGLONG b = QvGetPixelBitsPerChannel(type, nullptr);
     p = QvDibRowFromTop(QvDibGetBits(header, bits), header->biHeight, QvDibStride(header, stride), y) + (x * b) / 8;
     bit = (INT)((x * b) % 8);

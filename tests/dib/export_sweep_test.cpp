@@ -1,0 +1,496 @@
+// Every exported DIB operation called with what a host application may hand it:
+// every pixel type, tiny and empty images, rows in either direction, rectangles
+// inside, across, outside and inverted, extreme coordinates, every flag family.
+// Images live in blocks of exactly their size, so that the sanitizer pass sees any
+// read or write past a row, an image or a colour table. Results are checked where
+// the outcome is fixed for the whole family of inputs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "dib/dib_alloc.h"
+#include "dib/dib_copy.h"
+#include "dib/dib_fade.h"
+#include "dib/dib_fill.h"
+#include "dib/dib_flags.h"
+#include "dib/dib_flip.h"
+#include "dib/dib_layout.h"
+#include "dib/dib_pixel_access.h"
+#include "dib/dib_rect.h"
+#include "dib/format_text.h"
+#include "dib/pixel_types.h"
+#include "dib/quantizer.h"
+#include "dib/scale.h"
+
+namespace {
+
+const QVPIXELTYPE kImageTypes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+const QVPIXELTYPE kYuvTypes[] = {64, 65, 66, 67, 68};
+
+// A DIB in two exact blocks: the header with its masks or colours, and the rows.
+// With sign -1 the rows run top-down in memory and the stride is negative.
+struct ExactDib {
+  std::vector<BYTE> head;
+  std::vector<BYTE> rows;
+  LONG stride = 0;
+  BYTE *bits = nullptr;
+
+  ExactDib(QVPIXELTYPE type, INT w, INT h, int sign = 1) {
+    DWORD headBytes = 0, image = 0;
+    std::vector<BYTE> tmp(40 + 4 * 256 + 12);
+    EXPECT_EQ(S_OK, QvDibInfo(&headBytes, &image, reinterpret_cast<BITMAPINFOHEADER *>(tmp.data()), type, w, h,
+                              nullptr, 0));
+    head.assign(tmp.begin(), tmp.begin() + headBytes);
+    // A colour table of distinct entries for the palette types.
+    BITMAPINFOHEADER *hdr = header();
+    RGBQUAD *table = reinterpret_cast<RGBQUAD *>(head.data() + hdr->biSize);
+    if (hdr->biCompression != BI_BITFIELDS)
+      for (DWORD i = 0; i < hdr->biClrUsed; ++i)
+        table[i] = RGBQUAD{(BYTE)(i * 7), (BYTE)(i * 13), (BYTE)(i * 29), 0};
+    const LONG packed = (LONG)QvDibStride(hdr, 0);
+    rows.assign((size_t)packed * (size_t)h, 0);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = (BYTE)(i * 37 + 11);
+    if (rows.empty()) rows.shrink_to_fit();
+    stride = sign > 0 ? packed : -packed;
+    bits = rows.empty() ? nullptr : (sign > 0 ? rows.data() : rows.data() + (size_t)packed * (size_t)(h - 1));
+    if (!bits) bits = reinterpret_cast<BYTE *>(&bits);  // never touched: the image has no pixels
+  }
+  BITMAPINFOHEADER *header() { return reinterpret_cast<BITMAPINFOHEADER *>(head.data()); }
+};
+
+struct Size {
+  INT w, h;
+};
+const Size kSizes[] = {{1, 1}, {3, 2}, {5, 3}, {0, 0}, {4, 0}, {0, 3}, {9, 1}, {1, 7}};
+
+// Rectangles in whole pixels against an image of w x h.
+std::vector<RECT> rectsFor(INT w, INT h) {
+  return {
+      {0, 0, w, h},
+      {-5, -5, 3, 3},
+      {w - 1, h - 1, w + 4, h + 4},
+      {1, 0, w - 1, h},
+      {-100, -100, -50, -50},
+      {w, h, w + 3, h + 3},
+      {2, 2, 1, 1},  // inverted
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {INT_MIN, 0, INT_MIN + 3, h},
+      {INT_MAX - 3, 0, INT_MAX, h},
+      {0, INT_MIN / 2, w, INT_MAX / 2},
+  };
+}
+
+// The same rectangles in 2.14 units where they fit, plus fractional ones.
+std::vector<RECT> subpixelRectsFor(INT w, INT h) {
+  const LONG W = w * 16384, H = h * 16384;
+  return {
+      {0, 0, W, H},
+      {8192, 8192, W - 4096, H - 100},
+      {-81920, -81920, 40960, 40960},
+      {W - 5000, H - 5000, W + 70000, H + 70000},
+      {20480, 0, 28672, H},  // inside one column
+      {W + 1, H + 1, W + 16384, H + 16384},
+      {40960, 40960, 8192, 8192},  // inverted
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {INT_MAX - 20000, 0, INT_MAX, H},
+      {INT_MIN, 0, INT_MIN + 20000, H},
+  };
+}
+
+bool whollyInside(const RECT &r, INT w, INT h) {
+  return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h;
+}
+
+}  // namespace
+
+// Flip, swap, fade, fill and set over every type, size, row direction and rectangle.
+TEST(DibExportSweep, InPlaceOperations) {
+  const QVDIBPIXEL colour = {0.25f, 0.5f, 0.75f, 1.0f};
+  for (QVPIXELTYPE type : kImageTypes)
+    for (const Size &s : kSizes)
+      for (int sign : {1, -1}) {
+        ExactDib d(type, s.w, s.h, sign);
+        std::vector<RECT> rects = rectsFor(s.w, s.h);
+        for (size_t k = 0; k <= rects.size(); ++k) {
+          const RECT *r = k == rects.size() ? nullptr : &rects[k];
+          SCOPED_TRACE(::testing::Message() << "type " << type << " " << s.w << "x" << s.h << " sign " << sign
+                                            << " rect " << k);
+          for (BOOL hz : {FALSE, TRUE})
+            for (BOOL vt : {FALSE, TRUE}) {
+              const HRESULT hr = QvDibFlip(d.header(), d.bits, r, d.stride, hz, vt);
+              EXPECT_TRUE(hr == S_OK || hr == E_NOTIMPL) << std::hex << hr;
+            }
+          const HRESULT swap = QvDibSwapRB(d.header(), d.bits, r, d.stride);
+          EXPECT_TRUE(swap == S_OK || swap == E_NOTIMPL) << std::hex << swap;
+          for (FLOAT amount : {-0.5f, 0.0f, 0.3f, 1.0f, 7.0f})
+            for (BOOL keep : {FALSE, TRUE}) {
+              const HRESULT hr = QvDibFadeToColor(d.header(), d.bits, r, d.stride, &colour, amount, keep, 3);
+              EXPECT_EQ(hr, (type == 28 || type == 29 || type == 32) ? S_OK : E_NOTIMPL);
+            }
+          for (DWORD flags : {0u, 3u, 4u, 0x13u, 0xFu})
+            EXPECT_EQ(S_OK, QvDibFillRect(d.header(), d.bits, r, d.stride, &colour, flags));
+          EXPECT_EQ(S_OK, QvDibSet(d.header(), d.bits, r, d.stride, 1.5f, -0.5f, 0.5f, 2.0f, 4));
+        }
+        // The same with 2.14 rectangles.
+        std::vector<RECT> sub = subpixelRectsFor(s.w, s.h);
+        for (size_t k = 0; k < sub.size(); ++k) {
+          SCOPED_TRACE(::testing::Message() << "type " << type << " " << s.w << "x" << s.h << " sign " << sign
+                                            << " 2.14 rect " << k);
+          const HRESULT fade = QvDibFadeToColor(d.header(), d.bits, &sub[k], d.stride, &colour, 0.6f, FALSE,
+                                                QVDIB_SUBPIXEL | 3);
+          EXPECT_EQ(fade, (type == 28 || type == 29 || type == 32) ? S_OK : E_NOTIMPL);
+          EXPECT_EQ(S_OK, QvDibFillRect(d.header(), d.bits, &sub[k], d.stride, &colour, QVDIB_SUBPIXEL | 3));
+        }
+      }
+}
+
+// A fade over a whole wide image: the 2.14 bounds of an image wider than 131071
+// pixels do not fit 32 bits, yet every pixel of the rectangle is faded.
+TEST(DibExportSweep, FadeOverAVeryWideImage) {
+  const INT w = 140000;
+  for (QVPIXELTYPE type : {28u, 32u}) {
+    ExactDib d(type, w, 1);
+    std::fill(d.rows.begin(), d.rows.end(), 0);
+    const QVDIBPIXEL white = {1.0f, 1.0f, 1.0f, 1.0f};
+    const RECT whole = {0, 0, w, 1}, tail = {w - 2, 0, w, 1};
+    for (const RECT *r : {(const RECT *)nullptr, &whole, &tail}) {
+      std::fill(d.rows.begin(), d.rows.end(), 0);
+      ASSERT_EQ(S_OK, QvDibFadeToColor(d.header(), d.bits, r, d.stride, &white, 1.0f, FALSE, 3));
+      // The last pixel is always inside the rectangle (byte 3 is non-zero in white
+      // of either type).
+      EXPECT_NE(0, d.rows[d.rows.size() - 1]) << type;
+      if (r != &tail) {
+        EXPECT_NE(0, d.rows[3]) << type;
+      }
+    }
+  }
+}
+
+// Single-pixel access at, inside and past every corner.
+TEST(DibExportSweep, SinglePixels) {
+  for (QVPIXELTYPE type : kImageTypes)
+    for (const Size &s : kSizes)
+      for (int sign : {1, -1}) {
+        ExactDib d(type, s.w, s.h, sign);
+        const INT xs[] = {INT_MIN, -1, 0, s.w - 1, s.w, INT_MAX};
+        const INT ys[] = {INT_MIN, -1, 0, s.h - 1, s.h, INT_MAX};
+        for (INT x : xs)
+          for (INT y : ys) {
+            const bool in = x >= 0 && x < s.w && y >= 0 && y < s.h;
+            QVDIBPIXEL16 v = 0x1234567890ABCDEFull;
+            EXPECT_EQ(in ? S_OK : E_INVALIDARG, QvDibSetPixel(d.header(), d.bits, d.stride, x, y, &v))
+                << type << " " << x << "," << y;
+            EXPECT_EQ(in ? S_OK : E_INVALIDARG, QvDibGetPixel(d.header(), d.bits, d.stride, x, y, &v))
+                << type << " " << x << "," << y;
+          }
+      }
+  for (QVPIXELTYPE type : kYuvTypes) {
+    ExactDib d(type, 4, 2);
+    QVDIBPIXEL16 v = 0;
+    EXPECT_EQ(E_NOTIMPL, QvDibGetPixel(d.header(), d.bits, d.stride, 0, 0, &v));
+    EXPECT_EQ(E_NOTIMPL, QvDibSetPixel(d.header(), d.bits, d.stride, 0, 0, &v));
+    const QVDIBPIXEL c = {0, 0, 0, 1};
+    EXPECT_EQ(E_NOTIMPL, QvDibFillRect(d.header(), d.bits, nullptr, d.stride, &c, 0));
+    EXPECT_EQ(E_NOTIMPL, QvDibFadeToColor(d.header(), d.bits, nullptr, d.stride, &c, 1.0f, FALSE, 0));
+    EXPECT_EQ(E_NOTIMPL, QvDibFlip(d.header(), d.bits, nullptr, d.stride, FALSE, TRUE));
+    EXPECT_EQ(E_NOTIMPL, QvDibSwapRB(d.header(), d.bits, nullptr, d.stride));
+  }
+}
+
+// Copies between every pair of image types, from and to tiny and empty images,
+// with the rectangles and the flags of every path.
+TEST(DibExportSweep, CopyEveryPair) {
+  const DWORD flagSets[] = {
+      0,
+      3,
+      4,
+      0x13,
+      QVDIB_BICUBIC | 3,
+      QVDIB_MINIFY | 3,
+      QVDIB_EDGEMASK | (2u << QVDIB_EDGEWIDTHSHIFT) | 3,
+      QVDIB_EDGEMASK | (255u << QVDIB_EDGEWIDTHSHIFT),
+      QVDIB_NOEDGEBLEND | QVDIB_BICUBIC | QVDIB_MINIFY | 4,
+  };
+  const Size sizes[][2] = {{{5, 3}, {3, 2}}, {{1, 1}, {4, 4}}, {{3, 2}, {0, 0}}, {{0, 0}, {2, 2}}, {{2, 5}, {1, 1}}};
+  for (QVPIXELTYPE dt : kImageTypes)
+    for (QVPIXELTYPE st : kImageTypes)
+      for (const auto &sz : sizes) {
+        ExactDib dst(dt, sz[0].w, sz[0].h, -1);
+        ExactDib src(st, sz[1].w, sz[1].h, 1);
+        const RECT dRects[] = {{0, 0, sz[0].w, sz[0].h}, {-2, 1, sz[0].w + 3, sz[0].h + 1}, {-9, -9, -1, -1}};
+        const RECT sRects[] = {{0, 0, sz[1].w, sz[1].h}, {1, -1, sz[1].w + 2, sz[1].h}};
+        for (DWORD flags : flagSets) {
+          SCOPED_TRACE(::testing::Message() << dt << " <- " << st << " " << sz[0].w << "x" << sz[0].h << " <- "
+                                            << sz[1].w << "x" << sz[1].h << " flags " << std::hex << flags);
+          for (int dk = -1; dk < 3; ++dk)
+            for (int sk = -1; sk < 2; ++sk) {
+              const HRESULT hr = QvDibCopy(dst.header(), dst.bits, dk < 0 ? nullptr : &dRects[dk], dst.stride,
+                                           src.header(), src.bits, sk < 0 ? nullptr : &sRects[sk], src.stride,
+                                           flags, 0.0, 1.0);
+              EXPECT_TRUE(hr == S_OK || hr == (HRESULT)0x8004E000) << std::hex << hr;
+            }
+          // The same pair with 2.14 rectangles that carry fractions.
+          const LONG W = sz[0].w * 16384, H = sz[0].h * 16384;
+          const RECT d14[] = {{8192, 4096, W - 8192, H - 1}, {-30000, -30000, W + 30000, H + 30000},
+                              {W + 5, 0, W + 9000, H}};
+          const RECT s14 = {100, 100, sz[1].w * 16384 - 100, sz[1].h * 16384 + 5000};
+          for (const RECT &r : d14)
+            for (const RECT *sr : {(const RECT *)nullptr, &s14}) {
+              const HRESULT hr = QvDibCopy(dst.header(), dst.bits, &r, dst.stride, src.header(), src.bits, sr,
+                                           src.stride, flags | QVDIB_SUBPIXEL, 2.2, 0.0);
+              EXPECT_TRUE(hr == S_OK || hr == (HRESULT)0x8004E000) << std::hex << hr;
+            }
+        }
+      }
+}
+
+// Rectangle preparation with extreme and inverted rectangles.
+TEST(DibExportSweep, PrepareRects) {
+  ExactDib dst(28, 5, 3), src(28, 3, 2);
+  std::vector<RECT> rects = rectsFor(5, 3);
+  for (size_t i = 0; i <= rects.size(); ++i)
+    for (size_t j = 0; j <= rects.size(); ++j) {
+      RECT dOut, sOut, margins;
+      QvDibPrepareRects(dst.header(), &dOut, i == rects.size() ? nullptr : &rects[i], src.header(), &sOut,
+                        j == rects.size() ? nullptr : &rects[j], &margins);
+      // Whatever comes out lies within its image.
+      EXPECT_TRUE(whollyInside(dOut, 5, 3)) << i << "," << j;
+      EXPECT_TRUE(whollyInside(sOut, 3, 2)) << i << "," << j;
+    }
+}
+
+// The text functions with capacities 0 and 1 and null buffers, sized exactly.
+TEST(DibExportSweep, TextCapacities) {
+  const DWORD codes[] = {BI_RGB, BI_BITFIELDS, 1, 0x59565955u, 0x42445651u, 0xFFFFFFFFu};
+  for (DWORD code : codes)
+    for (INT cap : {0, 1, 2, 4, 16}) {
+      std::vector<WCHAR> buf(cap < 5 ? 5 : (size_t)cap, u'#');
+      EXPECT_EQ(S_OK, QvVideo_GetFormatText(code, buf.data(), cap));
+      EXPECT_EQ(S_OK, QvVideo_GetFormatText(code, nullptr, cap));
+    }
+  BITMAPINFOHEADER h{};
+  h.biWidth = INT_MIN;
+  h.biHeight = INT_MAX;
+  h.biBitCount = 65535;
+  for (DWORD cap : {0u, 1u, 2u, 8u, 40u}) {
+    std::vector<WCHAR> buf(cap ? cap : 1, u'#');
+    EXPECT_EQ(S_OK, QvVideo_GetAttribsText(&h, cap ? buf.data() : nullptr, cap));
+    EXPECT_EQ(S_OK, QvVideo_GetAttribsTextEx(&h, 0, buf.data(), cap));
+    if (cap) {
+      EXPECT_NE(buf.begin() + cap, std::find(buf.begin(), buf.begin() + cap, WCHAR(0))) << cap;
+    } else {
+      EXPECT_EQ(u'#', buf[0]);
+    }
+  }
+}
+
+// Allocation at the edges of what a header can describe: failures leave no block.
+TEST(DibExportSweep, AllocationLimits) {
+  const struct {
+    QVPIXELTYPE type;
+    INT w, h;
+    bool ok;
+  } cases[] = {
+      {28, 0, 0, true},         {28, 1, 1, true},          {16, INT_MAX, 0, true},
+      {32, 0x7FFFFFF, 3, false},  // 6 GiB of rows
+      {28, 65536, 16384, false},  // exactly 4 GiB
+      {28, -1, 1, false},       {28, 1, -1, false},        {28, INT_MIN, INT_MIN, false},
+      {64, INT_MAX, 1, false},  {67, 100000, 100000, false}, {68, 1, 1, true},
+      {66, 1, 1, true},         {0, 1, 1, false},          {33, 1, 1, false},
+  };
+  for (const auto &c : cases) {
+    void *dib = reinterpret_cast<void *>(1);
+    const HRESULT hr = QvDibAlloc(&dib, c.type, c.w, c.h, nullptr, 0, 1, 0);
+    EXPECT_EQ(c.ok, hr == S_OK) << c.type << " " << c.w << "x" << c.h << " " << std::hex << hr;
+    if (hr == S_OK) {
+      ASSERT_NE(nullptr, dib);
+      EXPECT_EQ(S_OK, QvDibFree(dib, 0));
+    } else {
+      EXPECT_EQ(nullptr, dib);
+    }
+  }
+  // Colour counts around the 256 entries a table can hold.
+  std::vector<RGBQUAD> colours(300);
+  for (INT count : {-5, 0, 1, 255, 256, 257, INT_MAX}) {
+    void *dib = nullptr;
+    const HRESULT hr = QvDibAlloc(&dib, 24, 2, 2, colours.data(), count, 0, 0);
+    if (hr == S_OK) {
+      EXPECT_LE(reinterpret_cast<BITMAPINFOHEADER *>(dib)->biClrUsed, 256u) << count;
+      QvDibFree(dib, 0);
+    } else {
+      EXPECT_EQ(nullptr, dib);
+    }
+  }
+}
+
+// A quantizer from every kind of header: palette types make one, others fail cleanly.
+TEST(DibExportSweep, QuantizerFromAnyHeader) {
+  for (QVPIXELTYPE type : kImageTypes) {
+    ExactDib d(type, 2, 2);
+    QVCOLORQUANTIZER *map = nullptr;
+    const HRESULT hr = QvDibCreateColorQuantizer(&map, d.header());
+    if (SUCCEEDED(hr)) {
+      EXPECT_NE(nullptr, map) << type;
+      QvDibFreeColorQuantizer(map);
+    } else {
+      EXPECT_EQ(nullptr, map) << type;
+    }
+  }
+}
+
+// The four scaler entries on raw buffers of exactly the stated size, rows in
+// either direction, with whole-pixel and 2.14 rectangles inside, across, outside
+// and at the ends of the coordinate range.
+TEST(DibExportSweep, ScalerEntries) {
+  typedef HRESULT (*Scaler)(void *, const SIZE *, int, const RECT *, const void *, const SIZE *, int, const RECT *,
+                            int, BOOL, BOOL);
+  const Scaler whole[] = {QvDibScale_Bilinear, QvDibScale_BiCubic};
+  const Scaler sub[] = {QvDibScale_BilinearSubPixel, QvDibScale_BiCubicSubPixel};
+  const SIZE sizes[][2] = {{{5, 3}, {3, 2}}, {{1, 1}, {7, 5}}, {{4, 4}, {1, 1}}, {{0, 0}, {2, 2}}, {{3, 3}, {0, 0}},
+                           {{2, 9}, {9, 2}}};
+  for (int bpp : {4, 16})
+    for (const auto &sz : sizes)
+      for (int sign : {1, -1}) {
+        std::vector<BYTE> d((size_t)sz[0].cx * sz[0].cy * bpp), s((size_t)sz[1].cx * sz[1].cy * bpp);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = (BYTE)(i * 29);
+        if (bpp == 16)
+          for (size_t i = 0; i + 4 <= s.size(); i += 4) {
+            const FLOAT v = (FLOAT)(i % 7) / 6.0f;
+            std::memcpy(&s[i], &v, 4);
+          }
+        const int dStride = sign * sz[0].cx * bpp, sStride = sign * sz[1].cx * bpp;
+        BYTE *dTop = d.empty() ? nullptr : (sign > 0 ? d.data() : d.data() + d.size() + dStride);
+        const BYTE *sTop = s.empty() ? nullptr : (sign > 0 ? s.data() : s.data() + s.size() + sStride);
+        const std::vector<RECT> dRects = rectsFor(sz[0].cx, sz[0].cy), sRects = rectsFor(sz[1].cx, sz[1].cy);
+        const std::vector<RECT> d14 = subpixelRectsFor(sz[0].cx, sz[0].cy), s14 = subpixelRectsFor(sz[1].cx, sz[1].cy);
+        for (BOOL minify : {FALSE, TRUE})
+          for (BOOL noBlend : {FALSE, TRUE})
+            for (int f = 0; f < 2; ++f) {
+              SCOPED_TRACE(::testing::Message() << "bpp " << bpp << " " << sz[0].cx << "x" << sz[0].cy << " <- "
+                                                << sz[1].cx << "x" << sz[1].cy << " sign " << sign << " minify "
+                                                << minify << " noBlend " << noBlend << " scaler " << f);
+              for (size_t i = 0; i <= dRects.size(); ++i)
+                for (size_t j = 0; j <= sRects.size(); j += 2) {
+                  const RECT *dr = i == dRects.size() ? nullptr : &dRects[i];
+                  const RECT *sr = j >= sRects.size() ? nullptr : &sRects[j];
+                  EXPECT_EQ(S_OK, whole[f](dTop, &sz[0], dStride, dr, sTop, &sz[1], sStride, sr, bpp, minify,
+                                           noBlend))
+                      << i << "," << j;
+                }
+              for (size_t i = 0; i <= d14.size(); ++i)
+                for (size_t j = 0; j <= s14.size(); j += 3) {
+                  const RECT *dr = i == d14.size() ? nullptr : &d14[i];
+                  const RECT *sr = j >= s14.size() ? nullptr : &s14[j];
+                  EXPECT_EQ(S_OK, sub[f](dTop, &sz[0], dStride, dr, sTop, &sz[1], sStride, sr, bpp, minify,
+                                         noBlend))
+                      << i << "," << j;
+                }
+            }
+      }
+}
+
+// Images wider or taller than 131071 pixels: their whole-image 2.14 rectangles do
+// not fit 32 bits. Copying, scaling and filling them still works on what fits.
+TEST(DibExportSweep, ImagesBeyondTheFixedPointRange) {
+  const INT n = 140000;
+  for (QVPIXELTYPE type : {28u, 32u})
+    for (int tall = 0; tall < 2; ++tall) {
+      const INT w = tall ? 1 : n, h = tall ? n : 1;
+      ExactDib dst(type, w, h, 1), src(type, w, h, -1);
+      const QVDIBPIXEL c = {0.5f, 0.5f, 0.5f, 1.0f};
+      for (DWORD flags : {0u, 3u, QVDIB_SUBPIXEL | 3, QVDIB_SUBPIXEL | QVDIB_BICUBIC | 3, QVDIB_MINIFY | 3}) {
+        SCOPED_TRACE(::testing::Message() << "type " << type << " " << w << "x" << h << " flags " << std::hex << flags);
+        const RECT half = {0, 0, tall ? 1 : n / 2, tall ? n / 2 : 1};
+        EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr,
+                                  src.stride, flags, 0.0, 0.0));
+        if (!(flags & QVDIB_SUBPIXEL)) {
+          EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, &half, dst.stride, src.header(), src.bits, nullptr,
+                                    src.stride, flags, 0.0, 0.0));
+        }
+        EXPECT_EQ(S_OK, QvDibFillRect(dst.header(), dst.bits, nullptr, dst.stride, &c, flags));
+        EXPECT_EQ(S_OK, QvDibFadeToColor(dst.header(), dst.bits, nullptr, dst.stride, &c, 0.5f, FALSE, flags));
+      }
+      const SIZE size = {w, h};
+      const int bpp = type == 32 ? 16 : 4;
+      BYTE *dTop = dst.bits + (ptrdiff_t)(h - 1) * dst.stride;
+      const BYTE *sTop = src.bits + (ptrdiff_t)(h - 1) * src.stride;
+      const RECT tail = {w - 3, h - 3, w, h};
+      for (const RECT *r : {(const RECT *)nullptr, &tail}) {
+        EXPECT_EQ(S_OK, QvDibScale_Bilinear(dTop, &size, -dst.stride, r, sTop, &size, -src.stride, nullptr, bpp,
+                                            FALSE, FALSE));
+        EXPECT_EQ(S_OK, QvDibScale_BiCubic(dTop, &size, -dst.stride, r, sTop, &size, -src.stride, nullptr, bpp,
+                                           TRUE, FALSE));
+      }
+      EXPECT_EQ(S_OK, QvDibScale_BilinearSubPixel(dTop, &size, -dst.stride, nullptr, sTop, &size, -src.stride,
+                                                  nullptr, bpp, FALSE, FALSE));
+    }
+}
+
+// Palette images whose colour table is shorter (or longer) than their index range, as
+// a header with biClrUsed below 2^bits describes: an index past the table reads as
+// black, an index inside it as its entry, and nothing reads past the table.
+TEST(DibExportSweep, ShortAndLongColourTables) {
+  for (QVPIXELTYPE type : {23u, 24u})
+    for (DWORD used : {1u, 2u, 5u, 16u, 300u}) {
+      const DWORD bits = type == 23 ? 4 : 8;
+      const INT w = 6, h = 3;
+      std::vector<BYTE> head(40 + 4 * used);
+      BITMAPINFOHEADER *hdr = reinterpret_cast<BITMAPINFOHEADER *>(head.data());
+      hdr->biSize = 40;
+      hdr->biWidth = w;
+      hdr->biHeight = h;
+      hdr->biPlanes = 1;
+      hdr->biBitCount = (WORD)bits;
+      hdr->biCompression = BI_RGB;
+      hdr->biClrUsed = used;
+      RGBQUAD *table = reinterpret_cast<RGBQUAD *>(head.data() + 40);
+      for (DWORD i = 0; i < used; ++i) table[i] = RGBQUAD{(BYTE)(i * 50 + 10), (BYTE)(i * 90 + 20), (BYTE)(i * 130 + 30), 0};
+      const LONG stride = (LONG)QvDibStride(hdr, 0);
+      std::vector<BYTE> rows((size_t)stride * h, 0xFF);  // index 15 or 255 everywhere
+      SCOPED_TRACE(::testing::Message() << "type " << type << " biClrUsed " << used);
+      const DWORD last = (1u << bits) - 1;
+      const RGBQUAD lastColour = last < used ? table[last] : RGBQUAD{0, 0, 0, 0};
+
+      QVDIBPIXEL16 v = 0;
+      ASSERT_EQ(S_OK, QvDibGetPixel(hdr, rows.data(), stride, 5, 2, &v));
+      const QVDIBPIXEL16 want = (QVDIBPIXEL16)lastColour.rgbBlue << 8 | (QVDIBPIXEL16)lastColour.rgbGreen << 24 |
+                                (QVDIBPIXEL16)lastColour.rgbRed << 40 | 0xFFFFull << 48;
+      EXPECT_EQ(want, v);
+      rows[0] = 0;  // index 0 (and 15 beside it for 4 bits) in the bottom row
+      ASSERT_EQ(S_OK, QvDibGetPixel(hdr, rows.data(), stride, 0, h - 1, &v));
+      EXPECT_EQ((QVDIBPIXEL16)table[0].rgbBlue << 8 | (QVDIBPIXEL16)table[0].rgbGreen << 24 |
+                    (QVDIBPIXEL16)table[0].rgbRed << 40 | 0xFFFFull << 48,
+                v);
+
+      // Out of the palette image into 32-bit BGRA, by every path.
+      for (DWORD flags : {0u, 3u, 4u, QVDIB_EDGEMASK | 3, QVDIB_SUBPIXEL | 3}) {
+        std::fill(rows.begin(), rows.end(), 0xFF);
+        ExactDib o(28, w, h);
+        const RECT r14 = {0, 0, w * 16384 - 8192, h * 16384};
+        ASSERT_EQ(S_OK, QvDibCopy(o.header(), o.bits, (flags & QVDIB_SUBPIXEL) ? &r14 : nullptr, o.stride, hdr,
+                                  rows.data(), nullptr, stride, flags, 0.0, 0.0))
+            << std::hex << flags;
+        // The top left pixel lies inside every destination rectangle and is fully
+        // covered; the sub-pixel path resamples at 16 bits and may be off by one.
+        const BYTE *px = o.bits + (size_t)(h - 1) * o.stride;
+        const int slack = (flags & QVDIB_SUBPIXEL) ? 1 : 0;
+        EXPECT_NEAR(lastColour.rgbBlue, px[0], slack) << std::hex << flags;
+        EXPECT_NEAR(lastColour.rgbGreen, px[1], slack) << std::hex << flags;
+        EXPECT_NEAR(lastColour.rgbRed, px[2], slack) << std::hex << flags;
+      }
+      // Into the palette image, and palette to palette.
+      for (QVPIXELTYPE other : {28u, 24u})
+        for (DWORD flags : {0u, 3u, QVDIB_EDGEMASK | (1u << QVDIB_EDGEWIDTHSHIFT) | 3, QVDIB_SUBPIXEL | 3}) {
+          ExactDib o(other, 4, 5);
+          const RECT r14 = {8192, 8192, 40960, 49152};
+          EXPECT_EQ(S_OK, QvDibCopy(hdr, rows.data(), (flags & QVDIB_SUBPIXEL) ? &r14 : nullptr, stride, o.header(),
+                                    o.bits, nullptr, o.stride, flags, 0.0, 0.0));
+        }
+      const QVDIBPIXEL c = {0.2f, 0.4f, 0.6f, 1.0f};
+      EXPECT_EQ(S_OK, QvDibFillRect(hdr, rows.data(), nullptr, stride, &c, 3));
+      EXPECT_EQ(S_OK, QvDibSetPixel(hdr, rows.data(), stride, 0, 0, &v));
+    }
+}
