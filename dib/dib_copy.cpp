@@ -38,8 +38,8 @@ HRESULT callScaler(ScalerEntry entry, const BITMAPINFOHEADER *dst, void *dstBits
   dstStride = QvDibStride(dst, dstStride);
   srcStride = QvDibStride(src, srcStride);
   const SIZE dstSize = {dst->biWidth, dst->biHeight}, srcSize = {src->biWidth, src->biHeight};
-  BYTE *dstTop = QvDibGetBits(dst, dstBits) + (ptrdiff_t)(dst->biHeight - 1) * dstStride;
-  const BYTE *srcTop = QvDibGetBits(src, const_cast<void *>(srcBits)) + (ptrdiff_t)(src->biHeight - 1) * srcStride;
+  BYTE *dstTop = QvDibGetBits(dst, dstBits) + ((ptrdiff_t)dst->biHeight - 1) * dstStride;
+  const BYTE *srcTop = QvDibGetBits(src, const_cast<void *>(srcBits)) + ((ptrdiff_t)src->biHeight - 1) * srcStride;
   return entry(dstTop, &dstSize, -dstStride, &d, srcTop, &srcSize, -srcStride, &s, (int)(srcBpp / 8),
                (flags & QVDIB_MINIFY) ? TRUE : FALSE, (flags & QVDIB_NOEDGEBLEND) ? TRUE : FALSE);
 }

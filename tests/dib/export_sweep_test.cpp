@@ -494,3 +494,75 @@ TEST(DibExportSweep, ShortAndLongColourTables) {
       EXPECT_EQ(S_OK, QvDibSetPixel(hdr, rows.data(), stride, 0, 0, &v));
     }
 }
+
+// Headers with a negative width or height (top-down or malformed headers a host may
+// hold): there are no pixels to reach, so no operation touches the buffer behind them.
+TEST(DibExportSweep, NegativeDimensions) {
+  const INT dims[][2] = {{-4, 3}, {4, -3}, {-4, -3}, {INT_MIN, 2}, {2, INT_MIN}};
+  for (QVPIXELTYPE type : {20u, 24u, 27u, 28u, 32u})
+    for (const auto &dim : dims) {
+      ExactDib model(type, 4, 3);
+      std::vector<BYTE> head = model.head;
+      BITMAPINFOHEADER *hdr = reinterpret_cast<BITMAPINFOHEADER *>(head.data());
+      hdr->biWidth = dim[0];
+      hdr->biHeight = dim[1];
+      // Room for nothing: any access through these bits is out of bounds.
+      std::vector<BYTE> none(1, 0x5A);
+      BYTE *bits = none.data();
+      const LONG stride = 16;
+      SCOPED_TRACE(::testing::Message() << "type " << type << " " << dim[0] << "x" << dim[1]);
+      const RECT rects[] = {{0, 0, 4, 3}, {-4, -3, 0, 0}, {-4, -3, 4, 3}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}};
+      const QVDIBPIXEL c = {1, 1, 1, 1};
+      for (int k = -1; k < 4; ++k) {
+        const RECT *r = k < 0 ? nullptr : &rects[k];
+        QvDibFlip(hdr, bits, r, stride, TRUE, TRUE);
+        QvDibSwapRB(hdr, bits, r, stride);
+        QvDibFadeToColor(hdr, bits, r, stride, &c, 1.0f, FALSE, 3);
+        QvDibFadeToColor(hdr, bits, r, stride, &c, 1.0f, FALSE, QVDIB_SUBPIXEL | 3);
+        QvDibFillRect(hdr, bits, r, stride, &c, 3);
+        QvDibFillRect(hdr, bits, r, stride, &c, QVDIB_SUBPIXEL | 3);
+        ExactDib other(type, 4, 3);
+        for (DWORD flags : {0u, 3u, QVDIB_EDGEMASK | 3, QVDIB_SUBPIXEL | 3, QVDIB_BICUBIC | QVDIB_MINIFY | 3}) {
+          QvDibCopy(hdr, bits, r, stride, other.header(), other.bits, nullptr, other.stride, flags, 0, 0);
+          QvDibCopy(other.header(), other.bits, nullptr, other.stride, hdr, bits, r, stride, flags, 0, 0);
+          QvDibCopy(other.header(), other.bits, r, other.stride, hdr, bits, nullptr, stride, flags, 0, 0);
+        }
+        RECT dOut, sOut, margins;
+        QvDibPrepareRects(hdr, &dOut, r, other.header(), &sOut, nullptr, &margins);
+        QvDibPrepareRects(other.header(), &dOut, nullptr, hdr, &sOut, r, &margins);
+      }
+      QVDIBPIXEL16 v = 0;
+      for (INT x : {-1, 0, 1, 3})
+        for (INT y : {-1, 0, 2}) {
+          EXPECT_NE(S_OK, QvDibGetPixel(hdr, bits, stride, x, y, &v));
+          EXPECT_NE(S_OK, QvDibSetPixel(hdr, bits, stride, x, y, &v));
+        }
+      EXPECT_EQ(0x5A, none[0]);
+      // The scalers with such a size on either side.
+      const SIZE size = {dim[0], dim[1]}, good = {4, 3};
+      std::vector<BYTE> picture(4 * 3 * 16, 0x3C);
+      for (int bpp : {4, 16})
+        for (int k = -1; k < 4; ++k) {
+          const RECT *r = k < 0 ? nullptr : &rects[k];
+          for (BOOL minify : {FALSE, TRUE}) {
+            QvDibScale_Bilinear(bits, &size, stride, r, picture.data(), &good, 4 * bpp, nullptr, bpp, minify, FALSE);
+            QvDibScale_BiCubic(bits, &size, stride, r, picture.data(), &good, 4 * bpp, nullptr, bpp, minify, FALSE);
+            QvDibScale_Bilinear(picture.data(), &good, 4 * bpp, nullptr, bits, &size, stride, r, bpp, minify, FALSE);
+            QvDibScale_BiCubic(picture.data(), &good, 4 * bpp, nullptr, bits, &size, stride, r, bpp, minify, FALSE);
+          }
+        }
+      EXPECT_EQ(0x5A, none[0]);
+    }
+}
+
+// A copy within one DIB (a scroll): source and destination rectangles overlap.
+TEST(DibExportSweep, CopyWithinOneImage) {
+  for (QVPIXELTYPE type : {28u, 27u, 32u, 24u, 20u})
+    for (DWORD flags : {0u, 3u, 4u, QVDIB_EDGEMASK | 3}) {
+      ExactDib d(type, 6, 4);
+      const RECT whole = {0, 0, 6, 4}, right = {1, 0, 7, 4}, down = {0, 1, 6, 5};
+      for (const RECT *dr : {&whole, &right, &down})
+        EXPECT_EQ(S_OK, QvDibCopy(d.header(), d.bits, dr, d.stride, d.header(), d.bits, &whole, d.stride, flags, 0, 0))
+            << type << " " << std::hex << flags;
+    }
+}
