@@ -29,16 +29,26 @@ void toYV12(BYTE *dst, const QVYUVPLANES &dp, const BYTE *src, const QVYUVPLANES
 void toUYVY(BYTE *dst, const QVYUVPLANES &dp, const BYTE *src, const QVYUVPLANES &sp, size_t rows, INT width) {
   const INT pairs = width / 2;
   const size_t dstRow = absSize(dp.lumaRowBytes), lumaRow = absSize(sp.lumaRowBytes), chromaRow = absSize(sp.uRowBytes);
+  const size_t uOffset = absSize(sp.uOffset), vOffset = absSize(sp.vOffset);
+  // The bytes of one chroma plane: the V plane follows the U plane and is as large. With
+  // an odd number of rows the last row has no chroma row of its own (the plane holds
+  // (width x height) / 4 bytes): it reuses the last whole chroma row, and a plane too
+  // small for even one row is read no further than its last byte.
+  const size_t plane = vOffset > uOffset ? vOffset - uOffset : uOffset - vOffset;
+  const size_t rowsHeld = chromaRow ? plane / chromaRow : 0;
   for (size_t r = 0; r < rows; ++r) {
     BYTE *out = dst + r * dstRow;
     const BYTE *y = src + r * lumaRow;
     // Each chroma row serves two consecutive rows; no interpolation.
-    const BYTE *u = src + absSize(sp.uOffset) + (r / 2) * chromaRow;
-    const BYTE *v = src + absSize(sp.vOffset) + (r / 2) * chromaRow;
+    size_t c = r / 2;
+    if (rowsHeld && c >= rowsHeld) c = rowsHeld - 1;
+    const BYTE *u = src + uOffset, *v = src + vOffset;
     for (INT i = 0; i < pairs; ++i) {
-      out[4 * i] = u[i];
+      size_t at = c * chromaRow + (size_t)i;
+      if (plane && at >= plane) at = plane - 1;
+      out[4 * i] = u[at];
       out[4 * i + 1] = y[2 * i];
-      out[4 * i + 2] = v[i];
+      out[4 * i + 2] = v[at];
       out[4 * i + 3] = y[2 * i + 1];
     }
   }
