@@ -3,6 +3,7 @@
 // and sources the render leaves alone or refuses; bad input from the host.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -232,6 +233,60 @@ TEST_F(BundleRender, ARenderWindowWritesItsRowsOnly) {
           ASSERT_EQ(part.at(x, y)[k], expected) << x << ", row " << y;
         }
       }
+  }
+}
+
+TEST_F(BundleRender, ARenderWindowPartlyOutsideTheImageWritesTheImagesRowsInsideIt) {
+  // The rows the window and the image share are those of the whole render; the others
+  // keep what they held. Split over 7 bands, most of a huge window's bands hold no row
+  // of the image.
+  const OfxRectI windows[] = {{-10, -5, 80, 20}, {8, 30, 40, 100}, {-100, -100, 200, 200},
+                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 48, 64, 60}};
+  for (const Format &f : {kFormats[0], kFormats[3]}) {
+    const EyeCase c = {"zoom, rotation on float, bar", adjust({{"zoom", 0.2}, {"rotation", f.floats ? 3.0 : 0.0},
+                                                               {"left", 0.1}}), 0};
+    const Picture whole = renderCase(f, c, 64, 48);
+    h.threads.numCPUs = 7;
+    for (const OfxRectI &w : windows) {
+      SCOPED_TRACE(text(f) + ", window rows " + std::to_string(w.y1) + " to " + std::to_string(w.y2));
+      auto src = makeBuffer(f, {0, 0, 64, 48}), dst = makeBuffer(f, {0, 0, 64, 48});
+      const Picture pattern = patternPicture(64, 48);
+      write(*src, f.floats ? scaled(pattern, 1 / 255.0) : pattern);
+      dirty(*dst);
+      const Picture before = read(*dst);
+      attach(f, src, dst);
+      RenderRequest r;
+      r.window = w;
+      ASSERT_EQ(h.render(*instance, r), kOfxStatOK);
+      EXPECT_EQ(h.effects.liveImages(), 0);
+      const Picture part = read(*dst);
+      for (int y = 0; y < 48; ++y) {
+        const bool inside = y >= w.y1 && y < w.y2;
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(part.at(x, y), inside ? whole.at(x, y) : before.at(x, y)) << x << ", row " << y;
+      }
+    }
+  }
+}
+
+TEST_F(BundleRender, ImagesAwayFromTheOriginGiveThePictureOfImagesAtIt) {
+  // Bounds, region and window all start at (-37, 120): the picture rows count from the
+  // region's bottom, not from 0.
+  for (const Format &f : {kFormats[1], kFormats[2]}) {
+    const EyeCase c = {"offsets, flips and the right bar",
+                       adjust({{"vertical", 0.1}, {"horizontal", -0.05}, {"flipV", 2}, {"right", 0.2}}), 1};
+    SCOPED_TRACE(text(f));
+    const Picture atOrigin = renderCase(f, c, 64, 48);
+    const OfxRectI away = {-37, 120, -37 + 64, 120 + 48};
+    auto src = makeBuffer(f, away), dst = makeBuffer(f, away);
+    const Picture pattern = patternPicture(64, 48);
+    write(*src, f.floats ? scaled(pattern, 1 / 255.0) : pattern);
+    dirty(*dst);
+    attach(f, src, dst);
+    RenderRequest r;
+    r.window = away;
+    r.view = c.view;
+    ASSERT_EQ(h.render(*instance, r), kOfxStatOK);
+    EXPECT_EQ(read(*dst).pixels, atOrigin.pixels);
   }
 }
 
