@@ -502,19 +502,27 @@ TEST_F(BundleRender, ASourceSmallerThanTheOutputIsPlacedByTheMatrix) {
 
 TEST_F(BundleRender, ParameterValuesThatAreNotNumbersRenderWithoutHarm) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), huge = 1e30;
+  const double inf = std::numeric_limits<double>::infinity();
   for (const Format &f : {kFormats[0], kFormats[2]}) {
-    for (const char *name : {kParamVertical, kParamZoom, kParamCrop, kParamFloatingWindowLeft}) {
-      for (double value : {nan, huge, -huge}) {
-        SCOPED_TRACE(std::string(name) + " = " + std::to_string(value) + ", " + text(f));
-        auto src = makeBuffer(f, {0, 0, 16, 8}), dst = makeBuffer(f, {0, 0, 16, 8});
-        write(*src, f.floats ? scaled(patternPicture(16, 8), 1 / 255.0) : patternPicture(16, 8));
-        attach(f, src, dst);
-        setValues(adjust({}));
-        h.setParam(*instance, name, value);
-        RenderRequest r;
-        r.window = {0, 0, 16, 8};
-        EXPECT_EQ(h.render(*instance, r), kOfxStatOK);
-        EXPECT_EQ(h.effects.liveImages(), 0);
+    for (const char *name : {kParamHorizontal, kParamVertical, kParamZoom, kParamKeystone, kParamRotation, kParamCrop,
+                             kParamFloatingWindowLeft, kParamFloatingWindowRight}) {
+      for (double value : {nan, huge, -huge, inf}) {
+        for (int view : {0, 1}) {
+          for (int autoCrop : {0, 1}) {
+            SCOPED_TRACE(std::string(name) + " = " + std::to_string(value) + ", view " + std::to_string(view) +
+                         ", AutoCrop " + std::to_string(autoCrop) + ", " + text(f));
+            auto src = makeBuffer(f, {0, 0, 16, 8}), dst = makeBuffer(f, {0, 0, 16, 8});
+            write(*src, f.floats ? scaled(patternPicture(16, 8), 1 / 255.0) : patternPicture(16, 8));
+            attach(f, src, dst);
+            setValues(adjust({{"autoCrop", (double)autoCrop}}));
+            h.setParam(*instance, name, value);
+            RenderRequest r;
+            r.window = {0, 0, 16, 8};
+            r.view = view;
+            EXPECT_EQ(h.render(*instance, r), kOfxStatOK);
+            EXPECT_EQ(h.effects.liveImages(), 0);
+          }
+        }
       }
     }
   }
