@@ -153,6 +153,23 @@ TEST(AutoCorrectGreyPicture, OtherDepthsMakeNoPicture) {
   EXPECT_TRUE(pictureR.empty());
 }
 
+TEST_F(AutoCorrectSettingsTest, ARightViewOfAnotherDepthAndSizeIsReadByItsOwnDepthAtTheLeftsSize) {
+  // The right view: the left one at half size, in float pixels. Read as the float
+  // pixels it holds and resized to the left view's analysis size, it makes exactly the
+  // picture its 8-bit pixels make; read as 8-bit pixels (a quarter of its bytes a
+  // pixel) it would make noise.
+  cv::Mat half, floats;
+  cv::resize(*left_, half, cv::Size(left_->cols / 2, left_->rows / 2), 0, 0, cv::INTER_AREA);
+  half.convertTo(floats, CV_32F, 1.0 / 255);
+  cv::Mat l, r, fromBytesL, fromBytesR;
+  ASSERT_TRUE(makeAnalysisPictures(header(*left_), header(floats), 0, 0, l, r));
+  ASSERT_TRUE(makeAnalysisPictures(header(*left_), header(half), 0, 0, fromBytesL, fromBytesR));
+  EXPECT_EQ(l.size(), analysisSize(left_->cols, left_->rows));
+  ASSERT_EQ(r.size(), l.size());
+  EXPECT_EQ(cv::norm(r, fromBytesR, cv::NORM_INF), 0.0);
+  EXPECT_EQ(cv::norm(l, fromBytesL, cv::NORM_INF), 0.0);
+}
+
 TEST_F(AutoCorrectSettingsTest, AnalysisPicturesAreEqualisedAndMirroredByTheFlipChoices) {
   // The unflipped pictures, made step by step.
   cv::Mat plain[2];
