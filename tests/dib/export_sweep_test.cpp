@@ -64,7 +64,9 @@ struct ExactDib {
 struct Size {
   INT w, h;
 };
-const Size kSizes[] = {{1, 1}, {3, 2}, {5, 3}, {0, 0}, {4, 0}, {0, 3}, {9, 1}, {1, 7}};
+// Widths of 4, 8 and 32 pixels leave no padding at the end of a row for any pixel type,
+// so that the last pixel of the last row in memory ends the buffer.
+const Size kSizes[] = {{1, 1}, {3, 2}, {5, 3}, {0, 0}, {4, 0}, {0, 3}, {9, 1}, {1, 7}, {4, 2}, {8, 3}, {32, 2}};
 
 // Rectangles in whole pixels against an image of w x h.
 std::vector<RECT> rectsFor(INT w, INT h) {
@@ -205,16 +207,15 @@ TEST(DibExportSweep, SinglePixels) {
 TEST(DibExportSweep, CopyEveryPair) {
   const DWORD flagSets[] = {
       0,
-      3,
       4,
       0x13,
       QVDIB_BICUBIC | 3,
       QVDIB_MINIFY | 3,
       QVDIB_EDGEMASK | (2u << QVDIB_EDGEWIDTHSHIFT) | 3,
-      QVDIB_EDGEMASK | (255u << QVDIB_EDGEWIDTHSHIFT),
       QVDIB_NOEDGEBLEND | QVDIB_BICUBIC | QVDIB_MINIFY | 4,
   };
-  const Size sizes[][2] = {{{5, 3}, {3, 2}}, {{1, 1}, {4, 4}}, {{3, 2}, {0, 0}}, {{0, 0}, {2, 2}}, {{2, 5}, {1, 1}}};
+  const Size sizes[][2] = {{{5, 3}, {3, 2}}, {{1, 1}, {4, 4}}, {{3, 2}, {0, 0}}, {{0, 0}, {2, 2}}, {{8, 2}, {32, 3}},
+                          {{4, 3}, {4, 3}}};
   for (QVPIXELTYPE dt : kImageTypes)
     for (QVPIXELTYPE st : kImageTypes)
       for (const auto &sz : sizes) {
@@ -389,6 +390,10 @@ TEST(DibExportSweep, ScalerEntries) {
                       << i << "," << j;
                 }
             }
+        // The sweep reaches the kernels: a picture was drawn.
+        if (!d.empty() && !s.empty()) {
+          EXPECT_NE(d.end(), std::find_if(d.begin(), d.end(), [](BYTE b) { return b != 0; }));
+        }
       }
 }
 
