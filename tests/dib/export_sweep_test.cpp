@@ -215,7 +215,7 @@ TEST(DibExportSweep, CopyEveryPair) {
       QVDIB_NOEDGEBLEND | QVDIB_BICUBIC | QVDIB_MINIFY | 4,
   };
   const Size sizes[][2] = {{{5, 3}, {3, 2}}, {{1, 1}, {4, 4}}, {{3, 2}, {0, 0}}, {{0, 0}, {2, 2}}, {{8, 2}, {32, 3}},
-                          {{4, 3}, {4, 3}}};
+                          {{4, 3}, {4, 3}}, {{9, 7}, {4, 2}}};
   for (QVPIXELTYPE dt : kImageTypes)
     for (QVPIXELTYPE st : kImageTypes)
       for (const auto &sz : sizes) {
@@ -570,4 +570,76 @@ TEST(DibExportSweep, CopyWithinOneImage) {
         EXPECT_EQ(S_OK, QvDibCopy(d.header(), d.bits, dr, d.stride, d.header(), d.bits, &whole, d.stride, flags, 0, 0))
             << type << " " << std::hex << flags;
     }
+}
+
+#include "dib/exchange.h"
+#include "dib/gamma.h"
+
+// Every pair the exchange selector accepts, at every quality, with the selected
+// readers and writers run on buffers that end with the pixels they touch: a reader or
+// writer touches its own pixels only.
+TEST(DibExportSweep, ExchangeFunctionsTouchOnlyTheirPixels) {
+  // A palette header of 256 entries for the palette writers' inverse map.
+  ExactDib palette(24, 1, 1);
+  QVCOLORQUANTIZER *map = nullptr;
+  ASSERT_EQ(S_OK, QvDibCreateColorQuantizer(&map, palette.header()));
+  RGBQUAD colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = RGBQUAD{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 3), 0};
+  auto bitsOf = [](QVPIXELTYPE t) { return QvGetPixelBitsPerChannel(t, nullptr); };
+  for (QVPIXELTYPE dt : kImageTypes)
+    for (QVPIXELTYPE st : kImageTypes)
+      for (DWORD flags : {0u, 1u, 2u, 3u, 4u, 0x13u}) {
+        SCOPED_TRACE(::testing::Message() << dt << " <- " << st << " flags " << flags);
+        QVXCHG x;
+        ASSERT_EQ(S_OK, QvXCHGGetFunctionPointers(dt, st, flags, &x, nullptr, 0.0, 0.0));
+        x.pSrcColors = colours;
+        x.pInverseMap = map;
+        const DWORD sb = bitsOf(st), db = bitsOf(dt);
+        // One pixel, the last of its buffer, at every bit position of a sub-byte type.
+        for (DWORD pos = 0; pos < (sb < 8 ? 8 / sb : 1); ++pos) {
+          std::vector<BYTE> one((pos * sb + sb + 7) / 8, 0xA5);
+          x.pSrc = one.data() + (pos * sb) / 8;
+          x.srcBit = (INT)((pos * sb) % 8);
+          x.pfnRead(&x);
+        }
+        for (DWORD pos = 0; pos < (db < 8 ? 8 / db : 1); ++pos) {
+          std::vector<BYTE> one((pos * db + db + 7) / 8, 0);
+          x.pDst = one.data() + (pos * db) / 8;
+          x.dstBit = (INT)((pos * db) % 8);
+          x.pfnWrite(&x);
+        }
+        // Four pixels ending the buffer.
+        for (DWORD pos = 0; pos < (sb < 8 ? 8 / sb : 1); ++pos) {
+          std::vector<BYTE> four((pos * sb + 4 * sb + 7) / 8, 0x5A);
+          x.pSrc = four.data() + (pos * sb) / 8;
+          x.srcBit = (INT)((pos * sb) % 8);
+          x.pfnRead4(&x);
+        }
+        for (DWORD pos = 0; pos < (db < 8 ? 8 / db : 1); ++pos) {
+          std::vector<BYTE> four((pos * db + 4 * db + 7) / 8, 0);
+          x.pDst = four.data() + (pos * db) / 8;
+          x.dstBit = (INT)((pos * db) % 8);
+          x.pfnWrite4(&x);
+        }
+        // Two by two pixels, the neighbours ending the buffer.
+        const INT rowBytes = (INT)((2 * sb + 7) / 8);
+        std::vector<BYTE> square((size_t)rowBytes * 2, 0x3C);
+        for (INT pitch : {rowBytes, -rowBytes}) {
+          x.pSrc = pitch > 0 ? square.data() : square.data() + rowBytes;
+          x.srcBit = 0;
+          x.srcPitch = pitch;
+          x.fracX = 8192;
+          x.fracY = 4096;
+          if (x.pfnRead2x2) x.pfnRead2x2(&x);
+          x.pSrc = pitch > 0 ? square.data() : square.data() + rowBytes;
+          x.srcBit = 0;
+          if (x.pfnReadBilinear) x.pfnReadBilinear(&x);
+          x.pSrc = pitch > 0 ? square.data() : square.data() + rowBytes;
+          x.srcBit = 0;
+          if (x.pfnReadLinear) x.pfnReadLinear(&x);
+        }
+        QvGammaCurve_Free(&x.srcCurve);
+        QvGammaCurve_Free(&x.dstCurve);
+      }
+  QvDibFreeColorQuantizer(map);
 }
