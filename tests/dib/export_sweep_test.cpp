@@ -643,3 +643,51 @@ TEST(DibExportSweep, ExchangeFunctionsTouchOnlyTheirPixels) {
       }
   QvDibFreeColorQuantizer(map);
 }
+
+#include <limits>
+
+// Float pixels that are not numbers, infinite or far outside 0 to 1, and gammas at
+// and past their limits: converting, scaling, fading and filling stay within the images.
+TEST(DibExportSweep, FloatExtremesAndGammas) {
+  const FLOAT specials[] = {std::numeric_limits<FLOAT>::quiet_NaN(), std::numeric_limits<FLOAT>::infinity(),
+                            -std::numeric_limits<FLOAT>::infinity(), 1e30f, -1e30f, 1e-40f, 1.0000001f, -0.0f};
+  const DOUBLE gammas[] = {0.0, 1.0, 0.1, 100.0, -1.0, std::numeric_limits<DOUBLE>::quiet_NaN(),
+                           std::numeric_limits<DOUBLE>::infinity()};
+  for (QVPIXELTYPE st : {32u, 22u}) {
+    ExactDib src(st, 4, 3);
+    const size_t floats = src.rows.size() / 4;
+    for (size_t i = 0; i < floats; ++i) {
+      const FLOAT v = specials[i % (sizeof specials / sizeof *specials)];
+      std::memcpy(&src.rows[4 * i], &v, 4);
+    }
+    for (QVPIXELTYPE dt : kImageTypes)
+      for (DWORD flags : {0u, 3u, 4u, QVDIB_EDGEMASK | 3, QVDIB_BICUBIC | 3, QVDIB_MINIFY | 3})
+        for (size_t g = 0; g < sizeof gammas / sizeof *gammas; ++g) {
+          SCOPED_TRACE(::testing::Message() << dt << " <- " << st << " flags " << std::hex << flags << " gamma " << g);
+          ExactDib dst(dt, 5, 2);
+          const RECT d14 = {8192, 0, 5 * 16384 - 100, 2 * 16384};
+          EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr,
+                                    src.stride, flags, gammas[g], gammas[(g + 3) % 7]));
+          EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, &d14, dst.stride, src.header(), src.bits, nullptr,
+                                    src.stride, flags | QVDIB_SUBPIXEL, gammas[g], gammas[(g + 1) % 7]));
+          // And back into the float image.
+          EXPECT_EQ(S_OK, QvDibCopy(src.header(), src.bits, nullptr, src.stride, dst.header(), dst.bits, nullptr,
+                                    dst.stride, flags, gammas[(g + 2) % 7], gammas[g]));
+          for (size_t i = 0; i < floats; ++i) {
+            const FLOAT v = specials[i % (sizeof specials / sizeof *specials)];
+            std::memcpy(&src.rows[4 * i], &v, 4);
+          }
+        }
+  }
+  // Fades and fills with such colours and amounts.
+  for (QVPIXELTYPE t : {28u, 29u, 32u, 24u, 16u}) {
+    ExactDib d(t, 5, 3);
+    for (FLOAT v : specials) {
+      const QVDIBPIXEL c = {v, v, v, v};
+      QvDibFadeToColor(d.header(), d.bits, nullptr, d.stride, &c, v, FALSE, 3);
+      QvDibFadeToColor(d.header(), d.bits, nullptr, d.stride, &c, 0.5f, TRUE, 3);
+      EXPECT_EQ(S_OK, QvDibFillRect(d.header(), d.bits, nullptr, d.stride, &c, 4));
+      EXPECT_EQ(S_OK, QvDibFillRect(d.header(), d.bits, nullptr, d.stride, &c, 0));
+    }
+  }
+}
