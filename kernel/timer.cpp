@@ -42,16 +42,20 @@ DWORD milliseconds(const QVTIMERSTATE* s, LONGLONG elapsedTicks) {
   return (DWORD)(elapsedTicks / (LONGLONG)s->ticksPerMillisecond);
 }
 
+// now - reading with the wrap of the counter's 64 bits: a reading is the caller's value
+// and may lie anywhere in the range.
+LONGLONG counterSince(LONGLONG now, LONGLONG reading) { return (LONGLONG)((ULONGLONG)now - (ULONGLONG)reading); }
+
 LONGLONG counterRestart(LONGLONG* reading) {
   LONGLONG now = counterNow();
-  LONGLONG elapsed = now - *reading;
+  LONGLONG elapsed = counterSince(now, *reading);
   *reading = now;
   return elapsed;
 }
 
-DWORD counterRaw(const QVTIMERSTATE*, LONGLONG* r) { return (DWORD)(counterNow() - *r); }
-DWORD counterMicro(const QVTIMERSTATE* s, LONGLONG* r) { return microseconds(s, counterNow() - *r); }
-DWORD counterMilli(const QVTIMERSTATE* s, LONGLONG* r) { return milliseconds(s, counterNow() - *r); }
+DWORD counterRaw(const QVTIMERSTATE*, LONGLONG* r) { return (DWORD)counterSince(counterNow(), *r); }
+DWORD counterMicro(const QVTIMERSTATE* s, LONGLONG* r) { return microseconds(s, counterSince(counterNow(), *r)); }
+DWORD counterMilli(const QVTIMERSTATE* s, LONGLONG* r) { return milliseconds(s, counterSince(counterNow(), *r)); }
 DWORD counterRestartRaw(const QVTIMERSTATE*, LONGLONG* r) { return (DWORD)counterRestart(r); }
 DWORD counterMicroRestart(const QVTIMERSTATE* s, LONGLONG* r) { return microseconds(s, counterRestart(r)); }
 DWORD counterMilliRestart(const QVTIMERSTATE* s, LONGLONG* r) { return milliseconds(s, counterRestart(r)); }

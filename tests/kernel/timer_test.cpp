@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/clock.h"
 
 namespace {
@@ -166,4 +168,27 @@ TEST_F(TimerTest, ProcessTimersSwitchAtStartUp) {
   EXPECT_EQ(QvTimer_QueryFrequency(&f), 1000000000u);
   EXPECT_EQ(f, 1000000000u);
   EXPECT_EQ(QvTimer_GetFrequency(), 1000000000u);
+}
+
+// A reading is the caller's value: one from far in the past or the future gives the
+// elapsed time with the wrap of the counter's 64 bits, whatever its value.
+TEST_F(TimerTest, ReadingsAnywhereInTheRange) {
+  counterAt(10000000);
+  g_counter = 5;
+  QVTIMERSTATE s = QvTimer_LoadState();
+  QvTimer_Switch(&s, 4);
+  const struct {
+    LONGLONG reading;
+    ULONGLONG elapsed;  // counter now (5) minus the reading, modulo 2^64
+  } cases[] = {
+      {LLONG_MIN, 0x8000000000000005ull}, {LLONG_MAX, 0x8000000000000006ull}, {-1, 6}, {6, ~0ull}, {5, 0},
+  };
+  for (const auto &c : cases) {
+    LONGLONG reading = c.reading;
+    EXPECT_EQ(slot(s, 0, &reading), (DWORD)c.elapsed) << c.reading;
+    EXPECT_EQ(slot(s, 1, &reading), (DWORD)((LONGLONG)c.elapsed / 10)) << c.reading;
+    EXPECT_EQ(slot(s, 2, &reading), (DWORD)((LONGLONG)c.elapsed / 10000)) << c.reading;
+    EXPECT_EQ(slot(s, 4, &reading), (DWORD)((LONGLONG)c.elapsed / 10)) << c.reading;
+    EXPECT_EQ(reading, 5);
+  }
 }
