@@ -12,7 +12,9 @@ int QvGetNumberFormat(LCID locale, const WCHAR* value, NUMBERFMTW* format, WCHAR
   int n = GetNumberFormatW(locale, 0, value, format, out, size);
   const _qvinternationals& r = g_qvInternationals;
   DWORD signLength = r.negativeSignLength;
-  if (n > 0 && signLength && !(signLength == 1 && r.negativeSign[0] == u'-') &&
+  // n counts the terminator: a text that begins with the sign is longer than the sign, and
+  // a shorter one is not compared past its end.
+  if (n > 0 && (DWORD)n > signLength && signLength && !(signLength == 1 && r.negativeSign[0] == u'-') &&
       std::memcmp(out, r.negativeSign, signLength * sizeof(WCHAR)) == 0) {
     out[0] = u'-';
     std::memmove(out + 1, out + signLength, (n - signLength) * sizeof(WCHAR));  // terminator included

@@ -9,8 +9,13 @@
 namespace {
 constexpr int kNumberCapacity = 64;  // a normalised number text holds at most 63 characters
 
+// Compared one character at a time: a text may end before an item of several
+// characters does, and nothing past its terminator is read.
 bool matches(const WCHAR* p, const WCHAR* item, DWORD length) {
-  return length && std::memcmp(p, item, length * sizeof(WCHAR)) == 0;
+  if (!length) return false;
+  for (DWORD i = 0; i < length; ++i)
+    if (p[i] != item[i]) return false;
+  return true;
 }
 
 // Copies the number at the front of text as plain ASCII ('-', digits, '.') into out and

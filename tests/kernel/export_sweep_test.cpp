@@ -292,3 +292,35 @@ TEST(KernelListSweep, IndexesAndCountsAtAndPastTheEnds) {
     EXPECT_EQ(S_OK, QvList_Destroy(list));
   }
 }
+
+// Locale separators of several characters: a text that ends before a separator would
+// is read no further than its terminator.
+TEST_F(KernelExportSweep, TokensWithLongSeparators) {
+  std::memcpy(g_qvInternationals.thousandSeparator, u"'''", 4 * sizeof(WCHAR));
+  g_qvInternationals.thousandSeparatorLength = 3;
+  std::memcpy(g_qvInternationals.decimalSeparator, u"::", 3 * sizeof(WCHAR));
+  g_qvInternationals.decimalSeparatorLength = 2;
+  const struct {
+    const char16_t *text;
+    LONGLONG value;
+  } cases[] = {{u"1", 1}, {u"12'", 12}, {u"1'''234::5", 1234}, {u"-7::", -7}, {u"", 0}, {u"''", 0}};
+  for (const auto &c : cases) {
+    // The text alone, without room behind its terminator.
+    std::vector<WCHAR> exact(c.text, c.text + std::char_traits<char16_t>::length(c.text) + 1);
+    const WCHAR *end = nullptr;
+    EXPECT_EQ(c.value, QvTextToLongLongToken(exact.data(), &end)) << narrow(c.text);
+    EXPECT_EQ((ULONGLONG)(c.value < 0 ? 0 : c.value), QvTextToDWordLongToken(exact.data(), &end));
+    QvTextToDoubleToken(exact.data(), &end, TRUE);
+  }
+}
+
+// A locale negative sign of several characters against formatted texts shorter than
+// it, in buffers of exactly their size.
+TEST_F(KernelExportSweep, LongNegativeSignAgainstShortTexts) {
+  startUp();
+  std::memcpy(g_qvInternationals.negativeSign, u"neg", 4 * sizeof(WCHAR));
+  g_qvInternationals.negativeSignLength = 3;
+  for (const char16_t *src : {u"0", u"5", u"-5", u"12"})
+    for (UINT size : {1u, 2u, 3u, 4u})
+      checkBounded("QvFormatNumber", size, [&](WCHAR *b, UINT n) { QvFormatNumber(src, b, n); });
+}
