@@ -691,3 +691,86 @@ TEST(DibExportSweep, FloatExtremesAndGammas) {
     }
   }
 }
+
+#include "platform/memory.h"
+
+// The operations that take memory, each with the first, second, ... allocation of the
+// call refused: every one answers success or the failure its interface names and
+// keeps nothing allocated (the leak check of the sanitizer pass sees the rest).
+TEST(DibExportSweep, MemoryExhaustion) {
+  ExactDib pal(24, 6, 4), rgb(28, 5, 3), flt(32, 4, 4), pal4(23, 3, 3);
+  const QVDIBPIXEL c = {0.5f, 0.25f, 0.75f, 1.0f};
+  const RECT d14 = {8192, 8192, 5 * 16384, 3 * 16384 - 1000};
+  QVDIBPIXEL16 v = 0x8000800080008000ull;
+  typedef HRESULT (*Call)(ExactDib &, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &,
+                          QVDIBPIXEL16 &);
+  const struct {
+    const char *name;
+    Call call;
+    HRESULT failure;  // the answer when memory runs out
+  } calls[] = {
+      {"alloc",
+       [](ExactDib &, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &) {
+         void *dib = nullptr;
+         const HRESULT hr = QvDibAlloc(&dib, 24, 7, 3, nullptr, 0, 1, 0);
+         if (hr == S_OK) QvDibFree(dib, 0);
+         else if (dib) return (HRESULT)E_FAIL;  // a failure leaves no DIB
+         return hr;
+       },
+       E_OUTOFMEMORY},
+      {"quantizer",
+       [](ExactDib &p, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &) {
+         QVCOLORQUANTIZER *map = nullptr;
+         const HRESULT hr = QvDibCreateColorQuantizer(&map, p.header());
+         QvDibFreeColorQuantizer(map);
+         return hr;
+       },
+       E_OUTOFMEMORY},
+      {"fill palette",
+       [](ExactDib &p, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &c, const RECT &, QVDIBPIXEL16 &) {
+         return QvDibFillRect(p.header(), p.bits, nullptr, p.stride, &c, 3);
+       },
+       E_OUTOFMEMORY},
+      {"set pixel palette",
+       [](ExactDib &p, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &v) {
+         return QvDibSetPixel(p.header(), p.bits, p.stride, 1, 1, &v);
+       },
+       E_OUTOFMEMORY},
+      {"copy to palette",
+       [](ExactDib &p, ExactDib &r, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &) {
+         return QvDibCopy(p.header(), p.bits, nullptr, p.stride, r.header(), r.bits, nullptr, r.stride, 3, 0, 0);
+       },
+       QVDIB_E_CANNOTCOPY},
+      {"copy feathered to 4-bit palette",
+       [](ExactDib &, ExactDib &r, ExactDib &, ExactDib &p4, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &) {
+         return QvDibCopy(p4.header(), p4.bits, nullptr, p4.stride, r.header(), r.bits, nullptr, r.stride,
+                          QVDIB_EDGEMASK | (1u << QVDIB_EDGEWIDTHSHIFT) | 4, 0, 0);
+       },
+       QVDIB_E_CANNOTCOPY},
+      {"sub-pixel copy to palette",
+       [](ExactDib &p, ExactDib &, ExactDib &f, ExactDib &, const QVDIBPIXEL &, const RECT &d14, QVDIBPIXEL16 &) {
+         return QvDibCopy(p.header(), p.bits, &d14, p.stride, f.header(), f.bits, nullptr, f.stride,
+                          QVDIB_SUBPIXEL | 4, 0, 1.5);
+       },
+       S_OK},
+      {"float copies with gamma",
+       [](ExactDib &, ExactDib &r, ExactDib &f, ExactDib &, const QVDIBPIXEL &, const RECT &d14, QVDIBPIXEL16 &) {
+         HRESULT hr = QvDibCopy(r.header(), r.bits, nullptr, r.stride, f.header(), f.bits, nullptr, f.stride, 4, 1.0,
+                                2.0);
+         if (hr != S_OK) return hr;
+         hr = QvDibCopy(f.header(), f.bits, nullptr, f.stride, r.header(), r.bits, nullptr, r.stride, 3, 2.0, 1.0);
+         if (hr != S_OK) return hr;
+         return QvDibCopy(r.header(), r.bits, &d14, r.stride, f.header(), f.bits, nullptr, f.stride,
+                          QVDIB_SUBPIXEL | 3, 0.7, 3.0);
+       },
+       S_OK},
+  };
+  for (const auto &call : calls)
+    for (long allowed = 0; allowed < 8; ++allowed) {
+      platform::failGlobalAllocAfter(allowed);
+      const HRESULT hr = call.call(pal, rgb, flt, pal4, c, d14, v);
+      platform::failGlobalAllocAfter(-1);
+      EXPECT_TRUE(hr == S_OK || hr == call.failure) << call.name << " with " << allowed << " allocations: " << std::hex
+                                                     << hr;
+    }
+}

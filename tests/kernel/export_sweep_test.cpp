@@ -324,3 +324,42 @@ TEST_F(KernelExportSweep, LongNegativeSignAgainstShortTexts) {
     for (UINT size : {1u, 2u, 3u, 4u})
       checkBounded("QvFormatNumber", size, [&](WCHAR *b, UINT n) { QvFormatNumber(src, b, n); });
 }
+
+#include "platform/memory.h"
+
+// List operations that need a new slot array, with global memory refused: each answers
+// E_OUTOFMEMORY and leaves the list as it was.
+TEST(KernelListSweep, MemoryExhaustionLeavesTheListAsItWas) {
+  tQVLIST *list = nullptr;
+  platform::failGlobalAllocAfter(0);
+  const HRESULT created = QvList_CreateExZ(&list, 4, 4, 4, QVLIST_OPT_INPLACE);
+  platform::failGlobalAllocAfter(-1);
+  EXPECT_EQ(E_OUTOFMEMORY, created);
+  EXPECT_EQ(nullptr, list);
+
+  ASSERT_EQ(S_OK, QvList_CreateExZ(&list, 4, 4, 4, QVLIST_OPT_INPLACE | QVLIST_OPT_THREADSAFE));
+  int items[200];
+  for (int i = 0; i < 200; ++i) items[i] = i;
+  ASSERT_EQ(S_OK, QvList_InsertList(list, 0, items, 4));
+  const INT32 capacity = list->capacity;
+  platform::failGlobalAllocAfter(0);
+  const HRESULT grow = QvList_InsertList(list, 2, items, 200);
+  const HRESULT grow2 = QvList_GrowAllocated(list, 8);
+  const HRESULT force = QvList_ArrayForceItemCount(list, 100, FALSE);
+  platform::failGlobalAllocAfter(-1);
+  EXPECT_EQ(E_OUTOFMEMORY, grow);
+  EXPECT_EQ(E_OUTOFMEMORY, grow2);
+  EXPECT_EQ(E_OUTOFMEMORY, force);
+  EXPECT_EQ(4, list->count);
+  EXPECT_EQ(capacity, list->capacity);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(i, *reinterpret_cast<int *>(list->data + 4 * i));
+
+  // A block move of more than 512 bytes takes a temporary block.
+  ASSERT_EQ(S_OK, QvList_InsertList(list, -1, items, 200));
+  platform::failGlobalAllocAfter(0);
+  const HRESULT move = QvList_MoveRange(list, 0, 10, 150);
+  platform::failGlobalAllocAfter(-1);
+  EXPECT_EQ(E_OUTOFMEMORY, move);
+  EXPECT_EQ(0, *reinterpret_cast<int *>(list->data));
+  EXPECT_EQ(S_OK, QvList_Destroy(list));
+}
