@@ -774,3 +774,30 @@ TEST(DibExportSweep, MemoryExhaustion) {
                                                      << hr;
     }
 }
+
+// The scalers' row kernels (the SIMD forms included) over every width from 1 to 24
+// against sources of every width from 1 to 24, rows packed without padding in
+// buffers that end with the last pixel.
+TEST(DibExportSweep, ScalerRowKernelsAtEveryWidth) {
+  for (int bpp : {4, 16})
+    for (LONG dw = 1; dw <= 24; ++dw)
+      for (LONG sw = 1; sw <= 24; ++sw) {
+        const SIZE ds = {dw, 3}, ss = {sw, 2};
+        std::vector<BYTE> d((size_t)dw * 3 * bpp), s((size_t)sw * 2 * bpp);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = (BYTE)(i * 13 + 1);
+        if (bpp == 16)
+          for (size_t i = 0; i + 4 <= s.size(); i += 4) {
+            const FLOAT f = (FLOAT)(i % 9) / 8.0f;
+            std::memcpy(&s[i], &f, 4);
+          }
+        const RECT d14 = {1000, 2000, dw * 16384 - 3000, 3 * 16384 - 500};
+        for (BOOL minify : {FALSE, TRUE}) {
+          QvDibScale_Bilinear(d.data(), &ds, dw * bpp, nullptr, s.data(), &ss, sw * bpp, nullptr, bpp, minify, FALSE);
+          QvDibScale_BilinearSubPixel(d.data(), &ds, dw * bpp, &d14, s.data(), &ss, sw * bpp, nullptr, bpp, minify,
+                                      TRUE);
+          QvDibScale_BiCubic(d.data(), &ds, dw * bpp, nullptr, s.data(), &ss, sw * bpp, nullptr, bpp, minify, FALSE);
+          QvDibScale_BiCubicSubPixel(d.data(), &ds, dw * bpp, &d14, s.data(), &ss, sw * bpp, nullptr, bpp, minify,
+                                     FALSE);
+        }
+      }
+}
