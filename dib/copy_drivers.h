@@ -13,11 +13,26 @@
 // Each works on a record prepared by dib/copy_param.h and answers S_OK.
 #pragma once
 
+#include <cstdint>
+
 #include "dib/copy_param.h"
 
 HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM *param);
 HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM *param);
 HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM *param);
+
+// The 2.14 source step between the first and the last pixel of a scaled axis, formed in
+// 64 bits: the first and last destination pixels take the first and last source pixels.
+inline LONGLONG QvCopyStepWide(LONG source, LONG destination) {
+  const LONGLONG span = (LONGLONG)source * 16384 - 16384;
+  return destination == 1 ? span : span / (destination - 1);
+}
+
+// The step a driver walks with: the record's, unless the record could not hold it
+// (INT32_MAX: a reduction of more than 131071 to 1), then the same step formed wide.
+inline LONGLONG QvCopyStep(LONG recordStep, LONG source, LONG destination) {
+  return recordStep == INT32_MAX ? QvCopyStepWide(source, destination) : recordStep;
+}
 
 // An exchange record for the pair of a prepared copy, with both colour tables and the
 // destination's inverse colour map; the caller frees its curves (QvXchgFreeCurves).

@@ -97,7 +97,8 @@ HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM *p) {
   } else {
     // Scaled: the strengths count source pixels, the width and margins taken over by
     // the steps.
-    const LONGLONG stepX = p->stepX, stepY = p->stepY;
+    const LONGLONG stepX = QvCopyStep(p->stepX, p->srcWidth, p->dstWidth),
+                   stepY = QvCopyStep(p->stepY, p->srcHeight, p->dstHeight);
     const LONGLONG w = std::max(stepX, stepY) * e.w / 16384;
     e.mLeft = e.mLeft * stepX / 16384;
     e.mRight = e.mRight * stepX / 16384;

@@ -1,6 +1,7 @@
 // QvDibPrepareCopyParam and QvDibCleanupCopyParam: the record of a whole-pixel generic copy.
 #include "dib/copy_param.h"
 
+#include "dib/copy_drivers.h"
 #include "dib/copy_param_internal.h"
 #include "dib/dib_rect.h"
 
@@ -10,9 +11,11 @@ namespace {
 
 // The 2.14 step across a scaled axis: the first and last destination pixels take the
 // first and last source pixels.
+// A reduction of more than 131071 to 1 has a step beyond the record's 32 bits: the field
+// then holds INT32_MAX and the drivers form the step wide (QvCopyStep).
 inline LONG scaledStep(LONG source, LONG destination) {
-  const int64_t span = (int64_t)source * 16384 - 16384;
-  return (LONG)(destination == 1 ? span : span / (destination - 1));
+  const int64_t step = QvCopyStepWide(source, destination);
+  return (LONG)(step > INT32_MAX ? INT32_MAX : step);
 }
 
 // The lowest-addressed byte of a rectangle: rows are bottom-up, so its bottom row comes

@@ -62,7 +62,7 @@ void exchangeRows(QVXCHG &x, const QVDIBCOPYPARAM &p) {
 // column always read the source's last row and column.
 void scaleRows(QVXCHG &x, const QVDIBCOPYPARAM &p, DWORD srcBits) {
   const LONG sw = p.srcWidth, sh = p.srcHeight, dw = p.dstWidth, dh = p.dstHeight;
-  LONGLONG stepX = p.stepX, stepY = p.stepY;
+  LONGLONG stepX = QvCopyStep(p.stepX, sw, dw), stepY = QvCopyStep(p.stepY, sh, dh);
   if ((p.flags & QVDIB_QUALITYMASK) < 3) {
     // Nearest sampling: the readers read the pixel at the position alone.
     stepX = (LONGLONG)sw * 16384 / dw;

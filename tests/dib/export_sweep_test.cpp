@@ -801,3 +801,35 @@ TEST(DibExportSweep, ScalerRowKernelsAtEveryWidth) {
         }
       }
 }
+
+// A strong reduction of a very wide or tall image by the generic drivers: the source
+// step between two destination pixels is beyond 32 bits in 2.14, yet every sample is
+// taken from inside the source.
+TEST(DibExportSweep, GenericReductionOfAVeryLongRow) {
+  const INT n = 140000;
+  for (int tall = 0; tall < 2; ++tall)
+    for (QVPIXELTYPE st : {28u, 24u, 20u})
+      for (DWORD flags : {0u, 3u, QVDIB_EDGEMASK, QVDIB_EDGEMASK | 3}) {
+        ExactDib src(st, tall ? 1 : n, tall ? n : 1);
+        ExactDib dst(28, tall ? 1 : 2, tall ? 2 : 1);
+        // The first and the last source pixel differ from all others.
+        std::fill(src.rows.begin(), src.rows.end(), 0);
+        SCOPED_TRACE(::testing::Message() << "type " << st << (tall ? " tall" : " wide") << " flags " << flags);
+        const BYTE first[4] = {10, 20, 30, 255}, last[4] = {200, 150, 100, 255};
+        if (st == 28) {
+          // Image row 0 (the top) is the last row in memory.
+          std::memcpy(tall ? &src.rows[src.rows.size() - 4] : &src.rows[0], first, 4);
+          std::memcpy(tall ? &src.rows[0] : &src.rows[src.rows.size() - 4], last, 4);
+        }
+        EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr,
+                                  src.stride, flags, 0, 0));
+        // The generic drivers' first and last pixels take the source's first and last (at
+        // quality 3 a 32-bit pair goes to the scaler instead).
+        if (st == 28 && (flags & QVDIB_QUALITYMASK) < 3) {
+          const BYTE *top = tall ? &dst.rows[dst.rows.size() - 4] : &dst.rows[0];
+          const BYTE *end = tall ? &dst.rows[0] : &dst.rows[dst.rows.size() - 4];
+          EXPECT_EQ(0, std::memcmp(top, first, 4));
+          EXPECT_EQ(0, std::memcmp(end, last, 4));
+        }
+      }
+}
