@@ -809,7 +809,7 @@ TEST(DibExportSweep, GenericReductionOfAVeryLongRow) {
   const INT n = 140000;
   for (int tall = 0; tall < 2; ++tall)
     for (QVPIXELTYPE st : {28u, 24u, 20u})
-      for (DWORD flags : {0u, 3u, QVDIB_EDGEMASK, QVDIB_EDGEMASK | 3}) {
+      for (DWORD flags : {0u, 3u, QVDIB_EDGEMASK, QVDIB_EDGEMASK | 3, QVDIB_SUBPIXEL | 3, QVDIB_SUBPIXEL | 4}) {
         ExactDib src(st, tall ? 1 : n, tall ? n : 1);
         ExactDib dst(28, tall ? 1 : 2, tall ? 2 : 1);
         // The first and the last source pixel differ from all others.
@@ -821,11 +821,13 @@ TEST(DibExportSweep, GenericReductionOfAVeryLongRow) {
           std::memcpy(tall ? &src.rows[src.rows.size() - 4] : &src.rows[0], first, 4);
           std::memcpy(tall ? &src.rows[0] : &src.rows[src.rows.size() - 4], last, 4);
         }
-        EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr,
-                                  src.stride, flags, 0, 0));
+        // Sub-pixel copies take a destination rectangle with fractional edges.
+        const RECT d14 = {100, 200, (tall ? 1 : 2) * 16384 - 300, (tall ? 2 : 1) * 16384 - 50};
+        EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, (flags & QVDIB_SUBPIXEL) ? &d14 : nullptr, dst.stride,
+                                  src.header(), src.bits, nullptr, src.stride, flags, 0, 0));
         // The generic drivers' first and last pixels take the source's first and last (at
         // quality 3 a 32-bit pair goes to the scaler instead).
-        if (st == 28 && (flags & QVDIB_QUALITYMASK) < 3) {
+        if (st == 28 && (flags & QVDIB_QUALITYMASK) < 3 && !(flags & QVDIB_SUBPIXEL)) {
           const BYTE *top = tall ? &dst.rows[dst.rows.size() - 4] : &dst.rows[0];
           const BYTE *end = tall ? &dst.rows[0] : &dst.rows[dst.rows.size() - 4];
           EXPECT_EQ(0, std::memcmp(top, first, 4));
