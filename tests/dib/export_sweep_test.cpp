@@ -562,8 +562,8 @@ TEST(DibExportSweep, NegativeDimensions) {
 
 // A copy within one DIB (a scroll): source and destination rectangles overlap.
 TEST(DibExportSweep, CopyWithinOneImage) {
-  for (QVPIXELTYPE type : {28u, 27u, 32u, 24u, 20u})
-    for (DWORD flags : {0u, 3u, 4u, QVDIB_EDGEMASK | 3}) {
+  for (QVPIXELTYPE type : {28u, 27u, 32u, 24u, 20u, 18u})
+    for (DWORD flags : {0u, 3u, 4u, QVDIB_EDGEMASK | 3, QVDIB_EDGEMASK | (255u << QVDIB_EDGEWIDTHSHIFT) | 4}) {
       ExactDib d(type, 6, 4);
       const RECT whole = {0, 0, 6, 4}, right = {1, 0, 7, 4}, down = {0, 1, 6, 5};
       for (const RECT *dr : {&whole, &right, &down})
@@ -834,4 +834,22 @@ TEST(DibExportSweep, GenericReductionOfAVeryLongRow) {
           EXPECT_EQ(0, std::memcmp(end, last, 4));
         }
       }
+}
+
+// The widest feather over images far narrower than it, scaled and unscaled.
+TEST(DibExportSweep, FeatherWiderThanTheImage) {
+  for (QVPIXELTYPE dt : {28u, 24u, 19u, 32u, 25u})
+    for (QVPIXELTYPE st : {28u, 32u, 23u, 17u})
+      for (DWORD edges : {QVDIB_EDGELEFT, QVDIB_EDGERIGHT | QVDIB_EDGETOP, QVDIB_EDGEMASK})
+        for (DWORD quality : {0u, 2u, 4u}) {
+          const DWORD flags = edges | (255u << QVDIB_EDGEWIDTHSHIFT) | quality;
+          ExactDib d(dt, 3, 2), same(st, 3, 2), other(st, 7, 1);
+          const RECT partly = {-2, -1, 2, 2};
+          EXPECT_EQ(S_OK, QvDibCopy(d.header(), d.bits, nullptr, d.stride, same.header(), same.bits, nullptr,
+                                    same.stride, flags, 0, 0));
+          EXPECT_EQ(S_OK, QvDibCopy(d.header(), d.bits, &partly, d.stride, other.header(), other.bits, nullptr,
+                                    other.stride, flags, 0, 0));
+          EXPECT_EQ(S_OK, QvDibCopy(d.header(), d.bits, nullptr, d.stride, other.header(), other.bits, &partly,
+                                    other.stride, flags, 0, 0));
+        }
 }
