@@ -100,9 +100,12 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   // The common library's families reach the export table whole, used inside or not.
   for (const char *name : {"QvDibCopy", "QvDibFlip", "QvDibFillRect", "QvDibFadeToColor", "QvGetPixelType"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char *name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
+                           "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const std::string &name : names) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
-                       name.rfind("Dib", 0) == 0;
+                       name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0;
     EXPECT_TRUE(known) << name;
   }
 }
