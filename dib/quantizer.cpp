@@ -3,23 +3,9 @@
 #include <cstring>
 
 #include "dib/dib_layout.h"
+#include "dib/global_block.h"
 
 namespace {
-
-BYTE *allocLocked(SIZE_T bytes) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!h) return nullptr;
-  BYTE *p = static_cast<BYTE *>(GlobalLock(h));
-  if (!p) GlobalFree(h);
-  return p;
-}
-
-void freeLocked(void *p) {
-  if (!p) return;
-  HGLOBAL h = GlobalHandle(p);
-  GlobalUnlock(h);
-  GlobalFree(h);
-}
 
 constexpr DWORD kRedStride = 1024, kGreenStride = 32;
 
@@ -101,10 +87,10 @@ HRESULT QvDibCreateColorQuantizer(QVCOLORQUANTIZER **map, const BITMAPINFOHEADER
   // A map cell holds an 8-bit index: entries past 255 cannot be named.
   if (n > 256) n = 256;
 
-  BYTE *cells = allocLocked(QVCOLORQUANTIZER_CELLS);
-  BYTE *generation = cells ? allocLocked(QVCOLORQUANTIZER_CELLS) : nullptr;
+  BYTE *cells = QvDibAllocLocked(QVCOLORQUANTIZER_CELLS);
+  BYTE *generation = cells ? QvDibAllocLocked(QVCOLORQUANTIZER_CELLS) : nullptr;
   if (!generation) {
-    freeLocked(cells);
+    QvDibFreeLocked(cells);
     *map = nullptr;
     return E_OUTOFMEMORY;
   }
@@ -129,12 +115,12 @@ HRESULT QvDibCreateColorQuantizer(QVCOLORQUANTIZER **map, const BITMAPINFOHEADER
     remaining -= (long)reached;
   }
 
-  freeLocked(generation);
+  QvDibFreeLocked(generation);
   *map = reinterpret_cast<QVCOLORQUANTIZER *>(cells);
   return S_OK;
 }
 
-void QvDibFreeColorQuantizer(QVCOLORQUANTIZER *map) { freeLocked(map); }
+void QvDibFreeColorQuantizer(QVCOLORQUANTIZER *map) { QvDibFreeLocked(map); }
 
 DWORD QvDibQuantizeCountBoxes(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag) {
   return boxPass(grid, sizeRed, sizeGreen, sizeBlue, tag, nullptr);
