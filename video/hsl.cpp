@@ -132,6 +132,15 @@ void plainToFloat(QVRGBAFLOAT *dst, const QVHSL *src) {
   if (hexconeRgb(src->hue, src->lightness, v, false, &c)) storeFloat(dst, c);
 }
 
+// How far the tolerant form moves a channel whose sum max + min lies within
+// epsilon of centre: down by epsilon just below it, up by epsilon at it or just
+// above it, not at all elsewhere.
+DOUBLE nudgeAwayFrom(DOUBLE centre, DOUBLE sum) {
+  if (sum > centre - kEpsilon && sum < centre) return -kEpsilon;
+  if (sum >= centre && sum < centre + kEpsilon) return kEpsilon;
+  return 0.0;
+}
+
 }  // namespace
 
 void QVRGBA_To_QVHSL(QVHSL *dst, const QVRGBA *src) {
@@ -155,16 +164,9 @@ void QVDIBPIXEL_To_QVHSL_Float(QVHSL *dst, const QVDIBPIXEL *src) {
 
   // A lightness at 1 would divide the saturation by 2 - max - min = 0: move the
   // maximum a little away from it and write it back into its channel.
-  const DOUBLE top = max + min;
-  bool maxMoved = false;
-  if (top > 2.0 - kEpsilon && top < 2.0) {
-    max -= kEpsilon;
-    maxMoved = true;
-  } else if (top >= 2.0 && top < 2.0 + kEpsilon) {
-    max += kEpsilon;
-    maxMoved = true;
-  }
-  if (maxMoved) {
+  const DOUBLE maxShift = nudgeAwayFrom(2.0, max + min);
+  if (maxShift != 0.0) {
+    max += maxShift;
     if (c.red > c.green && c.red > c.blue)
       c.red = max;
     else if (c.green > c.blue)
@@ -174,16 +176,9 @@ void QVDIBPIXEL_To_QVHSL_Float(QVHSL *dst, const QVDIBPIXEL *src) {
   }
 
   // Likewise a lightness at 0 would divide by max + min = 0.
-  const DOUBLE bottom = max + min;
-  bool minMoved = false;
-  if (bottom > -kEpsilon && bottom < 0.0) {
-    min -= kEpsilon;
-    minMoved = true;
-  } else if (bottom >= 0.0 && bottom < kEpsilon) {
-    min += kEpsilon;
-    minMoved = true;
-  }
-  if (minMoved) {
+  const DOUBLE minShift = nudgeAwayFrom(0.0, max + min);
+  if (minShift != 0.0) {
+    min += minShift;
     if (c.green > c.red && c.blue > c.red)
       c.red = min;
     else if (c.blue > c.green)
@@ -201,8 +196,9 @@ void QVDIBPIXEL_To_QVHSL_Float(QVHSL *dst, const QVDIBPIXEL *src) {
     return;
   }
   DOUBLE saturation = spreadOverLightness(delta, max, min, lightness);
-  // Outside 0 to 1 the plain saturation changes sign; the mark flips it back so
-  // that a negative saturation says "lightness out of range".
+  // For a lightness outside 0 to 1 the formula gives the saturation the wrong sign
+  // (super-white comes out negative); it is stored negated, and the way back
+  // negates it again before use.
   if (lightness < 0.0 || lightness > 1.0) saturation = -saturation;
   dst->saturation = saturation;
   dst->hue = hexconeHue(c, max, min, delta);
