@@ -3,17 +3,7 @@
 #include <cstring>
 
 #include "video/yuv_layout.h"
-
-namespace {
-BITMAPINFOHEADER header(DWORD fourcc, LONG w, LONG h) {
-  BITMAPINFOHEADER b{};
-  b.biSize = 40;
-  b.biWidth = w;
-  b.biHeight = h;
-  b.biCompression = fourcc;
-  return b;
-}
-}  // namespace
+#include "tests/video/yuv_header.h"
 
 TEST(YuvLayout, SizesAndPlanes) {
   const struct {
@@ -43,7 +33,7 @@ TEST(YuvLayout, SizesAndPlanes) {
       {MAKEFOURCC('v', '2', '1', '0'), 2147483647, 1, 2863311744u, {-1431655552, 0, 0, 0, 0}},
   };
   for (const auto &c : cases) {
-    const BITMAPINFOHEADER h = header(c.fourcc, c.w, c.h);
+    const BITMAPINFOHEADER h = yuvHeader(c.fourcc, c.w, c.h);
     QVYUVPLANES p;
     std::memset(&p, 0x5A, sizeof p);
     EXPECT_EQ(QvYUVImageBytesAndOffsets(&h, &p), c.bytes) << std::hex << c.fourcc << std::dec << " " << c.w;

@@ -6,17 +6,7 @@
 
 #include "video/yuv_layout.h"
 #include "video/yuv_repack.h"
-
-namespace {
-BITMAPINFOHEADER yuvHeader(DWORD fourcc, LONG w, LONG h) {
-  BITMAPINFOHEADER b{};
-  b.biSize = 40;
-  b.biWidth = w;
-  b.biHeight = h;
-  b.biCompression = fourcc;
-  return b;
-}
-}  // namespace
+#include "tests/video/yuv_header.h"
 
 TEST(YuvRepackSweep, PlanarToYV12AndUYVYAtEverySmallSize) {
   const DWORD from[] = {MAKEFOURCC('I', '4', '2', '0'), MAKEFOURCC('I', 'Y', 'U', 'V')};

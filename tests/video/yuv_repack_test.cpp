@@ -3,24 +3,16 @@
 #include <vector>
 
 #include "video/yuv_repack.h"
+#include "tests/video/yuv_header.h"
 
 namespace {
-
-BITMAPINFOHEADER header(DWORD fourcc, LONG w, LONG h) {
-  BITMAPINFOHEADER b{};
-  b.biSize = 40;
-  b.biWidth = w;
-  b.biHeight = h;
-  b.biCompression = fourcc;
-  return b;
-}
 
 const DWORD kI420 = MAKEFOURCC('I', '4', '2', '0'), kYV12 = MAKEFOURCC('Y', 'V', '1', '2'),
             kUYVY = MAKEFOURCC('U', 'Y', 'V', 'Y');
 
 // A 4 x 4 I420 image: luma 0..15, U plane 100..103, V plane 200..203.
 struct I420 {
-  BITMAPINFOHEADER h = header(kI420, 4, 4);
+  BITMAPINFOHEADER h = yuvHeader(kI420, 4, 4);
   QVYUVPLANES p;
   std::vector<BYTE> bytes;
   I420() {
@@ -39,7 +31,7 @@ DWORD v210Word(int a, int b, int c) { return (DWORD)a | ((DWORD)b << 10) | ((DWO
 
 TEST(YuvRepack, I420ToYV12SwapsTheChromaPlanes) {
   I420 src;
-  BITMAPINFOHEADER dh = header(kYV12, 4, 4);
+  BITMAPINFOHEADER dh = yuvHeader(kYV12, 4, 4);
   QVYUVPLANES dp;
   std::vector<BYTE> dst(QvYUVImageBytesAndOffsets(&dh, &dp), 0xEE);
   ASSERT_EQ(dst.size(), 24u);
@@ -51,7 +43,7 @@ TEST(YuvRepack, I420ToYV12SwapsTheChromaPlanes) {
 
 TEST(YuvRepack, I420ToUYVY) {
   I420 src;
-  BITMAPINFOHEADER dh = header(kUYVY, 4, 4);
+  BITMAPINFOHEADER dh = yuvHeader(kUYVY, 4, 4);
   QVYUVPLANES dp;
   std::vector<BYTE> dst(QvYUVImageBytesAndOffsets(&dh, &dp), 0xEE);
   EXPECT_EQ(QvYUV_YUVToYUV(&dh, dst.data(), &dp, &src.h, src.bytes.data(), &src.p), S_OK);
@@ -65,7 +57,7 @@ TEST(YuvRepack, I420ToUYVY) {
 
 TEST(YuvRepack, OtherPairsAndNullArguments) {
   I420 src;
-  BITMAPINFOHEADER yv12 = header(kYV12, 4, 4), i420 = src.h;
+  BITMAPINFOHEADER yv12 = yuvHeader(kYV12, 4, 4), i420 = src.h;
   QVYUVPLANES p;
   QvYUVImageBytesAndOffsets(&yv12, &p);
   std::vector<BYTE> dst(24, 0xEE);
