@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 
 #include "effect/stereoscopic3d_adjust_names.h"
 #include "tests/effect/alignment_check.h"
 #include "tests/effect/bundle_host.h"
 #include "tests/effect/pinned_clock.h"
 #include "tests/effect/stereo_pair.h"
+#include "tests/host/command_output.h"
 
 namespace {
 
@@ -455,11 +455,6 @@ TEST_F(AutoAlignTest, CropIsEnabledExactlyWhileAutoCropIsOff) {
 // the runtime's worker threads, parked after the optimiser's steps, must survive the
 // module's unloading (tests/effect/unload_host).
 TEST(AutoAlignHostProgram, UnloadsTheModuleSafelyAfterAutoAlign) {
-  FILE *program = popen(QV_UNLOAD_HOST " 2>&1", "r");
-  ASSERT_NE(program, nullptr);
-  std::string output;
-  char chunk[256];
-  while (size_t n = std::fread(chunk, 1, sizeof chunk, program)) output.append(chunk, n);
-  const int status = pclose(program);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << output;
+  const ofxtest::CommandOutcome program = ofxtest::runCommand(QV_UNLOAD_HOST " 2>&1");
+  EXPECT_EQ(program.status, 0) << program.output;
 }

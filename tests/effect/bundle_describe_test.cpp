@@ -11,20 +11,11 @@
 #include "tests/effect/bundle_host.h"
 #include "tests/effect/expected_description.h"
 #include "tests/host/opencl_host.h"
+#include "tests/host/command_output.h"
 
 using effecttest::BundleHost;
 
 namespace {
-
-std::string run(const std::string &command) {
-  std::string out;
-  if (FILE *pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
 
 // The writes of describe: the effect's flags, in the order of the description.
 std::vector<Write> expectedDescribeWrites(const std::string &set, bool openCL) {
@@ -85,7 +76,7 @@ TEST(Bundle, OnePluginWithItsRecord) {
 }
 
 TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
-  const std::string symbols = run(std::string("nm -D --defined-only ") + QV_EFFECT_BUNDLE);
+  const std::string symbols = ofxtest::runCommand(std::string("nm -D --defined-only ") + QV_EFFECT_BUNDLE).output;
   std::set<std::string> names;
   size_t start = 0;
   while (start < symbols.size()) {

@@ -12,20 +12,11 @@
 #include "tests/ofx-support/layer_host.h"
 #include "tests/ofx-support/plugin/test_plugin_script.h"
 #include "tests/ofx-support/record_checks.h"
+#include "tests/host/command_output.h"
 
 using ofxtest::PluginBinary;
 
 namespace {
-std::string run(const std::string &command) {
-  std::string out;
-  if (FILE *pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
 // Loads the binary, hands it the host and loads plug-in 0.
 class BinaryTest : public testing::Test {
  protected:
@@ -57,7 +48,7 @@ class BinaryTest : public testing::Test {
 }  // namespace
 
 TEST(PluginBinaryExports, OnlyTheTwoEntryPointsLeaveTheBinary) {
-  const std::string symbols = run(std::string(OFXTEST_NM) + " -D --defined-only " + OFXTEST_PLUGIN_BINARY);
+  const std::string symbols = ofxtest::runCommand(std::string(OFXTEST_NM) + " -D --defined-only " + OFXTEST_PLUGIN_BINARY).output;
   std::set<std::string> names;
   std::size_t start = 0;
   while (start < symbols.size()) {
@@ -68,7 +59,7 @@ TEST(PluginBinaryExports, OnlyTheTwoEntryPointsLeaveTheBinary) {
     if (space != std::string::npos) names.insert(line.substr(space + 1));
   }
   EXPECT_EQ(names, (std::set<std::string>{"OfxGetNumberOfPlugins", "OfxGetPlugin"})) << symbols;
-  const std::string demangled = run(std::string(OFXTEST_NM) + " -D -C --defined-only " + OFXTEST_PLUGIN_BINARY);
+  const std::string demangled = ofxtest::runCommand(std::string(OFXTEST_NM) + " -D -C --defined-only " + OFXTEST_PLUGIN_BINARY).output;
   for (const char *banned : {"operator new", "operator delete", "cv::", "_Znw", "_Zna", "_Zdl", "_Zda"})
     EXPECT_EQ(demangled.find(banned), std::string::npos) << banned;
 }
