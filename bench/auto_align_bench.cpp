@@ -37,8 +37,8 @@ struct Pair {
 
 // Feature tracking, the first half of the analysis: analysis pictures, corners,
 // sub-pixel refinement, optical flow and pair selection. Answers the analysis size.
-cv::Size trackFeatures(const cv::Mat &left, const cv::Mat &right, std::vector<cv::Point2d> &leftPoints,
-                       std::vector<cv::Point2d> &rightPoints) {
+cv::Size trackFeatures(const cv::Mat& left, const cv::Mat& right, std::vector<cv::Point2d>& leftPoints,
+                       std::vector<cv::Point2d>& rightPoints) {
   cv::Mat l, r;
   makeAnalysisPictures(stereotest::header(left), stereotest::header(right), 0, 0, l, r);
   std::vector<cv::Point2f> corners = findCorners(l), tracked;
@@ -51,7 +51,7 @@ cv::Size trackFeatures(const cv::Mat &left, const cv::Mat &right, std::vector<cv
 }
 
 // The pair at 1920 x 1080 and the matches that feature tracking finds in it.
-const Pair &pair() {
+const Pair& pair() {
   static const Pair p = [] {
     Pair q;
     const cv::Size hd(1920, 1080);
@@ -72,8 +72,8 @@ struct Silent : AutoCorrectReporter {
   void couldNotAutoCorrect() override {}
 };
 
-void BM_FeatureTracking(benchmark::State &state) {
-  const Pair &p = pair();
+void BM_FeatureTracking(benchmark::State& state) {
+  const Pair& p = pair();
   std::vector<cv::Point2d> l, r;
   for (auto _ : state) {
     trackFeatures(p.left, p.right, l, r);
@@ -84,8 +84,8 @@ void BM_FeatureTracking(benchmark::State &state) {
 BENCHMARK(BM_FeatureTracking)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole fit as Auto Align runs it (clock-seeded, up to 30 steps), and the steps taken.
-void BM_Optimiser(benchmark::State &state) {
-  const Pair &p = pair();
+void BM_Optimiser(benchmark::State& state) {
+  const Pair& p = pair();
   double steps = 0, runs = 0;
   struct Counting : Silent {
     int updates = 0;
@@ -94,8 +94,7 @@ void BM_Optimiser(benchmark::State &state) {
   for (auto _ : state) {
     Counting counting;
     AutoCorrectResult result;
-    benchmark::DoNotOptimize(
-        fitSettings(p.leftPoints, p.rightPoints, p.analysis, true, counting, result));
+    benchmark::DoNotOptimize(fitSettings(p.leftPoints, p.rightPoints, p.analysis, true, counting, result));
     steps += counting.updates - 1;  // the last update is the closing 1.0
     runs += 1;
   }
@@ -105,40 +104,39 @@ void BM_Optimiser(benchmark::State &state) {
 BENCHMARK(BM_Optimiser)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole analysis from the two views to the settings.
-void BM_AutoCorrectSettings(benchmark::State &state) {
-  const Pair &p = pair();
+void BM_AutoCorrectSettings(benchmark::State& state) {
+  const Pair& p = pair();
   Silent silent;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(autoCorrectSettings(stereotest::header(p.left),
-                                                 stereotest::header(p.right), 0, 0, true, silent));
+    benchmark::DoNotOptimize(
+        autoCorrectSettings(stereotest::header(p.left), stereotest::header(p.right), 0, 0, true, silent));
   }
 }
 BENCHMARK(BM_AutoCorrectSettings)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One swarm step over the tracked pairs: 1600 evaluations on all threads. The counter
 // is wall time x threads / (1600 x pairs).
-void BM_EvaluationPerPair(benchmark::State &state) {
-  const Pair &p = pair();
-  auto solver = std::make_unique<AutoCorrectSettingsSolver>(
-      p.leftPoints, p.rightPoints, p.analysis.width, p.analysis.height, true,
-      gridRows(p.analysis), gridColumns(p.analysis), QvRand_Create(1));
+void BM_EvaluationPerPair(benchmark::State& state) {
+  const Pair& p = pair();
+  auto solver = std::make_unique<AutoCorrectSettingsSolver>(p.leftPoints, p.rightPoints, p.analysis.width,
+                                                            p.analysis.height, true, gridRows(p.analysis),
+                                                            gridColumns(p.analysis), QvRand_Create(1));
   timeSwarmSteps(state, *solver, p.leftPoints.size());
 }
 BENCHMARK(BM_EvaluationPerPair)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The Auto Align button pressed on the same pair, through the bundle in a host.
-void BM_AutoAlignThroughTheBundle(benchmark::State &state) {
-  const Pair &p = pair();
+void BM_AutoAlignThroughTheBundle(benchmark::State& state) {
+  const Pair& p = pair();
   s3d::StereoHost host;
   std::string error;
   std::shared_ptr<ofxtest::PixelBuffer> views[2];
-  const cv::Mat *mats[2] = {&p.left, &p.right};
+  const cv::Mat* mats[2] = {&p.left, &p.right};
   for (int v = 0; v < 2; ++v) {
     ofxtest::ImageFormat format;
     format.bounds = {0, 0, mats[v]->cols, mats[v]->rows};
     views[v] = std::make_shared<ofxtest::PixelBuffer>(format);
-    for (int r = 0; r < mats[v]->rows; ++r)
-      std::memcpy(views[v]->pixel(0, r), mats[v]->ptr(r), mats[v]->cols * 4);
+    for (int r = 0; r < mats[v]->rows; ++r) std::memcpy(views[v]->pixel(0, r), mats[v]->ptr(r), mats[v]->cols * 4);
   }
   if (!host.open(s3d::defaultBundlePath(), s3d::kEffectIdentifier, error) ||
       !host.setViews(views[0], views[1], error)) {
@@ -158,9 +156,9 @@ BENCHMARK(BM_AutoAlignThroughTheBundle)->Unit(benchmark::kMillisecond)->UseRealT
 class Reporter : public benchmark::ConsoleReporter {
  public:
   // With repetitions the median stands for the benchmark, else its one run.
-  void ReportRuns(const std::vector<Run> &runs) override {
+  void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs) {
+    for (const Run& run : runs) {
       if (run.error_occurred) continue;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
         medians_[run.run_name.str()] = run.GetAdjustedRealTime();
@@ -170,7 +168,7 @@ class Reporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const auto &[name, time] : medians_) times_[name] = time;
+    for (const auto& [name, time] : medians_) times_[name] = time;
     const auto tracking = times_.find("BM_FeatureTracking/real_time");
     const auto optimiser = times_.find("BM_Optimiser/real_time");
     if (tracking != times_.end() && optimiser != times_.end() && tracking->second > 0)
@@ -184,7 +182,7 @@ class Reporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

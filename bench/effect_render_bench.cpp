@@ -49,9 +49,9 @@ double processCpuSeconds() {
 struct Setup {
   HostThreadPool pool;
   effecttest::BundleHost host{QV_EFFECT_BUNDLE};
-  ofxtest::HostEffectInstance *instance = nullptr;
+  ofxtest::HostEffectInstance* instance = nullptr;
   std::shared_ptr<ofxtest::PixelBuffer> src, dst;
-  Setup(const Road &road, int w, int h, unsigned int threads) : pool(threads) {
+  Setup(const Road& road, int w, int h, unsigned int threads) : pool(threads) {
     host.host.provideSuite(kOfxMultiThreadSuite, 1, pool.suite());
     instance = &host.makeInstance();
     src = noiseFrame(road.floats, w, h, 7);
@@ -60,8 +60,8 @@ struct Setup {
   }
 };
 
-void render(benchmark::State &state, bool oneBand) {
-  const Road &road = kRoads[state.range(0)];
+void render(benchmark::State& state, bool oneBand) {
+  const Road& road = kRoads[state.range(0)];
   const int w = (int)state.range(1), h = (int)state.range(2);
   Setup setup(road, w, h, oneBand ? 1 : (unsigned)omp_get_num_procs());
   effecttest::RenderRequest request;
@@ -80,13 +80,13 @@ void render(benchmark::State &state, bool oneBand) {
   state.SetItemsProcessed(state.iterations() * (int64_t)w * h);
 }
 
-void Qv(benchmark::State &state) { render(state, false); }
-void QvOneBand(benchmark::State &state) { render(state, true); }
+void Qv(benchmark::State& state) { render(state, false); }
+void QvOneBand(benchmark::State& state) { render(state, true); }
 
 // The same geometry as the bundle's warp road: the left eye's matrix moved to pixel
 // centres on whole numbers.
-void OpenCV(benchmark::State &state) {
-  const Road &road = kRoads[state.range(0)];
+void OpenCV(benchmark::State& state) {
+  const Road& road = kRoads[state.range(0)];
   const int w = (int)state.range(1), h = (int)state.range(2);
   const int type = road.floats ? CV_32FC4 : CV_8UC4;
   auto src = noiseFrame(road.floats, w, h, 7), dst = noiseFrame(road.floats, w, h, 11);
@@ -95,8 +95,7 @@ void OpenCV(benchmark::State &state) {
   cv::Matx33d a, b;
   computeEyeTransformPair(w, h, 0, 0, (float)road.rotation, (float)road.keystone, (float)road.zoom,
                           (float)road.vertical, (float)road.horizontal, 0, false, a, b);
-  const cv::Matx33d m =
-      cv::Matx33d(1, 0, -0.5, 0, 1, -0.5, 0, 0, 1) * a * cv::Matx33d(1, 0, 0.5, 0, 1, 0.5, 0, 0, 1);
+  const cv::Matx33d m = cv::Matx33d(1, 0, -0.5, 0, 1, -0.5, 0, 0, 1) * a * cv::Matx33d(1, 0, 0.5, 0, 1, 0.5, 0, 0, 1);
   double cpu = 0;
   for (auto _ : state) {
     const double before = processCpuSeconds();
@@ -117,7 +116,7 @@ BENCHMARK(OpenCV)->Apply(benchroads::renderCases);
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::printf("roads: 0 fast (8-bit), 1 affine (float), 2 perspective (float); %d processors\n", omp_get_num_procs());
   RatioReporter reporter("OpenCV");

@@ -1,7 +1,7 @@
 #include "host_thread_pool.h"
 
 namespace {
-HostThreadPool *current = nullptr;
+HostThreadPool* current = nullptr;
 thread_local unsigned int threadIndex = 0;
 thread_local bool spawned = false;
 }  // namespace
@@ -18,12 +18,12 @@ HostThreadPool::~HostThreadPool() {
     stop_ = true;
   }
   start_.notify_all();
-  for (std::thread &t : workers_) t.join();
+  for (std::thread& t : workers_) t.join();
   if (current == this) current = nullptr;
 }
 
 // Runs shares of the current job until none is left; the lock is held on entry and exit.
-void HostThreadPool::takeShares(std::unique_lock<std::mutex> &lock) {
+void HostThreadPool::takeShares(std::unique_lock<std::mutex>& lock) {
   while (next_ < shares_) {
     const unsigned int share = next_++, shares = shares_;
     ++running_;
@@ -48,7 +48,7 @@ void HostThreadPool::work(unsigned int) {
   }
 }
 
-OfxStatus HostThreadPool::run(OfxThreadFunctionV1 *func, unsigned int shares, void *arg) {
+OfxStatus HostThreadPool::run(OfxThreadFunctionV1* func, unsigned int shares, void* arg) {
   std::unique_lock<std::mutex> lock(mutex_);
   func_ = func;
   arg_ = arg;
@@ -63,35 +63,35 @@ OfxStatus HostThreadPool::run(OfxThreadFunctionV1 *func, unsigned int shares, vo
   return kOfxStatOK;
 }
 
-OfxStatus HostThreadPool::multiThread(OfxThreadFunctionV1 *func, unsigned int nThreads, void *customArg) {
+OfxStatus HostThreadPool::multiThread(OfxThreadFunctionV1* func, unsigned int nThreads, void* customArg) {
   if (!func) return kOfxStatErrBadHandle;
   return current->run(func, nThreads, customArg);
 }
-OfxStatus HostThreadPool::numCPUs(unsigned int *n) {
+OfxStatus HostThreadPool::numCPUs(unsigned int* n) {
   *n = current->threads();
   return kOfxStatOK;
 }
-OfxStatus HostThreadPool::index(unsigned int *i) {
+OfxStatus HostThreadPool::index(unsigned int* i) {
   *i = threadIndex;
   return kOfxStatOK;
 }
 int HostThreadPool::isSpawned() { return spawned ? 1 : 0; }
-OfxStatus HostThreadPool::mutexCreate(OfxMutexHandle *mutex, int) {
+OfxStatus HostThreadPool::mutexCreate(OfxMutexHandle* mutex, int) {
   *mutex = reinterpret_cast<OfxMutexHandle>(new std::recursive_mutex);
   return kOfxStatOK;
 }
 OfxStatus HostThreadPool::mutexDestroy(const OfxMutexHandle mutex) {
-  delete reinterpret_cast<std::recursive_mutex *>(mutex);
+  delete reinterpret_cast<std::recursive_mutex*>(mutex);
   return kOfxStatOK;
 }
 OfxStatus HostThreadPool::mutexLock(const OfxMutexHandle mutex) {
-  reinterpret_cast<std::recursive_mutex *>(mutex)->lock();
+  reinterpret_cast<std::recursive_mutex*>(mutex)->lock();
   return kOfxStatOK;
 }
 OfxStatus HostThreadPool::mutexUnLock(const OfxMutexHandle mutex) {
-  reinterpret_cast<std::recursive_mutex *>(mutex)->unlock();
+  reinterpret_cast<std::recursive_mutex*>(mutex)->unlock();
   return kOfxStatOK;
 }
 OfxStatus HostThreadPool::mutexTryLock(const OfxMutexHandle mutex) {
-  return reinterpret_cast<std::recursive_mutex *>(mutex)->try_lock() ? kOfxStatOK : kOfxStatFailed;
+  return reinterpret_cast<std::recursive_mutex*>(mutex)->try_lock() ? kOfxStatOK : kOfxStatFailed;
 }

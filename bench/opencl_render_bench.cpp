@@ -40,12 +40,12 @@ using benchroads::Road;
 struct Setup {
   HostThreadPool pool;
   effecttest::BundleHost host{QV_EFFECT_BUNDLE, effecttest::BundleHost::OpenCLProgramSuite::Offered};
-  ofxtest::OpenCLHost &opencl = host.host.extension<ofxtest::OpenCLHost>();
-  ofxtest::HostEffectInstance *instance = nullptr;
+  ofxtest::OpenCLHost& opencl = host.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::HostEffectInstance* instance = nullptr;
   std::shared_ptr<ofxtest::PixelBuffer> src, dst;
   effecttest::RenderRequest request;
 
-  Setup(const Road &road, int w, int h, bool openCL) : pool((unsigned)omp_get_num_procs()) {
+  Setup(const Road& road, int w, int h, bool openCL) : pool((unsigned)omp_get_num_procs()) {
     host.host.provideSuite(kOfxMultiThreadSuite, 1, pool.suite());
     instance = &host.makeInstance();
     src = noiseFrame(road.floats, w, h, 7);
@@ -60,21 +60,25 @@ struct Setup {
     }
   }
 
-  bool ready(benchmark::State &state) {
-    if (!host.loaded()) state.SkipWithError("no bundle");
-    else if (request.openCL && !opencl.ready()) state.SkipWithError("no OpenCL device");
-    else if (request.openCL && (!src->openCLImage || !dst->openCLImage)) state.SkipWithError("no OpenCL images");
-    else return true;
+  bool ready(benchmark::State& state) {
+    if (!host.loaded())
+      state.SkipWithError("no bundle");
+    else if (request.openCL && !opencl.ready())
+      state.SkipWithError("no OpenCL device");
+    else if (request.openCL && (!src->openCLImage || !dst->openCLImage))
+      state.SkipWithError("no OpenCL images");
+    else
+      return true;
     return false;
   }
 };
 
-void render(benchmark::State &state, bool openCL) {
-  const Road &road = kRoads[state.range(0)];
+void render(benchmark::State& state, bool openCL) {
+  const Road& road = kRoads[state.range(0)];
   const int w = (int)state.range(1), h = (int)state.range(2);
   Setup setup(road, w, h, openCL);
   if (!setup.ready(state)) return;
-  COpenCLBinding &cl = setup.opencl.binding();
+  COpenCLBinding& cl = setup.opencl.binding();
   for (auto _ : state) {
     if (setup.host.render(*setup.instance, setup.request) != kOfxStatOK) {
       state.SkipWithError("render failed");
@@ -89,15 +93,15 @@ void render(benchmark::State &state, bool openCL) {
   state.SetItemsProcessed(state.iterations() * (int64_t)w * h);
 }
 
-void Qv(benchmark::State &state) { render(state, true); }
-void CPU(benchmark::State &state) { render(state, false); }
+void Qv(benchmark::State& state) { render(state, true); }
+void CPU(benchmark::State& state) { render(state, false); }
 
 BENCHMARK(Qv)->Apply(benchroads::renderCases);
 BENCHMARK(CPU)->Apply(benchroads::renderCases);
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::printf("roads: 0 fast (8-bit), 1 affine (float), 2 perspective (float); %d processors\n", omp_get_num_procs());
   std::printf("Qv: the OpenCL render on the host's queue; CPU: the CPU render of the same frame\n");

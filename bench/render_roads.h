@@ -18,7 +18,7 @@ namespace benchroads {
 // the same values (cv::warpAffine); perspective: float with keystone and rotation
 // (cv::warpPerspective).
 struct Road {
-  const char *name;
+  const char* name;
   bool floats;
   double horizontal, vertical, zoom, keystone, rotation;
 };
@@ -35,21 +35,21 @@ inline std::shared_ptr<ofxtest::PixelBuffer> noiseFrame(bool floats, int w, int 
   format.bounds = {0, 0, w, h};
   auto frame = std::make_shared<ofxtest::PixelBuffer>(format);
   std::minstd_rand rng(seed);
-  std::vector<unsigned char> &bytes = frame->storage();
+  std::vector<unsigned char>& bytes = frame->storage();
   if (!floats) {
-    for (unsigned char &v : bytes) v = (unsigned char)(rng() >> 7);
+    for (unsigned char& v : bytes) v = (unsigned char)(rng() >> 7);
     return frame;
   }
-  float *values = reinterpret_cast<float *>(bytes.data());
+  float* values = reinterpret_cast<float*>(bytes.data());
   for (size_t i = 0; i < bytes.size() / 4; ++i) values[i] = (float)(rng() % 4096) / 4095.0f;
   return frame;
 }
 
 // Both clips described as the frames, the frames handed out, the road's values set
 // and AutoCrop off.
-inline void attachRoad(effecttest::BundleHost &host, ofxtest::HostEffectInstance &instance, const Road &road,
+inline void attachRoad(effecttest::BundleHost& host, ofxtest::HostEffectInstance& instance, const Road& road,
                        std::shared_ptr<ofxtest::PixelBuffer> src, std::shared_ptr<ofxtest::PixelBuffer> dst) {
-  for (const char *clip : {kClipSource, kClipOutput}) instance.clip(clip).describe(src->format());
+  for (const char* clip : {kClipSource, kClipOutput}) instance.clip(clip).describe(src->format());
   instance.clip(kClipSource).setImage(src);
   instance.clip(kClipOutput).setImage(dst);
   host.setParam(instance, kParamHorizontal, road.horizontal);
@@ -60,7 +60,7 @@ inline void attachRoad(effecttest::BundleHost &host, ofxtest::HostEffectInstance
   host.setParam(instance, kParamAutoCrop, 0);
 }
 
-inline void renderCases(benchmark::internal::Benchmark *b) {
+inline void renderCases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"road", "w", "h"});
   for (int road = 0; road < 3; ++road) {
     b->Args({road, 1920, 1080});

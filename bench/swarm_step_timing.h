@@ -11,7 +11,7 @@
 
 #include "effect/settings_solver.h"
 
-inline void timeSwarmSteps(benchmark::State &state, AutoCorrectSettingsSolver &solver, std::size_t pairs) {
+inline void timeSwarmSteps(benchmark::State& state, AutoCorrectSettingsSolver& solver, std::size_t pairs) {
   const int threads = omp_get_max_threads();
   double seconds = 0;
   for (auto _ : state) {
@@ -20,5 +20,6 @@ inline void timeSwarmSteps(benchmark::State &state, AutoCorrectSettingsSolver &s
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["threads"] = threads;
-  state.counters["ns_per_pair_thread"] = seconds * 1e9 * threads / (double(state.iterations()) * 1600.0 * double(pairs));
+  state.counters["ns_per_pair_thread"] =
+      seconds * 1e9 * threads / (double(state.iterations()) * 1600.0 * double(pairs));
 }

@@ -17,9 +17,9 @@
 
 #include "dib/copy_param.h"
 
-HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM *param);
-HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM *param);
-HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM *param);
+HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM* param);
+HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM* param);
+HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM* param);
 
 // The 2.14 source step between the first and the last pixel of a scaled axis, formed in
 // 64 bits: the first and last destination pixels take the first and last source pixels.
@@ -36,16 +36,15 @@ inline LONGLONG QvCopyStep(LONG recordStep, LONG source, LONG destination) {
 
 // An exchange record for the pair of a prepared copy, with both colour tables and the
 // destination's inverse colour map; the caller frees its curves (QvXchgFreeCurves).
-void QvCopyExchange(QVXCHG *x, const QVDIBCOPYPARAM *param);
-void QvXchgFreeCurves(QVXCHG *x);
+void QvCopyExchange(QVXCHG* x, const QVDIBCOPYPARAM* param);
+void QvXchgFreeCurves(QVXCHG* x);
 
 // Reads the source pixel at the 2.14 column position pos of a row with reader: the
 // cursor at column pos >> 14 (pixels of bitsPerPixel bits), the x fraction pos & 0x3FFF.
-inline void QvCopyReadAt(QVXCHG *x, BYTE *row, LONGLONG pos, DWORD bitsPerPixel, QVXCHGPROC reader) {
+inline void QvCopyReadAt(QVXCHG* x, BYTE* row, LONGLONG pos, DWORD bitsPerPixel, QVXCHGPROC reader) {
   const LONGLONG bit = (pos >> 14) * (LONGLONG)bitsPerPixel;
   x->pSrc = row + (bit >> 3);
   x->srcBit = (INT)(bit & 7);
   x->fracX = (INT)(pos & 0x3FFF);
   reader(x);
 }
-

@@ -15,7 +15,7 @@ namespace {
 
 struct Edges {
   bool left, right, top, bottom;
-  LONGLONG w;                          // feather width, in the pixels the strengths count
+  LONGLONG w;                             // feather width, in the pixels the strengths count
   LONGLONG mLeft, mTop, mRight, mBottom;  // how far the rectangle was cut, same pixels
 };
 
@@ -31,8 +31,8 @@ inline LONGLONG strength(LONGLONG i, LONGLONG n, LONGLONG w, bool lo, LONGLONG m
 // Moves the new pixel in X's slot 0 toward the old destination pixel under X's
 // cursor, keeping (k x scale) / 65536 of the old value.
 struct Feather {
-  QVXCHG *x;
-  QVXCHG *old;  // reads the destination's pixels; at 8 or 16 bits it holds the blend
+  QVXCHG* x;
+  QVXCHG* old;  // reads the destination's pixels; at 8 or 16 bits it holds the blend
   LONGLONG scale;
 
   void apply(LONGLONG k) {
@@ -56,7 +56,7 @@ struct Feather {
 
 }  // namespace
 
-HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM *p) {
+HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM* p) {
   const QVPIXELTYPE srcType = QvGetPixelType(p->srcHeader), dstType = QvGetPixelType(p->dstHeader);
   QVXCHG x, y;
   QvCopyExchange(&x, p);
@@ -74,15 +74,15 @@ HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM *p) {
   y.pSrcColors = p->dstPalette;
 
   const DWORD f = p->flags;
-  Edges e = {(f & QVDIB_EDGELEFT) != 0, (f & QVDIB_EDGERIGHT) != 0, (f & QVDIB_EDGETOP) != 0,
-             (f & QVDIB_EDGEBOTTOM) != 0, (LONGLONG)x.edgeWidth, p->srcMargins.left, p->srcMargins.top,
-             p->srcMargins.right, p->srcMargins.bottom};
+  Edges e = {(f & QVDIB_EDGELEFT) != 0,   (f & QVDIB_EDGERIGHT) != 0, (f & QVDIB_EDGETOP) != 0,
+             (f & QVDIB_EDGEBOTTOM) != 0, (LONGLONG)x.edgeWidth,      p->srcMargins.left,
+             p->srcMargins.top,           p->srcMargins.right,        p->srcMargins.bottom};
   const DWORD srcBits = QvGetPixelBitsPerChannel(srcType, nullptr);
 
   if (!p->scaling) {
     Feather feather = {&x, &y, e.w ? 65535 / (e.w + 1) : 0};
     for (LONG r = 0; r < p->srcHeight; ++r) {
-      x.pSrc = const_cast<BYTE *>(p->srcFirstRow) + (ptrdiff_t)r * p->srcStride;
+      x.pSrc = const_cast<BYTE*>(p->srcFirstRow) + (ptrdiff_t)r * p->srcStride;
       x.srcBit = p->srcBitOffset;
       x.pDst = p->dstFirstRow + (ptrdiff_t)r * p->dstStride;
       x.dstBit = p->dstBitOffset;
@@ -108,12 +108,12 @@ HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM *p) {
     Feather feather = {&x, &y, w ? 65535 / (w + 1) : 0};
     const LONG sw = p->srcWidth, sh = p->srcHeight;
     const QVXCHGPROC interpolate = sw == 1 ? x.pfnReadLinear : x.pfnReadBilinear;
-    BYTE *srcRow = nullptr;
+    BYTE* srcRow = nullptr;
     auto readAt = [&](LONGLONG pos, QVXCHGPROC reader) { QvCopyReadAt(&x, srcRow, pos, srcBits, reader); };
     LONGLONG yPos = p->originY;
     for (LONG j = 0; j < p->dstHeight; ++j, yPos += stepY) {
       const LONGLONG v = yPos >> 14;
-      srcRow = const_cast<BYTE *>(p->srcFirstRow) + (ptrdiff_t)v * p->srcStride;
+      srcRow = const_cast<BYTE*>(p->srcFirstRow) + (ptrdiff_t)v * p->srcStride;
       x.srcPitch = (sh == 1 || j == p->dstHeight - 1) ? 0 : p->srcStride;
       x.fracY = (INT)(yPos & 0x3FFF);
       x.pDst = p->dstFirstRow + (ptrdiff_t)j * p->dstStride;

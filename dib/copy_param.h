@@ -13,15 +13,15 @@
 
 // Strides are signed here: a negative stride walks the rows downward in memory.
 typedef struct tagQVDIBCOPYPARAM {
-  DWORD scaling;            // 1 when the clipped source and destination sizes differ
-  LONG originX, originY;    // 2.14, 0
-  LONG stepX, stepY;        // 2.14 source step per destination pixel
+  DWORD scaling;          // 1 when the clipped source and destination sizes differ
+  LONG originX, originY;  // 2.14, 0
+  LONG stepX, stepY;      // 2.14 source step per destination pixel
   const BITMAPINFOHEADER* dstHeader;
   DOUBLE dstGamma;
   BYTE* dstBits;
-  BYTE* dstFirstRow;        // lowest-addressed byte of the clipped rectangle
-  LONG dstBitOffset;        // bit of the rectangle's left pixel within that byte
-  RECT dstRect;             // clipped
+  BYTE* dstFirstRow;  // lowest-addressed byte of the clipped rectangle
+  LONG dstBitOffset;  // bit of the rectangle's left pixel within that byte
+  RECT dstRect;       // clipped
   LONG dstWidth, dstHeight;
   LONG dstStride;
   RGBQUAD* dstPalette;
@@ -35,8 +35,8 @@ typedef struct tagQVDIBCOPYPARAM {
   LONG srcStride;
   const RGBQUAD* srcPalette;
   QVCOLORQUANTIZER* inverseMap;  // a palette destination's, else null
-  RECT srcMargins;          // how far the source rectangle was cut at left, top, right, bottom
-  DWORD flags;              // the copy flags as passed
+  RECT srcMargins;               // how far the source rectangle was cut at left, top, right, bottom
+  DWORD flags;                   // the copy flags as passed
 } QVDIBCOPYPARAM;
 
 // Prepares a whole-pixel generic copy. 1 when the record is ready; 0 when there is

@@ -8,7 +8,7 @@ bool isBgra(QVPIXELTYPE t) { return t == QVPIXELTYPE_RGB32 || t == QVPIXELTYPE_R
 
 // Chooses the row loop of an unscaled copy and builds the tables it reads. Null when
 // the pair has none and goes through the exchange engine.
-QvCopyRowsProc chooseRows(QVXCHG &x, QVPIXELTYPE dst, QVPIXELTYPE src, DWORD quality, const QVGAMMACURVE **curve) {
+QvCopyRowsProc chooseRows(QVXCHG& x, QVPIXELTYPE dst, QVPIXELTYPE src, DWORD quality, const QVGAMMACURVE** curve) {
   const bool floatGamma = QvGammaCurve_IsNotIdentity(&x.srcCurve) != 0;
   const bool intGamma = QvGammaCurve_IsNotIdentity(&x.dstCurve) != 0;
   if (src == QVPIXELTYPE_RGBAFLOAT && (isBgra(dst) || dst == QVPIXELTYPE_RGB24)) {
@@ -40,9 +40,9 @@ QvCopyRowsProc chooseRows(QVXCHG &x, QVPIXELTYPE dst, QVPIXELTYPE src, DWORD qua
 }
 
 // The exchange engine in the calling thread, four pixels a call where it can.
-void exchangeRows(QVXCHG &x, const QVDIBCOPYPARAM &p) {
+void exchangeRows(QVXCHG& x, const QVDIBCOPYPARAM& p) {
   for (LONG r = 0; r < p.srcHeight; ++r) {
-    x.pSrc = const_cast<BYTE *>(p.srcFirstRow) + (ptrdiff_t)r * p.srcStride;
+    x.pSrc = const_cast<BYTE*>(p.srcFirstRow) + (ptrdiff_t)r * p.srcStride;
     x.srcBit = p.srcBitOffset;
     x.pDst = p.dstFirstRow + (ptrdiff_t)r * p.dstStride;
     x.dstBit = p.dstBitOffset;
@@ -60,7 +60,7 @@ void exchangeRows(QVXCHG &x, const QVDIBCOPYPARAM &p) {
 // The sampling loop of a scaled copy, in the calling thread. Rows and columns run
 // from the rectangles' first pixels in memory order; the last destination row and
 // column always read the source's last row and column.
-void scaleRows(QVXCHG &x, const QVDIBCOPYPARAM &p, DWORD srcBits) {
+void scaleRows(QVXCHG& x, const QVDIBCOPYPARAM& p, DWORD srcBits) {
   const LONG sw = p.srcWidth, sh = p.srcHeight, dw = p.dstWidth, dh = p.dstHeight;
   LONGLONG stepX = QvCopyStep(p.stepX, sw, dw), stepY = QvCopyStep(p.stepY, sh, dh);
   if ((p.flags & QVDIB_QUALITYMASK) < 3) {
@@ -70,7 +70,7 @@ void scaleRows(QVXCHG &x, const QVDIBCOPYPARAM &p, DWORD srcBits) {
   }
   const QVXCHGPROC interpolate = sw == 1 ? x.pfnReadLinear : x.pfnReadBilinear;
   LONG pitch = sh == 1 ? 0 : p.srcStride;
-  BYTE *srcRow = nullptr;
+  BYTE* srcRow = nullptr;
   auto readAt = [&](LONGLONG pos, QVXCHGPROC reader) { QvCopyReadAt(&x, srcRow, pos, srcBits, reader); };
 
   LONGLONG y = p.originY;
@@ -80,7 +80,7 @@ void scaleRows(QVXCHG &x, const QVDIBCOPYPARAM &p, DWORD srcBits) {
       row = sh - 1;
       pitch = 0;
     }
-    srcRow = const_cast<BYTE *>(p.srcFirstRow) + (ptrdiff_t)row * p.srcStride;
+    srcRow = const_cast<BYTE*>(p.srcFirstRow) + (ptrdiff_t)row * p.srcStride;
     x.srcPitch = pitch;
     x.fracY = (INT)(y & 0x3FFF);
     x.pDst = p.dstFirstRow + (ptrdiff_t)(j - 1) * p.dstStride;
@@ -107,7 +107,7 @@ void scaleRows(QVXCHG &x, const QVDIBCOPYPARAM &p, DWORD srcBits) {
 
 }  // namespace
 
-void QvCopyExchange(QVXCHG *x, const QVDIBCOPYPARAM *p) {
+void QvCopyExchange(QVXCHG* x, const QVDIBCOPYPARAM* p) {
   QvXCHGGetFunctionPointers(QvGetPixelType(p->dstHeader), QvGetPixelType(p->srcHeader), p->flags, x, nullptr,
                             p->dstGamma, p->srcGamma);
   x->pSrcColors = p->srcPalette;
@@ -115,12 +115,12 @@ void QvCopyExchange(QVXCHG *x, const QVDIBCOPYPARAM *p) {
   x->pInverseMap = p->inverseMap;
 }
 
-void QvXchgFreeCurves(QVXCHG *x) {
+void QvXchgFreeCurves(QVXCHG* x) {
   QvGammaCurve_Free(&x->srcCurve);
   QvGammaCurve_Free(&x->dstCurve);
 }
 
-HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM *p) {
+HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM* p) {
   const QVPIXELTYPE srcType = QvGetPixelType(p->srcHeader), dstType = QvGetPixelType(p->dstHeader);
   const DWORD srcBits = QvGetPixelBitsPerChannel(srcType, nullptr);
   QVXCHG x;
@@ -128,10 +128,10 @@ HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM *p) {
   if (p->scaling) {
     scaleRows(x, *p, srcBits);
   } else {
-    const QVGAMMACURVE *curve = nullptr;
+    const QVGAMMACURVE* curve = nullptr;
     const QvCopyRowsProc rows = chooseRows(x, dstType, srcType, p->flags & QVDIB_QUALITYMASK, &curve);
-    const QvCopyRowsJob job = {p->srcHeight, p->srcWidth, p->dstFirstRow, p->dstStride, p->srcFirstRow,
-                               p->srcStride, curve};
+    const QvCopyRowsJob job = {p->srcHeight,   p->srcWidth,  p->dstFirstRow, p->dstStride,
+                               p->srcFirstRow, p->srcStride, curve};
     if (rows)
       rows(job);
     else if (srcType == dstType && srcBits > 8)

@@ -12,27 +12,25 @@
 namespace {
 
 // Product of a 2.14 step and a 2.14 coverage, in double precision, truncated.
-inline LONGLONG part(LONGLONG step, LONGLONG coverage) {
-  return (LONGLONG)((double)step * (double)coverage / 16384.0);
-}
+inline LONGLONG part(LONGLONG step, LONGLONG coverage) { return (LONGLONG)((double)step * (double)coverage / 16384.0); }
 inline LONGLONG floor14(LONGLONG v) { return v >> 14; }
 inline LONGLONG ceil14(LONGLONG v) { return (v + 16383) >> 14; }
 
 struct Walk {
-  const QVSUBPIXELPARAM &p;
-  QVXCHG &a;  // source to destination
-  QVXCHG &b;  // reads the old destination pixels
+  const QVSUBPIXELPARAM& p;
+  QVXCHG& a;  // source to destination
+  QVXCHG& b;  // reads the old destination pixels
   DWORD srcBits, dstBits;
   BOOL sixteen, noBlend;
   QVXCHGPROC interpolate;
   LONGLONG lastCol, lastRow;
-  BYTE *srcRow = nullptr;
+  BYTE* srcRow = nullptr;
 
   // Points the source at row position y (its whole row and fraction); the next-row
   // offset is cut to 0 once the row reaches the last source row.
   void sourceRow(LONGLONG y) {
     const LONGLONG row = y >> 14;
-    srcRow = static_cast<BYTE *>(const_cast<void *>(p.srcBits)) + (ptrdiff_t)row * p.srcStride;
+    srcRow = static_cast<BYTE*>(const_cast<void*>(p.srcBits)) + (ptrdiff_t)row * p.srcStride;
     a.srcPitch = row >= lastRow ? 0 : p.srcStride;
     a.fracY = (INT)(y & 0x3FFF);
   }
@@ -57,7 +55,7 @@ struct Walk {
 
   void startRow(LONGLONG row, LONGLONG x0) {
     const LONGLONG bit = x0 * (LONGLONG)dstBits;
-    a.pDst = static_cast<BYTE *>(p.dstBits) + (ptrdiff_t)row * p.dstStride + (bit >> 3);
+    a.pDst = static_cast<BYTE*>(p.dstBits) + (ptrdiff_t)row * p.dstStride + (bit >> 3);
     a.dstBit = (INT)(bit & 7);
   }
 
@@ -108,7 +106,7 @@ struct Walk {
 
 }  // namespace
 
-HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM *p) {
+HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM* p) {
   const QVPIXELTYPE srcType = QvGetPixelType(p->srcHeader), dstType = QvGetPixelType(p->dstHeader);
   QVXCHG a, b;
   QvXCHGGetFunctionPointers(dstType, srcType, p->flags, &a, nullptr, p->dstGamma, p->srcGamma);

@@ -8,7 +8,7 @@
 namespace {
 
 // The image size of a new header, or false when it does not fit biSizeImage.
-bool imageSize(QVPIXELTYPE type, DWORD compression, DWORD bits, INT width, INT height, DWORD *size) {
+bool imageSize(QVPIXELTYPE type, DWORD compression, DWORD bits, INT width, INT height, DWORD* size) {
   switch (type) {
     case QVPIXELTYPE_UYVY:
     case QVPIXELTYPE_YUYV:
@@ -35,14 +35,14 @@ bool imageSize(QVPIXELTYPE type, DWORD compression, DWORD bits, INT width, INT h
   }
 }
 
-DWORD headerBytesOf(const BITMAPINFOHEADER *h) {
+DWORD headerBytesOf(const BITMAPINFOHEADER* h) {
   return h->biSize + (h->biCompression == BI_BITFIELDS ? 12 : 4 * h->biClrUsed);
 }
 
 }  // namespace
 
-HRESULT QvVideo_InitBitmapInfo(BITMAPINFOHEADER *header, QVPIXELTYPE type, INT width, INT height,
-                               const RGBQUAD *colours, INT colourCount, DWORD *imageBytes) {
+HRESULT QvVideo_InitBitmapInfo(BITMAPINFOHEADER* header, QVPIXELTYPE type, INT width, INT height,
+                               const RGBQUAD* colours, INT colourCount, DWORD* imageBytes) {
   if (imageBytes) *imageBytes = 0;
   DWORD compression = 0, masks[3] = {0, 0, 0};
   const DWORD bits = QvPixelTypeToBitAttribs(type, &compression, nullptr, 0, masks);
@@ -76,7 +76,7 @@ HRESULT QvVideo_InitBitmapInfo(BITMAPINFOHEADER *header, QVPIXELTYPE type, INT w
   header->biClrUsed = count;
   header->biClrImportant = 0;
 
-  BYTE *after = reinterpret_cast<BYTE *>(header) + sizeof(BITMAPINFOHEADER);
+  BYTE* after = reinterpret_cast<BYTE*>(header) + sizeof(BITMAPINFOHEADER);
   if (compression == BI_BITFIELDS)
     std::memcpy(after, masks, sizeof masks);
   else if (colours && count)
@@ -84,8 +84,8 @@ HRESULT QvVideo_InitBitmapInfo(BITMAPINFOHEADER *header, QVPIXELTYPE type, INT w
   return S_OK;
 }
 
-HRESULT QvDibInfo(DWORD *headerBytes, DWORD *imageBytes, BITMAPINFOHEADER *header, QVPIXELTYPE type, INT width,
-                  INT height, const RGBQUAD *colours, INT colourCount) {
+HRESULT QvDibInfo(DWORD* headerBytes, DWORD* imageBytes, BITMAPINFOHEADER* header, QVPIXELTYPE type, INT width,
+                  INT height, const RGBQUAD* colours, INT colourCount) {
   if (!headerBytes) {
     if (imageBytes) *imageBytes = 0;
     return E_INVALIDARG;
@@ -96,7 +96,7 @@ HRESULT QvDibInfo(DWORD *headerBytes, DWORD *imageBytes, BITMAPINFOHEADER *heade
   return S_OK;
 }
 
-HRESULT QvDibAlloc(void **dib, QVPIXELTYPE type, INT width, INT height, const RGBQUAD *colours, INT colourCount,
+HRESULT QvDibAlloc(void** dib, QVPIXELTYPE type, INT width, INT height, const RGBQUAD* colours, INT colourCount,
                    DWORD flags, UINT_PTR tag) {
   if (!dib) return E_INVALIDARG;
   *dib = nullptr;
@@ -114,7 +114,7 @@ HRESULT QvDibAlloc(void **dib, QVPIXELTYPE type, INT width, INT height, const RG
   const UINT mode = (flags & QVDIB_ALLOC_ZEROINIT) ? (GMEM_MOVEABLE | GMEM_ZEROINIT) : GMEM_MOVEABLE;
   HGLOBAL block = GlobalAlloc(mode, (SIZE_T)head + image);
   if (!block) return E_OUTOFMEMORY;
-  void *p = GlobalLock(block);
+  void* p = GlobalLock(block);
   if (!p) {
     GlobalFree(block);
     return E_OUTOFMEMORY;
@@ -124,7 +124,7 @@ HRESULT QvDibAlloc(void **dib, QVPIXELTYPE type, INT width, INT height, const RG
   return S_OK;
 }
 
-HRESULT QvDibFree(void *dib, DWORD flags) {
+HRESULT QvDibFree(void* dib, DWORD flags) {
   if (!dib) return S_OK;
   HGLOBAL block = GlobalHandle(dib);
   if (block) {
@@ -134,7 +134,7 @@ HRESULT QvDibFree(void *dib, DWORD flags) {
   return S_OK;
 }
 
-BOOL QvVideo_IsCompressed(const BITMAPINFOHEADER *header) {
+BOOL QvVideo_IsCompressed(const BITMAPINFOHEADER* header) {
   if (!header) return TRUE;
   switch (header->biCompression) {
     case BI_RGB:

@@ -21,28 +21,28 @@
 // first and to the image size on success.
 //   E_INVALIDARG  a null header, a code that names no layout, a negative width or
 //                 height, more than 256 colours, or an image larger than 4 GB
-QV_API HRESULT QvVideo_InitBitmapInfo(BITMAPINFOHEADER *header, QVPIXELTYPE type, INT width, INT height,
-                                      const RGBQUAD *colours, INT colourCount, DWORD *imageBytes);
+QV_API HRESULT QvVideo_InitBitmapInfo(BITMAPINFOHEADER* header, QVPIXELTYPE type, INT width, INT height,
+                                      const RGBQUAD* colours, INT colourCount, DWORD* imageBytes);
 
 // QvVideo_InitBitmapInfo, and the size of the header with its masks or colour
 // table in headerBytes (required).
-QV_API HRESULT QvDibInfo(DWORD *headerBytes, DWORD *imageBytes, BITMAPINFOHEADER *header, QVPIXELTYPE type,
-                         INT width, INT height, const RGBQUAD *colours, INT colourCount);
+QV_API HRESULT QvDibInfo(DWORD* headerBytes, DWORD* imageBytes, BITMAPINFOHEADER* header, QVPIXELTYPE type, INT width,
+                         INT height, const RGBQUAD* colours, INT colourCount);
 
 // Allocates one block of global memory (movable, locked once) holding the header,
 // the masks or colour table and the pixel bits, and stores its locked pointer in
 // *dib (null on failure). flags: QVDIB_ALLOC_ZEROINIT for zero-filled memory; other
 // bits are ignored, as is tag. E_INVALIDARG as QvVideo_InitBitmapInfo (or a null
 // dib), E_OUTOFMEMORY when the block cannot be had.
-QV_API HRESULT QvDibAlloc(void **dib, QVPIXELTYPE type, INT width, INT height, const RGBQUAD *colours,
-                          INT colourCount, DWORD flags, UINT_PTR tag);
+QV_API HRESULT QvDibAlloc(void** dib, QVPIXELTYPE type, INT width, INT height, const RGBQUAD* colours, INT colourCount,
+                          DWORD flags, UINT_PTR tag);
 
 // Frees a DIB made by QvDibAlloc; null does nothing. Always S_OK.
-QV_API HRESULT QvDibFree(void *dib, DWORD flags);
+QV_API HRESULT QvDibFree(void* dib, DWORD flags);
 
 // TRUE when the compression is none of BI_RGB, BI_BITFIELDS, QVDB and QVGS (the YUV
 // FOURCCs count as compressed), or when the header describes no pixel type.
-QV_API BOOL QvVideo_IsCompressed(const BITMAPINFOHEADER *header);
+QV_API BOOL QvVideo_IsCompressed(const BITMAPINFOHEADER* header);
 
 // No effect; S_OK.
 QV_API HRESULT QvVideoDSP_ForceExternRef();

@@ -20,34 +20,34 @@ bool scalerPair(QVPIXELTYPE dst, QVPIXELTYPE src) {
 }
 
 // The whole image, in pixels or in 2.14 (cut to the 2.14 range).
-RECT wholeImage(const BITMAPINFOHEADER *h, LONGLONG unit) {
+RECT wholeImage(const BITMAPINFOHEADER* h, LONGLONG unit) {
   return RECT{0, 0, clampToLong(h->biWidth * unit), clampToLong(h->biHeight * unit)};
 }
 
 // A 2.14 coordinate cut to whole pixels toward zero.
 inline LONG toPixels(LONG v) { return v / QV_ONE14; }
 
-typedef HRESULT (*ScalerEntry)(void *, const SIZE *, int, const RECT *, const void *, const SIZE *, int, const RECT *,
-                               int, BOOL, BOOL);
+typedef HRESULT (*ScalerEntry)(void*, const SIZE*, int, const RECT*, const void*, const SIZE*, int, const RECT*, int,
+                               BOOL, BOOL);
 
 // Calls a scaler with the address of each picture's top row and the stride that walks
 // down from it, the bytes per pixel of the source and the minify and edge-blend flags.
-HRESULT callScaler(ScalerEntry entry, const BITMAPINFOHEADER *dst, void *dstBits, const RECT &d, LONG dstStride,
-                   const BITMAPINFOHEADER *src, const void *srcBits, const RECT &s, LONG srcStride, DWORD srcBpp,
+HRESULT callScaler(ScalerEntry entry, const BITMAPINFOHEADER* dst, void* dstBits, const RECT& d, LONG dstStride,
+                   const BITMAPINFOHEADER* src, const void* srcBits, const RECT& s, LONG srcStride, DWORD srcBpp,
                    DWORD flags) {
   dstStride = QvDibStride(dst, dstStride);
   srcStride = QvDibStride(src, srcStride);
   const SIZE dstSize = {dst->biWidth, dst->biHeight}, srcSize = {src->biWidth, src->biHeight};
-  BYTE *dstTop = QvDibGetBits(dst, dstBits) + ((ptrdiff_t)dst->biHeight - 1) * dstStride;
-  const BYTE *srcTop = QvDibGetBits(src, const_cast<void *>(srcBits)) + ((ptrdiff_t)src->biHeight - 1) * srcStride;
+  BYTE* dstTop = QvDibGetBits(dst, dstBits) + ((ptrdiff_t)dst->biHeight - 1) * dstStride;
+  const BYTE* srcTop = QvDibGetBits(src, const_cast<void*>(srcBits)) + ((ptrdiff_t)src->biHeight - 1) * srcStride;
   return entry(dstTop, &dstSize, -dstStride, &d, srcTop, &srcSize, -srcStride, &s, (int)(srcBpp / 8),
                (flags & QVDIB_MINIFY) ? TRUE : FALSE, (flags & QVDIB_NOEDGEBLEND) ? TRUE : FALSE);
 }
 
 }  // namespace
 
-HRESULT QvDibCopy(const BITMAPINFOHEADER *dst, void *dstBits, const RECT *dstRect, LONG dstStride,
-                  const BITMAPINFOHEADER *src, const void *srcBits, const RECT *srcRect, LONG srcStride, DWORD flags,
+HRESULT QvDibCopy(const BITMAPINFOHEADER* dst, void* dstBits, const RECT* dstRect, LONG dstStride,
+                  const BITMAPINFOHEADER* src, const void* srcBits, const RECT* srcRect, LONG srcStride, DWORD flags,
                   DOUBLE dstGamma, DOUBLE srcGamma) {
   if (!dst || !src) return QVDIB_E_CANNOTCOPY;
   const QVPIXELTYPE srcType = QvGetPixelType(src), dstType = QvGetPixelType(dst);
@@ -62,16 +62,15 @@ HRESULT QvDibCopy(const BITMAPINFOHEADER *dst, void *dstBits, const RECT *dstRec
   const bool scaler = scalerPair(dstType, srcType);
 
   if (subPixelUnits) {
-    const DWORD fractions =
-        (DWORD)(d.left | d.top | d.right | d.bottom | s.left | s.top | s.right | s.bottom) & 0x3FFF;
+    const DWORD fractions = (DWORD)(d.left | d.top | d.right | d.bottom | s.left | s.top | s.right | s.bottom) & 0x3FFF;
     if (fractions && quality >= 3) {
       if (scaler)
         return callScaler(bicubic ? QvDibScale_BiCubicSubPixel : QvDibScale_BilinearSubPixel, dst, dstBits, d,
                           dstStride, src, srcBits, s, srcStride, srcBpp, flags);
       QVSUBPIXELPARAM param;
       RGBQUAD dstColours[256], srcColours[256];
-      if (DibPrepareSubpixelParam(&param, dst, dstGamma, dstBits, &d, dstStride, src, srcGamma, srcBits, &s,
-                                  srcStride, flags)) {
+      if (DibPrepareSubpixelParam(&param, dst, dstGamma, dstBits, &d, dstStride, src, srcGamma, srcBits, &s, srcStride,
+                                  flags)) {
         param.dstPalette = QvDibFullColorTable(dst, dstColours);
         param.srcPalette = QvDibFullColorTable(src, srcColours);
         QvDibCopySubpixel(&param);
@@ -86,8 +85,8 @@ HRESULT QvDibCopy(const BITMAPINFOHEADER *dst, void *dstBits, const RECT *dstRec
   const bool sameSize = (LONGLONG)d.right - d.left == (LONGLONG)s.right - s.left &&
                         (LONGLONG)d.bottom - d.top == (LONGLONG)s.bottom - s.top;
   if (!sameSize && quality >= 3 && scaler)
-    return callScaler(bicubic ? QvDibScale_BiCubic : QvDibScale_Bilinear, dst, dstBits, d, dstStride, src, srcBits,
-                      s, srcStride, srcBpp, flags);
+    return callScaler(bicubic ? QvDibScale_BiCubic : QvDibScale_Bilinear, dst, dstBits, d, dstStride, src, srcBits, s,
+                      srcStride, srcBpp, flags);
 
   QVDIBCOPYPARAM param;
   if (!QvDibPrepareCopyParam(&param, dst, dstGamma, dstBits, &d, dstStride, src, srcGamma, srcBits, &s, srcStride,

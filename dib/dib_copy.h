@@ -35,6 +35,6 @@
 //   S_OK                everything else, including a sub-pixel call with nothing to do
 //   QVDIB_E_CANNOTCOPY  the whole-pixel generic copy could not be set up (see above),
 //                       and null headers; nothing is written
-QV_API HRESULT QvDibCopy(const BITMAPINFOHEADER *dst, void *dstBits, const RECT *dstRect, LONG dstStride,
-                         const BITMAPINFOHEADER *src, const void *srcBits, const RECT *srcRect, LONG srcStride,
+QV_API HRESULT QvDibCopy(const BITMAPINFOHEADER* dst, void* dstBits, const RECT* dstRect, LONG dstStride,
+                         const BITMAPINFOHEADER* src, const void* srcBits, const RECT* srcRect, LONG srcStride,
                          DWORD flags, DOUBLE dstGamma, DOUBLE srcGamma);

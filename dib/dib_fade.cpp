@@ -26,7 +26,7 @@ struct Span14 {
   LONGLONG left, top, right, bottom;
 };
 
-bool clipped14(const BITMAPINFOHEADER *h, const RECT *rect, DWORD flags, Span14 *k) {
+bool clipped14(const BITMAPINFOHEADER* h, const RECT* rect, DWORD flags, Span14* k) {
   if (flags & QVDIB_SUBPIXEL) {
     const RECT bounds = {0, 0, clampToLong((LONGLONG)h->biWidth * QV_ONE14),
                          clampToLong((LONGLONG)h->biHeight * QV_ONE14)};
@@ -43,20 +43,20 @@ bool clipped14(const BITMAPINFOHEADER *h, const RECT *rect, DWORD flags, Span14 
 }
 
 // Coverage of the first and of the last pixel of a span [lo, hi) in 2.14.
-inline void edgeCoverage(LONGLONG lo, LONGLONG hi, LONGLONG p0, LONGLONG p1, INT *first, INT *last) {
+inline void edgeCoverage(LONGLONG lo, LONGLONG hi, LONGLONG p0, LONGLONG p1, INT* first, INT* last) {
   *first = (INT)(p1 - p0 == 1 ? hi - lo : QV_ONE14 - (lo & 0x3FFF));
   *last = (INT)((hi & 0x3FFF) ? (hi & 0x3FFF) : QV_ONE14);
 }
 
 }  // namespace
 
-HRESULT QvDibFadeToColor(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride,
-                         const QVDIBPIXEL *colour, FLOAT amount, BOOL keepAlpha, DWORD flags) {
+HRESULT QvDibFadeToColor(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride,
+                         const QVDIBPIXEL* colour, FLOAT amount, BOOL keepAlpha, DWORD flags) {
   const QVPIXELTYPE type = QvGetPixelType(header);
   if (type != QVPIXELTYPE_RGB32 && type != QVPIXELTYPE_RGBA32 && type != QVPIXELTYPE_RGBAFLOAT) return E_NOTIMPL;
   if (!colour) return E_POINTER;
   const DWORD bpp = QvGetPixelBitsPerChannel(type, nullptr);
-  BYTE *base = QvDibGetBits(header, bits);
+  BYTE* base = QvDibGetBits(header, bits);
   stride = QvDibStride(header, stride);
   Span14 k;
   if (!clipped14(header, rect, flags, &k)) return S_OK;
@@ -81,7 +81,7 @@ HRESULT QvDibFadeToColor(const BITMAPINFOHEADER *header, void *bits, const RECT 
         fy = a * ((FLOAT)cT / 16384.0f);
       else if (y == y1 - 1)
         fy = a * ((FLOAT)cB / 16384.0f);
-      BYTE *p = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)x0 * (bpp / 8);
+      BYTE* p = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)x0 * (bpp / 8);
       for (LONG x = x0; x < x1; ++x, p += 16) {
         FLOAT f = fy;
         if (x == x0)
@@ -105,7 +105,7 @@ HRESULT QvDibFadeToColor(const BITMAPINFOHEADER *header, void *bits, const RECT 
       rowW = a14 * cT / 16384;
     else if (y == y1 - 1)
       rowW = a14 * cB / 16384;
-    BYTE *p = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)x0 * 4;
+    BYTE* p = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)x0 * 4;
     for (LONG x = x0; x < x1; ++x, p += 4) {
       INT w = rowW;
       if (x == x0)

@@ -19,5 +19,5 @@
 //   E_NOTIMPL  any other pixel type
 //   E_POINTER  a null colour
 //   S_OK       also when the rectangle misses the image
-QV_API HRESULT QvDibFadeToColor(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride,
-                                const QVDIBPIXEL *colour, FLOAT amount, BOOL keepAlpha, DWORD flags);
+QV_API HRESULT QvDibFadeToColor(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride,
+                                const QVDIBPIXEL* colour, FLOAT amount, BOOL keepAlpha, DWORD flags);

@@ -25,7 +25,7 @@ inline uint32_t scaledChannel(FLOAT v, DOUBLE scale) {
 
 }  // namespace
 
-HRESULT QvDibFillRows(const QVDIBFILLPARAM *job) {
+HRESULT QvDibFillRows(const QVDIBFILLPARAM* job) {
   const QVPIXELTYPE type = QvGetPixelType(job->header);
   QVXCHG x;
   QvXCHGGetFunctionPointers(type, type, job->flags, &x, nullptr, 0.0, 0.0);
@@ -41,9 +41,9 @@ HRESULT QvDibFillRows(const QVDIBFILLPARAM *job) {
     else
       px.pf[c] = v[c];
   }
-  for (QVXCHGPIXEL &slot : x.work) slot = px;
+  for (QVXCHGPIXEL& slot : x.work) slot = px;
 
-  BYTE *row = job->firstRow;
+  BYTE* row = job->firstRow;
   for (INT y = 0; y < job->height; ++y, row += job->stride) {
     x.pDst = row;
     x.dstBit = job->bitOffset;
@@ -55,15 +55,15 @@ HRESULT QvDibFillRows(const QVDIBFILLPARAM *job) {
   return S_OK;
 }
 
-HRESULT QvDibSet(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride, FLOAT red,
-                 FLOAT green, FLOAT blue, FLOAT alpha, DWORD flags) {
+HRESULT QvDibSet(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride, FLOAT red, FLOAT green,
+                 FLOAT blue, FLOAT alpha, DWORD flags) {
   const QVPIXELTYPE type = QvGetPixelType(header);
   if (!isFillType(type)) return E_NOTIMPL;
-  BYTE *base = QvDibGetBits(header, bits);
+  BYTE* base = QvDibGetBits(header, bits);
   stride = QvDibStride(header, stride);
 
   RECT given, r;
-  const RECT *want = nullptr;
+  const RECT* want = nullptr;
   if (rect) {
     given = *rect;
     if (flags & QVDIB_SUBPIXEL) {
@@ -76,7 +76,7 @@ HRESULT QvDibSet(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, L
   }
   if (!QvDibClipToImage(header, want, &r)) return S_OK;
 
-  QVCOLORQUANTIZER *map = nullptr;
+  QVCOLORQUANTIZER* map = nullptr;
   if (type == QVPIXELTYPE_PAL4 || type == QVPIXELTYPE_PAL8) {
     const HRESULT hr = QvDibCreateColorQuantizer(&map, header);
     if (hr != S_OK) return hr;
@@ -103,8 +103,8 @@ HRESULT QvDibSet(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, L
   return hr;
 }
 
-HRESULT QvDibFillRect(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride,
-                      const QVDIBPIXEL *colour, DWORD flags) {
+HRESULT QvDibFillRect(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride,
+                      const QVDIBPIXEL* colour, DWORD flags) {
   if (!colour) return E_POINTER;
   return QvDibSet(header, bits, rect, stride, colour->red, colour->green, colour->blue, colour->alpha, flags);
 }

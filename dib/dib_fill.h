@@ -13,22 +13,22 @@
 
 // One fill job, as QvDibSet prepares it for QvDibFillRows.
 typedef struct tagQVDIBFILLPARAM {
-  const BITMAPINFOHEADER *header;
-  BYTE *bits;
-  BYTE *firstRow;          // the rectangle's bottom row, its first pixel
-  INT bitOffset;           // bit position of that pixel within its byte (sub-byte types)
-  const RECT *rect;        // the clipped rectangle
-  INT width, height;       // in pixels
-  LONG stride;             // signed: from one row to the row above it
-  const QVCOLORQUANTIZER *inverseMap;  // palette DIBs, else null
+  const BITMAPINFOHEADER* header;
+  BYTE* bits;
+  BYTE* firstRow;                      // the rectangle's bottom row, its first pixel
+  INT bitOffset;                       // bit position of that pixel within its byte (sub-byte types)
+  const RECT* rect;                    // the clipped rectangle
+  INT width, height;                   // in pixels
+  LONG stride;                         // signed: from one row to the row above it
+  const QVCOLORQUANTIZER* inverseMap;  // palette DIBs, else null
   FLOAT red, green, blue, alpha;
-  DWORD flags;             // the caller's flags without QVDIB_SUBPIXEL
+  DWORD flags;  // the caller's flags without QVDIB_SUBPIXEL
 } QVDIBFILLPARAM;
 
 // Fills the rectangle with colour (blue, green, red, alpha); QvDibSet with the
 // colour's red, green, blue and alpha. E_POINTER for a null colour.
-QV_API HRESULT QvDibFillRect(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride,
-                             const QVDIBPIXEL *colour, DWORD flags);
+QV_API HRESULT QvDibFillRect(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride,
+                             const QVDIBPIXEL* colour, DWORD flags);
 
 // Fills the rectangle (null: the whole DIB; rows count from the top; with
 // QVDIB_SUBPIXEL in flags a 2.14 rectangle whose fractions are cut toward zero, so
@@ -42,11 +42,11 @@ QV_API HRESULT QvDibFillRect(const BITMAPINFOHEADER *header, void *bits, const R
 //   E_NOTIMPL  a type outside 16 to 32 (YUV types, headers of no known layout)
 //   the failure of QvDibCreateColorQuantizer for a palette DIB
 //   S_OK       also for an empty rectangle or one outside the image
-QV_API HRESULT QvDibSet(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride, FLOAT red,
+QV_API HRESULT QvDibSet(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride, FLOAT red,
                         FLOAT green, FLOAT blue, FLOAT alpha, DWORD flags);
 
 // Carries out a prepared fill job. S_OK.
-HRESULT QvDibFillRows(const QVDIBFILLPARAM *job);
+HRESULT QvDibFillRows(const QVDIBFILLPARAM* job);
 
 // Not implemented: E_NOTIMPL.
 QV_API HRESULT QvDibFillRectChannel();

@@ -12,10 +12,10 @@
 #define QVDIB_EDGEMASK 0x0000F000u       // the four edge bits
 #define QVDIB_EDGEWIDTHMASK 0x00FF0000u  // feather width in pixels, 0 to 255
 #define QVDIB_EDGEWIDTHSHIFT 16
-#define QVDIB_SUBPIXEL 0x01000000u       // rectangles are 2.14 fixed point
-#define QVDIB_MINIFY 0x02000000u         // scalers: area averaging on shrinking axes
-#define QVDIB_BICUBIC 0x04000000u        // scalers: bicubic instead of bilinear
-#define QVDIB_NOEDGEBLEND 0x08000000u    // write partly covered edge pixels without blending
+#define QVDIB_SUBPIXEL 0x01000000u     // rectangles are 2.14 fixed point
+#define QVDIB_MINIFY 0x02000000u       // scalers: area averaging on shrinking axes
+#define QVDIB_BICUBIC 0x04000000u      // scalers: bicubic instead of bilinear
+#define QVDIB_NOEDGEBLEND 0x08000000u  // write partly covered edge pixels without blending
 
 // One pixel in 2.14 fixed point.
 #define QV_ONE14 16384

@@ -10,17 +10,21 @@ namespace {
 // Bytes of a pixel that the horizontal mirror moves whole, 0 for a type without one.
 int mirrorBytes(QVPIXELTYPE type) {
   switch (type) {
-    case QVPIXELTYPE_RGB24: return 3;
+    case QVPIXELTYPE_RGB24:
+      return 3;
     case QVPIXELTYPE_RGB32:
-    case QVPIXELTYPE_RGBA32: return 4;
-    case QVPIXELTYPE_RGBAFLOAT: return 16;
-    default: return 0;
+    case QVPIXELTYPE_RGBA32:
+      return 4;
+    case QVPIXELTYPE_RGBAFLOAT:
+      return 16;
+    default:
+      return 0;
   }
 }
 
 // Exchanges two byte ranges through a small buffer, so that no row of any width
 // needs a temporary allocation.
-void swapBytes(BYTE *a, BYTE *b, size_t n) {
+void swapBytes(BYTE* a, BYTE* b, size_t n) {
   BYTE tmp[512];
   while (n) {
     const size_t k = n < sizeof tmp ? n : sizeof tmp;
@@ -47,7 +51,7 @@ BYTE spanMask(size_t k, size_t from, size_t to) {
 // Exchanges the bit span [from, to) of two rows: whole bytes directly, the bytes at
 // either end only in the bits of the span, so that pixels beside the rectangle
 // that share its first or last byte stay where they are.
-void swapSpan(BYTE *a, BYTE *b, size_t from, size_t to) {
+void swapSpan(BYTE* a, BYTE* b, size_t from, size_t to) {
   size_t first = from / 8, end = (to + 7) / 8;
   if ((from & 7) != 0 || end - first == 1) {
     const BYTE m = spanMask(first, from, to);
@@ -67,7 +71,7 @@ void swapSpan(BYTE *a, BYTE *b, size_t from, size_t to) {
 }
 
 template <int N>
-void mirrorRow(BYTE *row, LONG width) {
+void mirrorRow(BYTE* row, LONG width) {
   BYTE *l = row, *r = row + (ptrdiff_t)(width - 1) * N;
   for (LONG i = 0; i < width / 2; ++i, l += N, r -= N) {
     BYTE t[N];
@@ -79,7 +83,7 @@ void mirrorRow(BYTE *row, LONG width) {
 
 }  // namespace
 
-HRESULT QvDibFlip(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride, BOOL horizontal,
+HRESULT QvDibFlip(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride, BOOL horizontal,
                   BOOL vertical) {
   const QVPIXELTYPE type = QvGetPixelType(header);
   if (type < QVPIXELTYPE_PAL4 || type > QVPIXELTYPE_RGBAFLOAT) return E_NOTIMPL;
@@ -88,9 +92,9 @@ HRESULT QvDibFlip(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, 
   if (hr != S_OK) return hr == S_FALSE ? S_OK : hr;
   if (type == QVPIXELTYPE_RGB101010) return E_NOTIMPL;
   const DWORD bpp = px.bitsPerPixel;
-  BYTE *base = px.bits;
+  BYTE* base = px.bits;
   stride = px.stride;
-  const RECT &r = px.rect;
+  const RECT& r = px.rect;
   const int pixelBytes = mirrorBytes(type);
   if (horizontal && pixelBytes == 0) return E_NOTIMPL;
 
@@ -103,11 +107,17 @@ HRESULT QvDibFlip(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, 
   }
   if (horizontal) {
     for (LONG y = r.top; y < r.bottom; ++y) {
-      BYTE *row = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)r.left * pixelBytes;
+      BYTE* row = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)r.left * pixelBytes;
       switch (pixelBytes) {
-        case 3: mirrorRow<3>(row, width); break;
-        case 4: mirrorRow<4>(row, width); break;
-        default: mirrorRow<16>(row, width); break;
+        case 3:
+          mirrorRow<3>(row, width);
+          break;
+        case 4:
+          mirrorRow<4>(row, width);
+          break;
+        default:
+          mirrorRow<16>(row, width);
+          break;
       }
     }
   }

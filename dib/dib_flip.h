@@ -21,9 +21,9 @@
 
 // Mirrors the rectangle: its row order when vertical is set, the pixel order within
 // its rows when horizontal is set (both: a turn by half a circle).
-QV_API HRESULT QvDibFlip(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride,
-                         BOOL horizontal, BOOL vertical);
+QV_API HRESULT QvDibFlip(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride, BOOL horizontal,
+                         BOOL vertical);
 
 // Exchanges the first and third channel of every pixel of the rectangle (bytes 0
 // and 2 of 24- and 32-bit pixels, floats 0 and 2 of 128-bit pixels).
-QV_API HRESULT QvDibSwapRB(const BITMAPINFOHEADER *header, void *bits, const RECT *rect, LONG stride);
+QV_API HRESULT QvDibSwapRB(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride);

@@ -14,7 +14,7 @@
 // The stride of a DIB: the explicit stride when not 0, otherwise
 // ((biBitCount x biWidth + 31) >> 3) with the low two bits cleared, in unsigned
 // 32-bit arithmetic.
-inline LONG QvDibStride(const BITMAPINFOHEADER *header, LONG stride) {
+inline LONG QvDibStride(const BITMAPINFOHEADER* header, LONG stride) {
   if (stride != 0) return stride;
   DWORD bits = (DWORD)header->biBitCount * (DWORD)header->biWidth;
   return (LONG)(((bits + 31u) >> 3) & ~3u);
@@ -22,17 +22,15 @@ inline LONG QvDibStride(const BITMAPINFOHEADER *header, LONG stride) {
 
 // The number of colour-table entries that the bits pointer rule assumes: biClrUsed,
 // or 2^biBitCount for a BI_RGB header of 1 to 8 bits with biClrUsed 0.
-inline DWORD QvDibColorCount(const BITMAPINFOHEADER *header) {
-  if (header->biCompression == BI_RGB && header->biClrUsed == 0 && header->biBitCount >= 1 &&
-      header->biBitCount <= 8)
+inline DWORD QvDibColorCount(const BITMAPINFOHEADER* header) {
+  if (header->biCompression == BI_RGB && header->biClrUsed == 0 && header->biBitCount >= 1 && header->biBitCount <= 8)
     return 1u << header->biBitCount;
   return header->biClrUsed;
 }
 
 // The colour table: biSize bytes after the header start.
-inline RGBQUAD *QvDibColorTable(const BITMAPINFOHEADER *header) {
-  return reinterpret_cast<RGBQUAD *>(const_cast<BYTE *>(reinterpret_cast<const BYTE *>(header)) +
-                                     header->biSize);
+inline RGBQUAD* QvDibColorTable(const BITMAPINFOHEADER* header) {
+  return reinterpret_cast<RGBQUAD*>(const_cast<BYTE*>(reinterpret_cast<const BYTE*>(header)) + header->biSize);
 }
 
 // A colour table with an entry for every index that a pixel of the DIB can hold: the
@@ -40,10 +38,10 @@ inline RGBQUAD *QvDibColorTable(const BITMAPINFOHEADER *header) {
 // full with black behind them. A header may describe fewer colours than its pixels
 // can name (biClrUsed below 2^biBitCount); an index past such a table then reads as
 // black instead of whatever lies behind the table. Null for a DIB without colours.
-inline RGBQUAD *QvDibFullColorTable(const BITMAPINFOHEADER *header, RGBQUAD (&full)[256]) {
+inline RGBQUAD* QvDibFullColorTable(const BITMAPINFOHEADER* header, RGBQUAD (&full)[256]) {
   const DWORD count = QvDibColorCount(header);
   if (count == 0) return nullptr;
-  RGBQUAD *own = QvDibColorTable(header);
+  RGBQUAD* own = QvDibColorTable(header);
   if (header->biBitCount < 1 || header->biBitCount > 8 || count >= (1u << header->biBitCount)) return own;
   for (DWORD i = 0; i < 256; ++i) full[i] = i < count ? own[i] : RGBQUAD{0, 0, 0, 0};
   return full;
@@ -51,9 +49,9 @@ inline RGBQUAD *QvDibFullColorTable(const BITMAPINFOHEADER *header, RGBQUAD (&fu
 
 // The pixel bits: bits when not null; otherwise 52 bytes past the header for
 // BI_BITFIELDS, else past the header and its colour table.
-inline BYTE *QvDibGetBits(const BITMAPINFOHEADER *header, void *bits) {
-  if (bits) return static_cast<BYTE *>(bits);
-  BYTE *start = const_cast<BYTE *>(reinterpret_cast<const BYTE *>(header));
+inline BYTE* QvDibGetBits(const BITMAPINFOHEADER* header, void* bits) {
+  if (bits) return static_cast<BYTE*>(bits);
+  BYTE* start = const_cast<BYTE*>(reinterpret_cast<const BYTE*>(header));
   if (header->biCompression == BI_BITFIELDS) return start + QVDIB_BITFIELDS_BITS_OFFSET;
   return start + header->biSize + 4u * QvDibColorCount(header);
 }

@@ -19,9 +19,7 @@ inline INT QvMul255(INT a, INT b) {
 }
 
 // ((255 - w) x d + 127) div 255 + (s x c + 127) div 255, divisions truncating.
-inline INT QvBlend255(BYTE d, BYTE s, BYTE w, BYTE c) {
-  return ((255 - w) * d + 127) / 255 + (s * c + 127) / 255;
-}
+inline INT QvBlend255(BYTE d, BYTE s, BYTE w, BYTE c) { return ((255 - w) * d + 127) / 255 + (s * c + 127) / 255; }
 
 // (1 - w) x d + s x c in single precision.
 inline FLOAT QvBlendFloat(FLOAT d, FLOAT s, FLOAT w, FLOAT c) { return (1.0f - w) * d + s * c; }
@@ -39,7 +37,7 @@ inline FLOAT QvLerpFloat(FLOAT a, FLOAT b, FLOAT t) { return (b - a) * t + a; }
 
 // Each float v becomes trunc(v x 255.0) computed in double precision, limited to
 // 0..255. A NaN gives 0.
-inline void QvDibFloatRowToBytes(BYTE *out, const FLOAT *in, INT count) {
+inline void QvDibFloatRowToBytes(BYTE* out, const FLOAT* in, INT count) {
   for (INT i = 0; i < count; ++i) {
     DOUBLE v = (DOUBLE)in[i] * 255.0;
     out[i] = !(v > 0.0) ? 0 : (v >= 255.0 ? 255 : (BYTE)(INT)v);
@@ -65,9 +63,9 @@ inline INT QvDiv14(INT a, INT b) { return (INT)((DOUBLE)a * 16384.0 / (DOUBLE)b)
 inline INT QvMulDivTrunc(INT a, INT b, INT c) { return (INT)((DOUBLE)a * (DOUBLE)b / (DOUBLE)c); }
 
 // Limits each of four 2.14 values to 0..16384.
-inline void QvClampFraction14(INT *a, INT *b, INT *c, INT *d) {
-  INT *v[4] = {a, b, c, d};
-  for (INT *p : v) *p = *p < 0 ? 0 : (*p > 16384 ? 16384 : *p);
+inline void QvClampFraction14(INT* a, INT* b, INT* c, INT* d) {
+  INT* v[4] = {a, b, c, d};
+  for (INT* p : v) *p = *p < 0 ? 0 : (*p > 16384 ? 16384 : *p);
 }
 
 // Rounds a double to the nearest integer, ties to even, by adding 1.5 x 2^52 and
@@ -110,8 +108,8 @@ extern INT QvBiCubicTable14[4096][4];
 extern FLOAT QvBiCubicTableFloat[4096][4];
 
 // The four weights of a 2.14 fraction f (0..16383): entry f >> 2.
-inline const INT *QvBiCubicWeights14(INT f) { return QvBiCubicTable14[f >> 2]; }
-inline const FLOAT *QvBiCubicWeightsFloat(INT f) { return QvBiCubicTableFloat[f >> 2]; }
+inline const INT* QvBiCubicWeights14(INT f) { return QvBiCubicTable14[f >> 2]; }
+inline const FLOAT* QvBiCubicWeightsFloat(INT f) { return QvBiCubicTableFloat[f >> 2]; }
 
 // Two u32 values followed by 16 bytes.
 typedef struct tagQVPAIRAND16 {
@@ -121,7 +119,7 @@ typedef struct tagQVPAIRAND16 {
 } QVPAIRAND16;
 
 // Stores a and b, then the 16 bytes at p (16 zero bytes when p is null).
-inline void QvSetPairAnd16(QVPAIRAND16 *r, DWORD a, DWORD b, const void *p) {
+inline void QvSetPairAnd16(QVPAIRAND16* r, DWORD a, DWORD b, const void* p) {
   r->first = a;
   r->second = b;
   if (p)

@@ -14,12 +14,12 @@ constexpr DWORD kPixelFlags = 3 | QVXCHG_FORCE16;
 // curves and inverse colour map are released with the object.
 struct PixelAccess {
   QVXCHG record = {};
-  BYTE *p = nullptr;
+  BYTE* p = nullptr;
   INT bit = 0;
-  QVCOLORQUANTIZER *map = nullptr;
+  QVCOLORQUANTIZER* map = nullptr;
   RGBQUAD colours[256];
 
-  HRESULT prepare(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y, const void *value) {
+  HRESULT prepare(const BITMAPINFOHEADER* header, void* bits, LONG stride, INT x, INT y, const void* value) {
     const QVPIXELTYPE type = QvGetPixelType(header);
     if (type < QVPIXELTYPE_FIRST_RGB || type > QVPIXELTYPE_LAST_RGB) return E_NOTIMPL;
     if (x < 0 || x >= header->biWidth || y < 0 || y >= header->biHeight) return E_INVALIDARG;
@@ -40,8 +40,7 @@ struct PixelAccess {
 
 }  // namespace
 
-HRESULT QvDibGetPixel(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y,
-                      QVDIBPIXEL16 *value) {
+HRESULT QvDibGetPixel(const BITMAPINFOHEADER* header, void* bits, LONG stride, INT x, INT y, QVDIBPIXEL16* value) {
   PixelAccess a;
   const HRESULT hr = a.prepare(header, bits, stride, x, y, value);
   if (hr != S_OK) return hr;
@@ -52,8 +51,8 @@ HRESULT QvDibGetPixel(const BITMAPINFOHEADER *header, void *bits, LONG stride, I
   return S_OK;
 }
 
-HRESULT QvDibSetPixel(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y,
-                      const QVDIBPIXEL16 *value) {
+HRESULT QvDibSetPixel(const BITMAPINFOHEADER* header, void* bits, LONG stride, INT x, INT y,
+                      const QVDIBPIXEL16* value) {
   PixelAccess a;
   HRESULT hr = a.prepare(header, bits, stride, x, y, value);
   if (hr != S_OK) return hr;

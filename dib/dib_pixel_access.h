@@ -15,11 +15,11 @@ typedef ULONGLONG QVDIBPIXEL16;
 //   E_NOTIMPL     a type outside 16 to 32
 //   E_INVALIDARG  x outside 0 to biWidth - 1 or y outside 0 to biHeight - 1
 //   E_POINTER     a null value pointer
-QV_API HRESULT QvDibGetPixel(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y,
-                             QVDIBPIXEL16 *value);
+QV_API HRESULT QvDibGetPixel(const BITMAPINFOHEADER* header, void* bits, LONG stride, INT x, INT y,
+                             QVDIBPIXEL16* value);
 
 // Writes *value to pixel (x, y) through the type's writer: palette DIBs store the
 // entry that the inverse colour map of their palette gives. Results as
 // QvDibGetPixel, and the failure of QvDibCreateColorQuantizer for a palette DIB.
-QV_API HRESULT QvDibSetPixel(const BITMAPINFOHEADER *header, void *bits, LONG stride, INT x, INT y,
-                             const QVDIBPIXEL16 *value);
+QV_API HRESULT QvDibSetPixel(const BITMAPINFOHEADER* header, void* bits, LONG stride, INT x, INT y,
+                             const QVDIBPIXEL16* value);

@@ -35,5 +35,5 @@ inline LONG QvSpan14Rev(LONG last, LONG first) { return last - first + 16384; }
 // both (0, 0, 0, 0). A destination rectangle that the caller left out stays the whole
 // destination. srcMargins, when not null, receives how far the source rectangle (the
 // whole source when srcIn is null) was cut at its left, top, right and bottom.
-QV_API void QvDibPrepareRects(const BITMAPINFOHEADER* dst, RECT* dstOut, const RECT* dstIn,
-                              const BITMAPINFOHEADER* src, RECT* srcOut, const RECT* srcIn, RECT* srcMargins);
+QV_API void QvDibPrepareRects(const BITMAPINFOHEADER* dst, RECT* dstOut, const RECT* dstIn, const BITMAPINFOHEADER* src,
+                              RECT* srcOut, const RECT* srcIn, RECT* srcMargins);

@@ -37,16 +37,16 @@
 #define QVXCHG_PRECISION_FLOAT 2  // four floats; 0.0 to 1.0 nominal, not clamped
 
 // Record flags (besides the QVDIB_ bits passed through).
-#define QVXCHG_FORCE16 0x10       // work at 16-bit precision
-#define QVXCHG_INTERPOLATE 0x20   // interpolating readers; exact (x 257) expansion of 8-bit channels
-#define QVXCHG_PRECISEOPS 0x40    // the precise row of combine operations
+#define QVXCHG_FORCE16 0x10      // work at 16-bit precision
+#define QVXCHG_INTERPOLATE 0x20  // interpolating readers; exact (x 257) expansion of 8-bit channels
+#define QVXCHG_PRECISEOPS 0x40   // the precise row of combine operations
 
 // Combine operation codes.
 enum {
   QVXCHGOP_COPY = 0,
-  QVXCHGOP_ALPHABLEND = 1,        // source-alpha blend
+  QVXCHGOP_ALPHABLEND = 1,  // source-alpha blend
   QVXCHGOP_ALPHAATTENUATE = 2,
-  QVXCHGOP_BLEND = 3,             // constant blend by the factor
+  QVXCHGOP_BLEND = 3,  // constant blend by the factor
   QVXCHGOP_COLORKEY = 4,
   QVXCHGOP_COLORKEYBLEND = 5,
   QVXCHGOP_COLORKEYSHADE = 6,
@@ -54,7 +54,7 @@ enum {
   QVXCHGOP_DIFFERENCE = 8,
   QVXCHGOP_COPY9 = 9,
   QVXCHGOP_COPY10 = 10,
-  QVXCHGOP_FADETOCOLOR = 11,      // fade the source toward the key colour
+  QVXCHGOP_FADETOCOLOR = 11,  // fade the source toward the key colour
   QVXCHGOP_BLENDINVERSE = 12,
   QVXCHGOP_BLENDGRAY = 13,
   QVXCHGOP_KEYEDADD = 14,
@@ -69,19 +69,19 @@ enum {
 // Parameters of a combine operation (56 bytes). Callers fill the 16-bit and the
 // 8-bit set alike: the selector decides the working precision.
 typedef struct tagQVXCHGOP {
-  INT opCode;          // 0 to 19
-  WORD key16[3];       // key or target colour at 16-bit scale: blue, green, red
+  INT opCode;     // 0 to 19
+  WORD key16[3];  // key or target colour at 16-bit scale: blue, green, red
   WORD unused16;
-  INT tolerance16;     // largest key distance that counts as the key; code 17: the ramp's range
-  WORD factor16;       // blend factor, 65536 = 1
-  WORD level16;        // shading level (codes 6, 7) or ramp start (code 17)
-  BYTE key8[3];        // the same colour at 8-bit scale
+  INT tolerance16;  // largest key distance that counts as the key; code 17: the ramp's range
+  WORD factor16;    // blend factor, 65536 = 1
+  WORD level16;     // shading level (codes 6, 7) or ramp start (code 17)
+  BYTE key8[3];     // the same colour at 8-bit scale
   BYTE unused8;
   SHORT tolerance8;
-  BYTE factor8;        // 256 = 1
+  BYTE factor8;  // 256 = 1
   BYTE level8;
   BYTE reserved[20];
-  FLOAT floatFactor;   // for a float working pixel; read by no operation
+  FLOAT floatFactor;  // for a float working pixel; read by no operation
   BYTE reserved2[4];
 } QVXCHGOP;
 
@@ -102,13 +102,13 @@ static_assert(sizeof(QVXCHGPIXEL) == 16, "QVXCHGPIXEL layout");
 typedef struct tagQVXCHG QVXCHG;
 
 // A reader, writer, one-pixel operation or auxiliary function: takes the record.
-typedef void (*QVXCHGPROC)(QVXCHG *record);
+typedef void (*QVXCHGPROC)(QVXCHG* record);
 // A four-pixel operation: combines the four slots of src into those of dst, with
 // the parameters of src.
-typedef void (*QVXCHGOP4PROC)(QVXCHG *dst, const QVXCHG *src);
+typedef void (*QVXCHGOP4PROC)(QVXCHG* dst, const QVXCHG* src);
 
 struct tagQVXCHG {
-  DWORD flags;              // record flags derived from the caller's
+  DWORD flags;  // record flags derived from the caller's
   QVPIXELTYPE srcType;
   QVPIXELTYPE dstType;
 
@@ -125,27 +125,27 @@ struct tagQVXCHG {
   QVXCHGPROC pfnOpAux4;        // operations 4 and 5: key-aware four-sample blend
   QVXCHGPROC pfnReadArea;      // interpolating: area reader (24-bit at 8-bit precision)
 
-  INT precision;            // QVXCHG_PRECISION_*
-  QVXCHGPIXEL work[4];      // working-pixel slots
+  INT precision;        // QVXCHG_PRECISION_*
+  QVXCHGPIXEL work[4];  // working-pixel slots
 
-  BYTE *pSrc;               // source cursor
-  INT srcBit;               // sub-byte types: bit position from the most significant bit
-  BYTE *pDst;               // destination cursor
+  BYTE* pSrc;  // source cursor
+  INT srcBit;  // sub-byte types: bit position from the most significant bit
+  BYTE* pDst;  // destination cursor
   INT dstBit;
-  INT srcPitch;             // signed bytes to the pixel one row further (area reader: pixels)
-  INT fracX;                // 2.14 weight of the right-hand samples; area: left edge
-  INT fracY;                // 2.14 weight of the lower samples; area: top edge
-  INT areaWidth;            // 2.14, area reader
+  INT srcPitch;   // signed bytes to the pixel one row further (area reader: pixels)
+  INT fracX;      // 2.14 weight of the right-hand samples; area: left edge
+  INT fracY;      // 2.14 weight of the lower samples; area: top edge
+  INT areaWidth;  // 2.14, area reader
   INT areaHeight;
-  DWORD edgeWidth;          // feather width, bits 16 to 23 of the flags
-  const RGBQUAD *pSrcColors;   // source colour table (palette readers)
-  const RGBQUAD *pDstColors;   // destination colour table (set by the copy drivers)
-  const QVCOLORQUANTIZER *pInverseMap;  // palette writers
-  QVXCHGOP op;              // the caller's operation parameters
-  QVGAMMACURVE dstCurve;    // applied by float writers at 16-bit precision
-  QVGAMMACURVE srcCurve;    // applied by float readers at 16-bit precision
-  const BYTE *pLut8;        // optional 256-entry table of operations 15 and 17 at 8-bit
-  const WORD *pLut16;       // optional 65536-entry table at 16-bit
+  DWORD edgeWidth;                      // feather width, bits 16 to 23 of the flags
+  const RGBQUAD* pSrcColors;            // source colour table (palette readers)
+  const RGBQUAD* pDstColors;            // destination colour table (set by the copy drivers)
+  const QVCOLORQUANTIZER* pInverseMap;  // palette writers
+  QVXCHGOP op;                          // the caller's operation parameters
+  QVGAMMACURVE dstCurve;                // applied by float writers at 16-bit precision
+  QVGAMMACURVE srcCurve;                // applied by float readers at 16-bit precision
+  const BYTE* pLut8;                    // optional 256-entry table of operations 15 and 17 at 8-bit
+  const WORD* pLut16;                   // optional 65536-entry table at 16-bit
 };
 
 // Fills record for converting srcType into dstType. op may be null (no combine
@@ -156,11 +156,11 @@ struct tagQVXCHG {
 //                 types, the precision, edgeWidth and the copy of op, no functions
 // The caller frees both curves with QvGammaCurve_Free when done with the record;
 // a record whose curves hold tables must be freed before it is filled again.
-QV_API HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWORD flags, QVXCHG *record,
-                                         const QVXCHGOP *op, DOUBLE dstGamma, DOUBLE srcGamma);
+QV_API HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWORD flags, QVXCHG* record,
+                                         const QVXCHGOP* op, DOUBLE dstGamma, DOUBLE srcGamma);
 
 // The four-pixel reader and writer of types 28 and 29 at 8-bit precision: four
 // 32-bit words between the cursor and the slots, cursor + 16 bytes. Callers may
 // recognise them by identity and move such pixels as words themselves.
-void QvXCHGRead4x32(QVXCHG *record);
-void QvXCHGWrite4x32(QVXCHG *record);
+void QvXCHGRead4x32(QVXCHG* record);
+void QvXCHGWrite4x32(QVXCHG* record);

@@ -52,20 +52,20 @@ extern const QvXchgOpSet kQvXchgOps[QVXCHG_OP_ROWS][QVXCHGOP_COUNT];
 // Unaligned little-endian loads and stores: rows and explicit strides need not
 // align the pixels.
 template <class T>
-inline T QvLoad(const BYTE *p) {
+inline T QvLoad(const BYTE* p) {
   T v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 template <class T>
-inline void QvStore(BYTE *p, T v) {
+inline void QvStore(BYTE* p, T v) {
   std::memcpy(p, &v, sizeof v);
 }
 
 // Moves a cursor on by one pixel of the given bits per pixel: within the byte for
 // the 1-, 2- and 4-bit types, to the next byte from the last position of a byte.
 template <int Bits>
-inline void QvXchgAdvance(BYTE *&p, INT &bit) {
+inline void QvXchgAdvance(BYTE*& p, INT& bit) {
   if constexpr (Bits < 8) {
     bit += Bits;
     if (bit >= 8) {
@@ -95,11 +95,11 @@ inline WORD QvFloatTo16(FLOAT v) {
 }
 
 // Key distances of two working pixels: the sum of the blue, green and red differences.
-inline INT QvColorDistance16(const WORD *a, const WORD *b) {
+inline INT QvColorDistance16(const WORD* a, const WORD* b) {
   INT d0 = (INT)a[0] - b[0], d1 = (INT)a[1] - b[1], d2 = (INT)a[2] - b[2];
   return (d0 < 0 ? -d0 : d0) + (d1 < 0 ? -d1 : d1) + (d2 < 0 ? -d2 : d2);
 }
-inline INT QvColorDistance8(const BYTE *a, const BYTE *b) {
+inline INT QvColorDistance8(const BYTE* a, const BYTE* b) {
   INT d0 = (INT)a[0] - b[0], d1 = (INT)a[1] - b[1], d2 = (INT)a[2] - b[2];
   return (d0 < 0 ? -d0 : d0) + (d1 < 0 ? -d1 : d1) + (d2 < 0 ? -d2 : d2);
 }

@@ -9,11 +9,13 @@ namespace {
 bool isRgbType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
 bool isFloatType(QVPIXELTYPE t) { return t == QVPIXELTYPE_GRAYFLOAT || t == QVPIXELTYPE_RGBAFLOAT; }
 
-const QvXchgReaderSet &readerOf(int row, QVPIXELTYPE t) {
-  return t < QVPIXELTYPE_PAL4 ? kQvXchgGrayReaders[row][t - QVPIXELTYPE_MONO] : kQvXchgRgbReaders[row][t - QVPIXELTYPE_PAL4];
+const QvXchgReaderSet& readerOf(int row, QVPIXELTYPE t) {
+  return t < QVPIXELTYPE_PAL4 ? kQvXchgGrayReaders[row][t - QVPIXELTYPE_MONO]
+                              : kQvXchgRgbReaders[row][t - QVPIXELTYPE_PAL4];
 }
-const QvXchgWriterSet &writerOf(int row, QVPIXELTYPE t) {
-  return t < QVPIXELTYPE_PAL4 ? kQvXchgGrayWriters[row][t - QVPIXELTYPE_MONO] : kQvXchgRgbWriters[row][t - QVPIXELTYPE_PAL4];
+const QvXchgWriterSet& writerOf(int row, QVPIXELTYPE t) {
+  return t < QVPIXELTYPE_PAL4 ? kQvXchgGrayWriters[row][t - QVPIXELTYPE_MONO]
+                              : kQvXchgRgbWriters[row][t - QVPIXELTYPE_PAL4];
 }
 
 // A type has a precision exactly when the writer table has an entry for it there.
@@ -32,8 +34,8 @@ DWORD recordFlags(DWORD flags) {
 
 }  // namespace
 
-HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWORD flags, QVXCHG *x,
-                                  const QVXCHGOP *op, DOUBLE dstGamma, DOUBLE srcGamma) {
+HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWORD flags, QVXCHG* x, const QVXCHGOP* op,
+                                  DOUBLE dstGamma, DOUBLE srcGamma) {
   if (!x) return E_INVALIDARG;
   std::memset(x, 0, sizeof *x);
   if (!isRgbType(srcType) || !isRgbType(dstType)) return E_INVALIDARG;
@@ -71,7 +73,7 @@ HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWOR
     x->op = *op;
     // Codes outside the table are refused rather than read past it.
     if (op->opCode < 0 || op->opCode >= QVXCHGOP_COUNT) return E_NOTIMPL;
-    const QvXchgOpSet &ops = kQvXchgOps[opRow][op->opCode];
+    const QvXchgOpSet& ops = kQvXchgOps[opRow][op->opCode];
     x->pfnOp = ops.op;
     x->pfnOp4 = ops.op4;
     x->pfnOpAux = ops.aux;
@@ -79,14 +81,14 @@ HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWOR
     if (!x->pfnOp) return E_NOTIMPL;
   }
 
-  const QvXchgReaderSet &rd = readerOf(readerRow, srcType);
+  const QvXchgReaderSet& rd = readerOf(readerRow, srcType);
   x->pfnRead = rd.read;
   x->pfnRead4 = rd.read4;
   x->pfnRead2x2 = rd.read2x2;
   x->pfnReadBilinear = rd.bilinear;
   x->pfnReadLinear = rd.linear;
   x->pfnReadArea = rd.area;
-  const QvXchgWriterSet &wr = writerOf(readerRow, dstType);
+  const QvXchgWriterSet& wr = writerOf(readerRow, dstType);
   x->pfnWrite = wr.write;
   x->pfnWrite4 = wr.write4;
 

@@ -7,7 +7,7 @@
 namespace {
 
 // Copies source, cut to capacity - 1 characters, with a terminator.
-void copyBounded(WCHAR *text, INT capacity, const WCHAR *source) {
+void copyBounded(WCHAR* text, INT capacity, const WCHAR* source) {
   if (!text || capacity < 1) return;
   INT i = 0;
   for (; i < capacity - 1 && source[i]; ++i) text[i] = source[i];
@@ -16,12 +16,20 @@ void copyBounded(WCHAR *text, INT capacity, const WCHAR *source) {
 
 }  // namespace
 
-HRESULT QvVideo_GetFormatText(DWORD compression, WCHAR *text, INT capacity) {
+HRESULT QvVideo_GetFormatText(DWORD compression, WCHAR* text, INT capacity) {
   switch (compression) {
-    case BI_RGB: copyBounded(text, capacity, u"RGB"); break;
-    case BI_BITFIELDS: copyBounded(text, capacity, u"RGB (bitfields)"); break;
-    case BI_QVDB: copyBounded(text, capacity, u"RGBA"); break;
-    case BI_QVGS: copyBounded(text, capacity, u"Grayscale"); break;
+    case BI_RGB:
+      copyBounded(text, capacity, u"RGB");
+      break;
+    case BI_BITFIELDS:
+      copyBounded(text, capacity, u"RGB (bitfields)");
+      break;
+    case BI_QVDB:
+      copyBounded(text, capacity, u"RGBA");
+      break;
+    case BI_QVGS:
+      copyBounded(text, capacity, u"Grayscale");
+      break;
     default: {
       // The FOURCC text takes five characters; it too stays within the capacity.
       WCHAR code[5];
@@ -33,7 +41,7 @@ HRESULT QvVideo_GetFormatText(DWORD compression, WCHAR *text, INT capacity) {
   return S_OK;
 }
 
-HRESULT QvVideo_GetAttribsText(const BITMAPINFOHEADER *header, WCHAR *text, DWORD capacity) {
+HRESULT QvVideo_GetAttribsText(const BITMAPINFOHEADER* header, WCHAR* text, DWORD capacity) {
   if (!text || capacity < 1) return S_OK;
   if (!header) {
     text[0] = 0;
@@ -44,6 +52,6 @@ HRESULT QvVideo_GetAttribsText(const BITMAPINFOHEADER *header, WCHAR *text, DWOR
   return S_OK;
 }
 
-HRESULT QvVideo_GetAttribsTextEx(const BITMAPINFOHEADER *header, UINT_PTR reserved, WCHAR *text, DWORD capacity) {
+HRESULT QvVideo_GetAttribsTextEx(const BITMAPINFOHEADER* header, UINT_PTR reserved, WCHAR* text, DWORD capacity) {
   return QvVideo_GetAttribsText(header, text, capacity);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-void freeTable(void *table) {
+void freeTable(void* table) {
   if (!table) return;
   HGLOBAL h = GlobalHandle(table);
   GlobalUnlock(h);
@@ -15,7 +15,7 @@ void freeTable(void *table) {
 
 // count + 1 entries of fixed, zero-filled global memory, locked; null when count is
 // negative or the memory cannot be had.
-void *allocTable(INT count, SIZE_T entrySize) {
+void* allocTable(INT count, SIZE_T entrySize) {
   if (count < 0) return nullptr;
   HGLOBAL h = GlobalAlloc(GPTR, ((SIZE_T)count + 1) * entrySize);
   return h ? GlobalLock(h) : nullptr;
@@ -23,14 +23,14 @@ void *allocTable(INT count, SIZE_T entrySize) {
 
 }  // namespace
 
-void QvGammaCurve_Construct(QVGAMMACURVE *curve, FLOAT g) {
+void QvGammaCurve_Construct(QVGAMMACURVE* curve, FLOAT g) {
   curve->lastIndex = 0;
   curve->floatTable = nullptr;
   curve->byteTable = nullptr;
   QvGammaCurve_Init(curve, g);
 }
 
-void QvGammaCurve_Init(QVGAMMACURVE *curve, FLOAT g) {
+void QvGammaCurve_Init(QVGAMMACURVE* curve, FLOAT g) {
   QvGammaCurve_Free(curve);
   const FLOAT r = 1.0f / g;
   const FLOAT s = powf(r, 1.8836104f);
@@ -55,14 +55,14 @@ void QvGammaCurve_Init(QVGAMMACURVE *curve, FLOAT g) {
   curve->slope = s;
 }
 
-void QvGammaCurve_Free(QVGAMMACURVE *curve) {
+void QvGammaCurve_Free(QVGAMMACURVE* curve) {
   freeTable(curve->floatTable);
   freeTable(curve->byteTable);
   curve->floatTable = nullptr;
   curve->byteTable = nullptr;
 }
 
-FLOAT QvGammaCurve_Eval(const QVGAMMACURVE *c, FLOAT x) {
+FLOAT QvGammaCurve_Eval(const QVGAMMACURVE* c, FLOAT x) {
   if (c->form) {
     if (x >= c->toe) return (1.0f + c->offset) * powf(x, c->gamma) - c->offset;
     if (x > -c->toe) return c->slope * x;
@@ -73,9 +73,9 @@ FLOAT QvGammaCurve_Eval(const QVGAMMACURVE *c, FLOAT x) {
   return -powf(((-x) + c->offset) * c->scale, c->gamma);
 }
 
-void QvGammaCurve_BuildFloatTable(QVGAMMACURVE *curve, INT count) {
+void QvGammaCurve_BuildFloatTable(QVGAMMACURVE* curve, INT count) {
   QvGammaCurve_Free(curve);
-  FLOAT *table = static_cast<FLOAT *>(allocTable(count, sizeof(FLOAT)));
+  FLOAT* table = static_cast<FLOAT*>(allocTable(count, sizeof(FLOAT)));
   if (!table) return;
   const INT n = count - 1;
   for (INT i = 0; i <= count; ++i) table[i] = QvGammaCurve_Eval(curve, (FLOAT)i / (FLOAT)n);
@@ -92,9 +92,9 @@ BYTE toTableByte(FLOAT v) {
 }
 }  // namespace
 
-void QvGammaCurve_BuildByteTable(QVGAMMACURVE *curve, INT count) {
+void QvGammaCurve_BuildByteTable(QVGAMMACURVE* curve, INT count) {
   QvGammaCurve_Free(curve);
-  BYTE *table = static_cast<BYTE *>(allocTable(count, sizeof(BYTE)));
+  BYTE* table = static_cast<BYTE*>(allocTable(count, sizeof(BYTE)));
   if (!table) return;
   const INT n = count - 1;
   for (INT i = 0; i <= count; ++i) table[i] = toTableByte(QvGammaCurve_Eval(curve, (FLOAT)i / (FLOAT)n));
@@ -102,7 +102,7 @@ void QvGammaCurve_BuildByteTable(QVGAMMACURVE *curve, INT count) {
   curve->byteTable = table;
 }
 
-FLOAT QvGammaCurve_LookupFloat(const QVGAMMACURVE *curve, FLOAT x) {
+FLOAT QvGammaCurve_LookupFloat(const QVGAMMACURVE* curve, FLOAT x) {
   if (x != x) return 0.0f;
   if (x < 0.0f || x > 1.0f || !curve->floatTable) return QvGammaCurve_Eval(curve, x);
   const FLOAT p = x * (FLOAT)curve->lastIndex;
@@ -111,7 +111,7 @@ FLOAT QvGammaCurve_LookupFloat(const QVGAMMACURVE *curve, FLOAT x) {
   return (1.0f - f) * curve->floatTable[i] + f * curve->floatTable[i + 1];
 }
 
-BYTE QvGammaCurve_LookupByte(const QVGAMMACURVE *curve, FLOAT x) {
+BYTE QvGammaCurve_LookupByte(const QVGAMMACURVE* curve, FLOAT x) {
   if (x != x || x < 0.0f) return 0;
   if (x > 1.0f) return 255;
   if (!curve->byteTable) return toTableByte(QvGammaCurve_Eval(curve, x));
@@ -119,8 +119,8 @@ BYTE QvGammaCurve_LookupByte(const QVGAMMACURVE *curve, FLOAT x) {
   return curve->byteTable[QvRoundHalfEvenToInt((DOUBLE)p + 1.5e-8)];
 }
 
-void QvGammaCurve_GetParams(const QVGAMMACURVE *curve, DWORD *form, FLOAT *gamma, FLOAT *toe, FLOAT *offset,
-                            FLOAT *scale, FLOAT *slope) {
+void QvGammaCurve_GetParams(const QVGAMMACURVE* curve, DWORD* form, FLOAT* gamma, FLOAT* toe, FLOAT* offset,
+                            FLOAT* scale, FLOAT* slope) {
   if (form) *form = curve->form ? 1 : 0;
   if (gamma) *gamma = curve->gamma;
   if (toe) *toe = curve->toe;
@@ -129,7 +129,7 @@ void QvGammaCurve_GetParams(const QVGAMMACURVE *curve, DWORD *form, FLOAT *gamma
   if (slope) *slope = curve->slope;
 }
 
-FLOAT QvGammaCurve_FloatEntry(const QVGAMMACURVE *curve, INT i) {
+FLOAT QvGammaCurve_FloatEntry(const QVGAMMACURVE* curve, INT i) {
   if (curve->floatTable) return curve->floatTable[i];
   return QvGammaCurve_Eval(curve, (FLOAT)i / (FLOAT)curve->lastIndex);
 }
@@ -141,7 +141,7 @@ DOUBLE QvGammaLimit(DOUBLE g) {
   return g;
 }
 
-BOOL QvGammaRatio(DOUBLE a, DOUBLE b, DOUBLE *ratio) {
+BOOL QvGammaRatio(DOUBLE a, DOUBLE b, DOUBLE* ratio) {
   const DOUBLE r = QvGammaLimit(a) / QvGammaLimit(b);
   if (ratio) *ratio = r;
   return r < 0.999 || r > 1.001;

@@ -63,8 +63,8 @@ cl_int COpenCLBinding::SetKernelArg(cl_kernel kernel, UINT32 index, size_t size,
 
 cl_int COpenCLBinding::EnqueueNDRangeKernel(cl_command_queue queue, cl_kernel kernel, UINT32 dimensions,
                                             const size_t* globalOffsets, const size_t* globalSizes,
-                                            const size_t* localSizes, UINT32 waitEventCount,
-                                            const cl_event* waitList, cl_event* event) {
+                                            const size_t* localSizes, UINT32 waitEventCount, const cl_event* waitList,
+                                            cl_event* event) {
   COpenCLBindingLock lock(lockFlag, this);
   // Callers count launches under the section; the atomic add keeps a stray caller from
   // losing counts all the same.
@@ -75,8 +75,7 @@ cl_int COpenCLBinding::EnqueueNDRangeKernel(cl_command_queue queue, cl_kernel ke
                                 waitList, event);
 }
 
-cl_int COpenCLBinding::GetDeviceInfo(cl_device_id device, UINT32 name, size_t size, void* value,
-                                     size_t* sizeOut) {
+cl_int COpenCLBinding::GetDeviceInfo(cl_device_id device, UINT32 name, size_t size, void* value, size_t* sizeOut) {
   COpenCLBindingLock lock(lockFlag, this);
   if (!clGetDeviceInfo) return QV_OPENCL_MISSING_ENTRY_POINT;
   return clGetDeviceInfo(device, name, size, value, sizeOut);
@@ -96,8 +95,7 @@ cl_int COpenCLBinding::GetKernelWorkGroupInfo(cl_kernel kernel, cl_device_id dev
   return clGetKernelWorkGroupInfo(kernel, device, name, size, value, sizeOut);
 }
 
-COpenCLBindingLock::COpenCLBindingLock(UINT32 enable, COpenCLBinding* binding)
-    : enable_(enable), binding_(binding) {
+COpenCLBindingLock::COpenCLBindingLock(UINT32 enable, COpenCLBinding* binding) : enable_(enable), binding_(binding) {
   if (enable_) EnterCriticalSection(&binding_->section);
 }
 

@@ -18,10 +18,10 @@
 #define QV_OPENCL_MISSING_ENTRY_POINT (-2)
 
 struct COpenCLBinding {
-  HMODULE module;             // the loaded runtime, null when it could not be loaded
-  CRITICAL_SECTION section;   // serialises OpenCL work on the objects made through this record
-  UINT32 sectionReady;        // 1 once the section is initialised; tells the teardown to delete it
-  UINT32 lockFlag;            // not 0: each wrapper holds the section around its one call
+  HMODULE module;                    // the loaded runtime, null when it could not be loaded
+  CRITICAL_SECTION section;          // serialises OpenCL work on the objects made through this record
+  UINT32 sectionReady;               // 1 once the section is initialised; tells the teardown to delete it
+  UINT32 lockFlag;                   // not 0: each wrapper holds the section around its one call
   size_t deviceMaxWorkGroupSize;     // CL_DEVICE_MAX_WORK_GROUP_SIZE, 0 until the work-size chooser fills it
   size_t deviceMaxWorkItemSizes[3];  // CL_DEVICE_MAX_WORK_ITEM_SIZES, filled with the previous field
 
@@ -64,14 +64,13 @@ struct COpenCLBinding {
   cl_int SetKernelArg(cl_kernel kernel, UINT32 index, size_t size, const void* value);
   // Adds 1 to the launch counter first. Hands the runtime a null local size when `local`
   // is null or local[0] is 0, so that the runtime chooses the work-group size.
-  cl_int EnqueueNDRangeKernel(cl_command_queue queue, cl_kernel kernel, UINT32 dimensions,
-                              const size_t* globalOffsets, const size_t* globalSizes,
-                              const size_t* localSizes, UINT32 waitEventCount, const cl_event* waitList,
-                              cl_event* event);
+  cl_int EnqueueNDRangeKernel(cl_command_queue queue, cl_kernel kernel, UINT32 dimensions, const size_t* globalOffsets,
+                              const size_t* globalSizes, const size_t* localSizes, UINT32 waitEventCount,
+                              const cl_event* waitList, cl_event* event);
   cl_int GetDeviceInfo(cl_device_id device, UINT32 name, size_t size, void* value, size_t* sizeOut);
   cl_int GetCommandQueueInfo(cl_command_queue queue, UINT32 name, size_t size, void* value, size_t* sizeOut);
-  cl_int GetKernelWorkGroupInfo(cl_kernel kernel, cl_device_id device, UINT32 name, size_t size,
-                                void* value, size_t* sizeOut);
+  cl_int GetKernelWorkGroupInfo(cl_kernel kernel, cl_device_id device, UINT32 name, size_t size, void* value,
+                                size_t* sizeOut);
 };
 
 // Scope guard over a binding's section: enters it on construction when `enable` is not 0

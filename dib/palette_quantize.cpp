@@ -25,10 +25,10 @@ struct BoxSize {
 };
 
 // Marks the cell of every pixel of the clipped rectangle r.
-void markSourceCells(BYTE *table, QVXCHG &x, BYTE *bits, const BITMAPINFOHEADER *src, LONG stride, const RECT &r) {
+void markSourceCells(BYTE* table, QVXCHG& x, BYTE* bits, const BITMAPINFOHEADER* src, LONG stride, const RECT& r) {
   const LONGLONG b = QvGetPixelBitsPerChannel(x.srcType, nullptr);
   const LONGLONG first = b * r.left;
-  BYTE *row = QvDibRowFromTop(bits, src->biHeight, stride, r.bottom - 1) + first / 8;
+  BYTE* row = QvDibRowFromTop(bits, src->biHeight, stride, r.bottom - 1) + first / 8;
   const LONG width = r.right - r.left;
   for (LONG y = r.top; y < r.bottom; ++y, row += stride) {
     x.pSrc = row;
@@ -45,7 +45,7 @@ void markSourceCells(BYTE *table, QVXCHG &x, BYTE *bits, const BITMAPINFOHEADER 
         green = x.work[0].p16[1] >> 11;
         red = x.work[0].p16[2] >> 11;
       }
-      BYTE &cell = table[(red << 10) | (green << 5) | blue];
+      BYTE& cell = table[(red << 10) | (green << 5) | blue];
       if (cell == kEmpty) cell = kUsed;
     }
   }
@@ -56,7 +56,7 @@ void markSourceCells(BYTE *table, QVXCHG &x, BYTE *bits, const BITMAPINFOHEADER 
 // size only when it fits with more boxes. *boxes receives the count. When no size
 // fits (the used cells may need more boxes than n however large the boxes grow),
 // the trial with the fewest boxes, and *boxes is that count, above n.
-BoxSize searchBoxSize(BYTE *table, DWORD n, DWORD *boxes) {
+BoxSize searchBoxSize(BYTE* table, DWORD n, DWORD* boxes) {
   DWORD best = 0, fewest = 0;
   BoxSize chosen = {}, fewestSize = {};
   for (DWORD s = 2; s <= kLastSize; ++s) {
@@ -67,7 +67,7 @@ BoxSize searchBoxSize(BYTE *table, DWORD n, DWORD *boxes) {
         {{s, s - 1, s - 1}, 1}, {{s - 1, s, s - 1}, 2}, {{s - 1, s - 1, s}, 3}, {{s, s, s - 1}, 1},
         {{s, s - 1, s}, 2},     {{s - 1, s, s}, 3},     {{s, s, s}, 4},
     };
-    for (const auto &t : trials) {
+    for (const auto& t : trials) {
       const DWORD c = QvDibQuantizeCountBoxes(table, t.size.red, t.size.green, t.size.blue, t.mark);
       if (c <= n && c > best) {
         best = c;
@@ -89,11 +89,11 @@ BoxSize searchBoxSize(BYTE *table, DWORD n, DWORD *boxes) {
 
 }  // namespace
 
-HRESULT QvDibQuantizePalette(BITMAPINFOHEADER *paletteDib, const BITMAPINFOHEADER *src, void *bits,
-                             const RECT *rect, LONG stride, DWORD flags) {
+HRESULT QvDibQuantizePalette(BITMAPINFOHEADER* paletteDib, const BITMAPINFOHEADER* src, void* bits, const RECT* rect,
+                             LONG stride, DWORD flags) {
   const QVPIXELTYPE srcType = QvGetPixelType(src);
   if (srcType < QVPIXELTYPE_FIRST_RGB || srcType > QVPIXELTYPE_LAST_RGB) return E_NOTIMPL;
-  BYTE *srcBits = QvDibGetBits(src, bits);
+  BYTE* srcBits = QvDibGetBits(src, bits);
   stride = QvDibStride(src, stride);
   RECT r;
   if (!QvDibClipToImage(src, rect, &r)) return S_OK;
@@ -103,7 +103,7 @@ HRESULT QvDibQuantizePalette(BITMAPINFOHEADER *paletteDib, const BITMAPINFOHEADE
   const DWORD n = paletteDib->biClrUsed;
   if (n == 0) return E_INVALIDARG;
 
-  BYTE *table = QvDibAllocLocked(QVCOLORQUANTIZER_CELLS);
+  BYTE* table = QvDibAllocLocked(QVCOLORQUANTIZER_CELLS);
   if (!table) return E_OUTOFMEMORY;
   std::memset(table, kEmpty, QVCOLORQUANTIZER_CELLS);
 
@@ -118,14 +118,14 @@ HRESULT QvDibQuantizePalette(BITMAPINFOHEADER *paletteDib, const BITMAPINFOHEADE
 
   DWORD boxes = 0;
   const BoxSize size = searchBoxSize(table, n, &boxes);
-  RGBQUAD *out = QvDibColorTable(paletteDib);
+  RGBQUAD* out = QvDibColorTable(paletteDib);
   HRESULT hr = S_OK;
   if (boxes <= n) {
     QvDibQuantizeWritePalette(table, size.red, size.green, size.blue, kWriteMark, out);
   } else {
     // More boxes than entries: the covering is written aside and the palette takes
     // its first n entries, so that nothing is written past the colour table.
-    RGBQUAD *all = reinterpret_cast<RGBQUAD *>(QvDibAllocLocked((SIZE_T)boxes * sizeof(RGBQUAD)));
+    RGBQUAD* all = reinterpret_cast<RGBQUAD*>(QvDibAllocLocked((SIZE_T)boxes * sizeof(RGBQUAD)));
     if (all) {
       QvDibQuantizeWritePalette(table, size.red, size.green, size.blue, kWriteMark, all);
       std::memcpy(out, all, (SIZE_T)n * sizeof(RGBQUAD));

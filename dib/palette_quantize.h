@@ -17,5 +17,5 @@
 // the palette DIB is looked at); E_NOTIMPL for a source type outside 16 to 32 or a
 // palette DIB not of type 23 or 24; E_INVALIDARG for a palette DIB with biClrUsed
 // 0; E_OUTOFMEMORY when the working table cannot be had.
-QV_API HRESULT QvDibQuantizePalette(BITMAPINFOHEADER *paletteDib, const BITMAPINFOHEADER *src, void *bits,
-                                    const RECT *rect, LONG stride, DWORD flags);
+QV_API HRESULT QvDibQuantizePalette(BITMAPINFOHEADER* paletteDib, const BITMAPINFOHEADER* src, void* bits,
+                                    const RECT* rect, LONG stride, DWORD flags);

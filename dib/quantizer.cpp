@@ -11,7 +11,7 @@ constexpr DWORD kRedStride = 1024, kGreenStride = 32;
 
 // Grows one region step from every cell reached in the previous generation.
 // Returns the number of cells reached in this generation.
-DWORD growGeneration(BYTE *map, BYTE *generation, BYTE previous) {
+DWORD growGeneration(BYTE* map, BYTE* generation, BYTE previous) {
   const BYTE current = (BYTE)(previous + 1);
   DWORD reached = 0;
   auto visit = [&](DWORD from, DWORD to) {
@@ -43,7 +43,7 @@ DWORD boxEnd(DWORD start, DWORD brightness, DWORD size) {
 }
 
 // One covering pass; writes entries to out when it is not null.
-DWORD boxPass(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag, RGBQUAD *out) {
+DWORD boxPass(BYTE* grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag, RGBQUAD* out) {
   DWORD boxes = 0;
   for (DWORD i0 = 0; i0 < 32; ++i0)
     for (DWORD i1 = 0; i1 < 32; ++i1)
@@ -58,7 +58,7 @@ DWORD boxPass(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE t
         for (DWORD a = i0; a < end0; ++a)
           for (DWORD b = i1; b < end1; ++b)
             for (DWORD c = i2; c < end2; ++c) {
-              BYTE &cell = grid[a * kRedStride + b * kGreenStride + c];
+              BYTE& cell = grid[a * kRedStride + b * kGreenStride + c];
               if (cell == 255 || cell == tag) continue;
               cell = tag;
               if (a > max0) max0 = a;
@@ -66,7 +66,7 @@ DWORD boxPass(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE t
               if (c > max2) max2 = c;
             }
         if (out) {
-          RGBQUAD &e = out[boxes];
+          RGBQUAD& e = out[boxes];
           e.rgbRed = (BYTE)(((i0 + max0) >> 1) * 8);
           e.rgbGreen = (BYTE)(((i1 + max1) >> 1) * 8);
           e.rgbBlue = (BYTE)(((i2 + max2) >> 1) * 8);
@@ -79,16 +79,16 @@ DWORD boxPass(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE t
 
 }  // namespace
 
-HRESULT QvDibCreateColorQuantizer(QVCOLORQUANTIZER **map, const BITMAPINFOHEADER *paletteDib) {
+HRESULT QvDibCreateColorQuantizer(QVCOLORQUANTIZER** map, const BITMAPINFOHEADER* paletteDib) {
   if (!map || !paletteDib) return E_INVALIDARG;
   DWORD n = paletteDib->biClrUsed;
-  const RGBQUAD *colors = QvDibColorTable(paletteDib);
+  const RGBQUAD* colors = QvDibColorTable(paletteDib);
   if (n == 0) return E_INVALIDARG;
   // A map cell holds an 8-bit index: entries past 255 cannot be named.
   if (n > 256) n = 256;
 
-  BYTE *cells = QvDibAllocLocked(QVCOLORQUANTIZER_CELLS);
-  BYTE *generation = cells ? QvDibAllocLocked(QVCOLORQUANTIZER_CELLS) : nullptr;
+  BYTE* cells = QvDibAllocLocked(QVCOLORQUANTIZER_CELLS);
+  BYTE* generation = cells ? QvDibAllocLocked(QVCOLORQUANTIZER_CELLS) : nullptr;
   if (!generation) {
     QvDibFreeLocked(cells);
     *map = nullptr;
@@ -116,17 +116,16 @@ HRESULT QvDibCreateColorQuantizer(QVCOLORQUANTIZER **map, const BITMAPINFOHEADER
   }
 
   QvDibFreeLocked(generation);
-  *map = reinterpret_cast<QVCOLORQUANTIZER *>(cells);
+  *map = reinterpret_cast<QVCOLORQUANTIZER*>(cells);
   return S_OK;
 }
 
-void QvDibFreeColorQuantizer(QVCOLORQUANTIZER *map) { QvDibFreeLocked(map); }
+void QvDibFreeColorQuantizer(QVCOLORQUANTIZER* map) { QvDibFreeLocked(map); }
 
-DWORD QvDibQuantizeCountBoxes(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag) {
+DWORD QvDibQuantizeCountBoxes(BYTE* grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag) {
   return boxPass(grid, sizeRed, sizeGreen, sizeBlue, tag, nullptr);
 }
 
-DWORD QvDibQuantizeWritePalette(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag,
-                                RGBQUAD *out) {
+DWORD QvDibQuantizeWritePalette(BYTE* grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag, RGBQUAD* out) {
   return boxPass(grid, sizeRed, sizeGreen, sizeBlue, tag, out);
 }

@@ -2,8 +2,8 @@
 // 15-bit RGB, and the box passes of the palette builder on the same grid.
 #pragma once
 
-#include "platform/windows.h"
 #include "platform/export.h"
+#include "platform/windows.h"
 
 #define QVCOLORQUANTIZER_CELLS 32768
 
@@ -22,16 +22,15 @@ inline DWORD QvColorQuantizerCell(BYTE red, BYTE green, BYTE blue) {
 // has no colours (biClrUsed 0) or an argument is null, *map not written;
 // E_OUTOFMEMORY with *map null. The caller frees the block with
 // QvDibFreeColorQuantizer (or GlobalUnlock and GlobalFree of its handle).
-QV_API HRESULT QvDibCreateColorQuantizer(QVCOLORQUANTIZER **map, const BITMAPINFOHEADER *paletteDib);
+QV_API HRESULT QvDibCreateColorQuantizer(QVCOLORQUANTIZER** map, const BITMAPINFOHEADER* paletteDib);
 
 // Unlocks and frees a map made by QvDibCreateColorQuantizer; null does nothing.
-void QvDibFreeColorQuantizer(QVCOLORQUANTIZER *map);
+void QvDibFreeColorQuantizer(QVCOLORQUANTIZER* map);
 
 // One greedy covering pass over an occupancy grid (255 = empty cell): the number
 // of boxes, each occupied cell covered marked with tag.
-DWORD QvDibQuantizeCountBoxes(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag);
+DWORD QvDibQuantizeCountBoxes(BYTE* grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag);
 
 // The same pass, writing one palette entry per box (the middle of the cells it
 // tagged) to out; returns their number.
-DWORD QvDibQuantizeWritePalette(BYTE *grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag,
-                                RGBQUAD *out);
+DWORD QvDibQuantizeWritePalette(BYTE* grid, DWORD sizeRed, DWORD sizeGreen, DWORD sizeBlue, BYTE tag, RGBQUAD* out);

@@ -17,13 +17,13 @@ struct RuntimeRand {
 
 }  // namespace
 
-QVRAND *QvRand_Create(DWORD seed) {
-  QVRAND *state = static_cast<QVRAND *>(std::calloc(1, sizeof(QVRAND)));
+QVRAND* QvRand_Create(DWORD seed) {
+  QVRAND* state = static_cast<QVRAND*>(std::calloc(1, sizeof(QVRAND)));
   if (state) QvRand_Seed(state, seed);
   return state;
 }
 
-void QvRand_Seed(QVRAND *state, DWORD seed) {
+void QvRand_Seed(QVRAND* state, DWORD seed) {
   if (!state) return;
   RuntimeRand rnd{seed};
   state->i = 0;
@@ -38,9 +38,9 @@ void QvRand_Seed(QVRAND *state, DWORD seed) {
   }
   // Make the words linearly independent: a diagonal of set bits with zeros above it.
   for (INT m = 0; m < 32; ++m) {
-    DWORD &w = state->words[3 + 7 * m];
+    DWORD& w = state->words[3 + 7 * m];
     w = (w & (0xFFFFFFFFu >> m)) | (0x80000000u >> m);
   }
 }
 
-void QvRand_Free(QVRAND *state) { std::free(state); }
+void QvRand_Free(QVRAND* state) { std::free(state); }

@@ -15,14 +15,14 @@
 namespace qvxchg {
 
 struct Pos {
-  const BYTE *p;
+  const BYTE* p;
   INT bit;
 };
 
 // The next pixel of a row.
 template <class C>
 inline Pos nextPos(Pos pos) {
-  BYTE *p = const_cast<BYTE *>(pos.p);
+  BYTE* p = const_cast<BYTE*>(pos.p);
   QvXchgAdvance<C::kBits>(p, pos.bit);
   return {p, pos.bit};
 }
@@ -35,9 +35,9 @@ template <>
 struct IntSlot<16> {
   typedef WORD T;
   static constexpr T kOpaque = 65535;
-  static T *of(QVXCHGPIXEL &px) { return px.p16; }
+  static T* of(QVXCHGPIXEL& px) { return px.p16; }
   template <class C, bool Exact>
-  static void decode(const QVXCHG *r, Pos pos, T *out) {
+  static void decode(const QVXCHG* r, Pos pos, T* out) {
     C::template decode16<Exact>(r, pos.p, pos.bit, out);
   }
 };
@@ -46,24 +46,24 @@ template <>
 struct IntSlot<8> {
   typedef BYTE T;
   static constexpr T kOpaque = 255;
-  static T *of(QVXCHGPIXEL &px) { return px.p8; }
+  static T* of(QVXCHGPIXEL& px) { return px.p8; }
   template <class C, bool Exact>
-  static void decode(const QVXCHG *r, Pos pos, T *out) {
+  static void decode(const QVXCHG* r, Pos pos, T* out) {
     C::decode8(r, pos.p, out);
   }
 };
 
 // One pixel into slot 0; cursor + 1 pixel.
 template <class C, int Prec, bool Exact>
-void read1(QVXCHG *r) {
+void read1(QVXCHG* r) {
   IntSlot<Prec>::template decode<C, Exact>(r, {r->pSrc, r->srcBit}, IntSlot<Prec>::of(r->work[0]));
   QvXchgAdvance<C::kBits>(r->pSrc, r->srcBit);
 }
 
 // Four consecutive pixels into slots 0 to 3; cursor + 4 pixels.
 template <class C, int Prec, bool Exact>
-void read4(QVXCHG *r) {
-  BYTE *p = r->pSrc;
+void read4(QVXCHG* r) {
+  BYTE* p = r->pSrc;
   INT bit = r->srcBit;
   for (int k = 0; k < 4; ++k) {
     IntSlot<Prec>::template decode<C, Exact>(r, {p, bit}, IntSlot<Prec>::of(r->work[k]));
@@ -76,7 +76,7 @@ void read4(QVXCHG *r) {
 // The pixel, the next pixel, the pixel below and the next pixel below into slots
 // 0 to 3, with the exact expansion. srcBit never changes.
 template <class C, int Prec>
-void read2x2(QVXCHG *r) {
+void read2x2(QVXCHG* r) {
   const Pos p0{r->pSrc, r->srcBit};
   const Pos p2{r->pSrc + r->srcPitch, r->srcBit};
   IntSlot<Prec>::template decode<C, true>(r, p0, IntSlot<Prec>::of(r->work[0]));
@@ -88,7 +88,7 @@ void read2x2(QVXCHG *r) {
 
 // The four samples weighted by fracX and fracY into slot 0; the cursor stays.
 template <class C, int Prec>
-void bilinear(QVXCHG *r) {
+void bilinear(QVXCHG* r) {
   typedef typename IntSlot<Prec>::T T;
   T s[4][4];
   const Pos p0{r->pSrc, r->srcBit};
@@ -98,7 +98,7 @@ void bilinear(QVXCHG *r) {
   IntSlot<Prec>::template decode<C, true>(r, p2, s[2]);
   IntSlot<Prec>::template decode<C, true>(r, nextPos<C>(p2), s[3]);
   const QvXchgWeights w = QvXchgBilinearWeights(r->fracX, r->fracY);
-  T *out = IntSlot<Prec>::of(r->work[0]);
+  T* out = IntSlot<Prec>::of(r->work[0]);
   const int channels = C::kAlpha ? 4 : 3;
   for (int c = 0; c < channels; ++c)
     out[c] = (T)((w.w00 * s[0][c] + w.w10 * s[1][c] + w.w01 * s[2][c] + w.w11 * s[3][c]) >> 14);
@@ -107,13 +107,13 @@ void bilinear(QVXCHG *r) {
 
 // The pixel and the pixel below weighted by fracY into slot 0; the cursor stays.
 template <class C, int Prec>
-void linear(QVXCHG *r) {
+void linear(QVXCHG* r) {
   typedef typename IntSlot<Prec>::T T;
   T a[4], b[4];
   IntSlot<Prec>::template decode<C, true>(r, {r->pSrc, r->srcBit}, a);
   IntSlot<Prec>::template decode<C, true>(r, {r->pSrc + r->srcPitch, r->srcBit}, b);
   const UINT f = (UINT)r->fracY, g = 16384u - f;
-  T *out = IntSlot<Prec>::of(r->work[0]);
+  T* out = IntSlot<Prec>::of(r->work[0]);
   const int channels = C::kAlpha ? 4 : 3;
   for (int c = 0; c < channels; ++c) out[c] = (T)((g * a[c] + f * b[c]) / 16384u);
   if (!C::kAlpha) out[3] = IntSlot<Prec>::kOpaque;
@@ -121,20 +121,20 @@ void linear(QVXCHG *r) {
 
 // Float precision (type 32 on both sides): the floats as stored.
 template <class C>
-void read1F(QVXCHG *r) {
+void read1F(QVXCHG* r) {
   C::decodeF(r->pSrc, r->work[0].pf);
   r->pSrc += C::kBits / 8;
 }
 
 template <class C>
-void read4F(QVXCHG *r) {
+void read4F(QVXCHG* r) {
   for (int k = 0; k < 4; ++k) C::decodeF(r->pSrc + k * (C::kBits / 8), r->work[k].pf);
   r->pSrc += 4 * (C::kBits / 8);
 }
 
 template <class C>
-void read2x2F(QVXCHG *r) {
-  const BYTE *p = r->pSrc;
+void read2x2F(QVXCHG* r) {
+  const BYTE* p = r->pSrc;
   const int step = C::kBits / 8;
   C::decodeF(p, r->work[0].pf);
   C::decodeF(p + step, r->work[1].pf);
@@ -144,9 +144,9 @@ void read2x2F(QVXCHG *r) {
 }
 
 template <class C>
-void bilinearF(QVXCHG *r) {
+void bilinearF(QVXCHG* r) {
   FLOAT s[4][4];
-  const BYTE *p = r->pSrc;
+  const BYTE* p = r->pSrc;
   const int step = C::kBits / 8;
   C::decodeF(p, s[0]);
   C::decodeF(p + step, s[1]);
@@ -154,17 +154,17 @@ void bilinearF(QVXCHG *r) {
   C::decodeF(p + r->srcPitch + step, s[3]);
   const FLOAT wx = (FLOAT)r->fracX * 6.1035156e-5f, wy = (FLOAT)r->fracY * 6.1035156e-5f;
   const FLOAT w00 = (1.0f - wx) * (1.0f - wy), w10 = (1.0f - wy) * wx, w01 = (1.0f - wx) * wy, w11 = wy * wx;
-  FLOAT *out = r->work[0].pf;
+  FLOAT* out = r->work[0].pf;
   for (int c = 0; c < 4; ++c) out[c] = ((w10 * s[1][c] + w00 * s[0][c]) + w01 * s[2][c]) + w11 * s[3][c];
 }
 
 template <class C>
-void linearF(QVXCHG *r) {
+void linearF(QVXCHG* r) {
   FLOAT a[4], b[4];
   C::decodeF(r->pSrc, a);
   C::decodeF(r->pSrc + r->srcPitch, b);
   const FLOAT w = (FLOAT)r->fracY * 6.1035156e-5f;
-  FLOAT *out = r->work[0].pf;
+  FLOAT* out = r->work[0].pf;
   for (int c = 0; c < 4; ++c) out[c] = (1.0f - w) * a[c] + w * b[c];
 }
 

@@ -4,7 +4,7 @@
 namespace qvxchg {
 namespace {
 
-inline void setGray(WORD *out, WORD level) {
+inline void setGray(WORD* out, WORD level) {
   out[0] = out[1] = out[2] = level;
   out[3] = 65535;
 }
@@ -15,7 +15,7 @@ struct Mono {
   static constexpr bool kAlpha = false;
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
-  static void decode16(const QVXCHG *, const BYTE *p, INT bit, WORD *out) {
+  static void decode16(const QVXCHG*, const BYTE* p, INT bit, WORD* out) {
     setGray(out, ((*p >> QvXchgSubByteShift<1>(bit)) & 1) ? 65535 : 0);
   }
 };
@@ -25,7 +25,7 @@ struct Gray2 {
   static constexpr bool kAlpha = false;
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
-  static void decode16(const QVXCHG *, const BYTE *p, INT bit, WORD *out) {
+  static void decode16(const QVXCHG*, const BYTE* p, INT bit, WORD* out) {
     setGray(out, (WORD)(((*p >> QvXchgSubByteShift<2>(bit)) & 3) * 0x5555));
   }
 };
@@ -35,7 +35,7 @@ struct Gray4 {
   static constexpr bool kAlpha = false;
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
-  static void decode16(const QVXCHG *, const BYTE *p, INT bit, WORD *out) {
+  static void decode16(const QVXCHG*, const BYTE* p, INT bit, WORD* out) {
     setGray(out, (WORD)(((*p >> QvXchgSubByteShift<4>(bit)) & 15) * 0x1111));
   }
 };
@@ -45,7 +45,7 @@ struct Gray8 {
   static constexpr bool kAlpha = false;
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
-  static void decode16(const QVXCHG *, const BYTE *p, INT, WORD *out) {
+  static void decode16(const QVXCHG*, const BYTE* p, INT, WORD* out) {
     setGray(out, Exact ? (WORD)(*p * 257) : (WORD)(*p << 8));
   }
 };
@@ -55,7 +55,7 @@ struct Gray16 {
   static constexpr bool kAlpha = false;
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
-  static void decode16(const QVXCHG *, const BYTE *p, INT, WORD *out) {
+  static void decode16(const QVXCHG*, const BYTE* p, INT, WORD* out) {
     setGray(out, QvLoad<WORD>(p));
   }
 };
@@ -65,7 +65,7 @@ struct GrayFloat {
   static constexpr bool kAlpha = false;
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
-  static void decode16(const QVXCHG *r, const BYTE *p, INT, WORD *out) {
+  static void decode16(const QVXCHG* r, const BYTE* p, INT, WORD* out) {
     FLOAT v = QvLoad<FLOAT>(p);
     if (QvGammaCurve_IsNotIdentity(&r->srcCurve)) v = QvGammaCurve_Eval(&r->srcCurve, v);
     setGray(out, QvFloatTo16(v));
@@ -77,10 +77,9 @@ struct GrayFloat {
 
 using namespace qvxchg;
 
-#define GRAY_ROW(make) {make<Mono>(), make<Mono>(), make<Gray2>(), make<Gray4>(), make<Gray8>(), make<Gray16>(), make<GrayFloat>()}
+#define GRAY_ROW(make) \
+  { make<Mono>(), make<Mono>(), make<Gray2>(), make<Gray4>(), make<Gray8>(), make<Gray16>(), make<GrayFloat>() }
 
 const QvXchgReaderSet kQvXchgGrayReaders[QVXCHG_ROWS][QVXCHG_GRAY_TYPES] = {
-    GRAY_ROW(readers16),
-    GRAY_ROW(readers16Interpolating),
-    {}, {}, {}, {},  // no 8-bit or float precision
+    GRAY_ROW(readers16), GRAY_ROW(readers16Interpolating), {}, {}, {}, {},  // no 8-bit or float precision
 };

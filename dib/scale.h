@@ -28,11 +28,11 @@ QV_API HRESULT QvDibScale_Bilinear(void* dstBits, const SIZE* dstSize, int dstSt
                                    const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
                                    int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);
 QV_API HRESULT QvDibScale_BilinearSubPixel(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
-                                           const void* srcBits, const SIZE* srcSize, int srcStride,
-                                           const RECT* srcRect, int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);
+                                           const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
+                                           int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);
 QV_API HRESULT QvDibScale_BiCubic(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
                                   const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
                                   int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);
 QV_API HRESULT QvDibScale_BiCubicSubPixel(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
-                                          const void* srcBits, const SIZE* srcSize, int srcStride,
-                                          const RECT* srcRect, int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);
+                                          const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
+                                          int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);

@@ -17,7 +17,9 @@ struct Frame {
   const RECT& m;
   int32_t colEnd, rowEnd;  // one past the last mapped source column and row
   explicit Frame(const QVSUBPIXELPARAM& p)
-      : w(QvScaleWalkOf(p.dstClipped)), m(p.srcMapped), colEnd(QvScaleCeil14(p.srcMapped.right)),
+      : w(QvScaleWalkOf(p.dstClipped)),
+        m(p.srcMapped),
+        colEnd(QvScaleCeil14(p.srcMapped.right)),
         rowEnd(QvScaleCeil14(p.srcMapped.bottom)) {}
   int32_t columnCoverage(int32_t x) const { return QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1); }
   int32_t rowCoverage(int32_t y) const { return QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1); }

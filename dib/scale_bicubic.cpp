@@ -72,8 +72,10 @@ struct Geometry {
   QvScaleWalk w;
   int32_t firstColumn, lastColumn, firstRow, lastRow;
   explicit Geometry(const QVSUBPIXELPARAM& p)
-      : w(QvScaleWalkOf(p.dstClipped)), firstColumn(QvScaleFloor14(p.srcMapped.left)),
-        lastColumn(QvScaleCeil14(p.srcMapped.right) - 1), firstRow(QvScaleFloor14(p.srcMapped.top)),
+      : w(QvScaleWalkOf(p.dstClipped)),
+        firstColumn(QvScaleFloor14(p.srcMapped.left)),
+        lastColumn(QvScaleCeil14(p.srcMapped.right) - 1),
+        firstRow(QvScaleFloor14(p.srcMapped.top)),
         lastRow(QvScaleCeil14(p.srcMapped.bottom) - 1) {}
   bool border(int32_t x, int32_t y) const { return x == w.x0 || x == w.x1 - 1 || y == w.y0 || y == w.y1 - 1; }
 };

@@ -27,8 +27,10 @@ struct Frame {
   QvScaleWalk w;
   int32_t firstColumn, colEnd, firstRow, rowEnd;
   explicit Frame(const QVSUBPIXELPARAM& p)
-      : w(QvScaleWalkOf(p.dstClipped)), firstColumn(QvScaleFloor14(p.srcMapped.left)),
-        colEnd(QvScaleCeil14(p.srcMapped.right)), firstRow(QvScaleFloor14(p.srcMapped.top)),
+      : w(QvScaleWalkOf(p.dstClipped)),
+        firstColumn(QvScaleFloor14(p.srcMapped.left)),
+        colEnd(QvScaleCeil14(p.srcMapped.right)),
+        firstRow(QvScaleFloor14(p.srcMapped.top)),
         rowEnd(QvScaleCeil14(p.srcMapped.bottom)) {}
   int32_t columnCoverage(int32_t x) const { return QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1); }
   int32_t rowCoverage(int32_t y) const { return QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1); }
@@ -127,12 +129,14 @@ void shrinkY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       if constexpr (Float) {
         double sums[4][4];
         for (int k = 0; k < 4; ++k)
-          spanSumFloat(rows, [&](int32_t r) { return pixelFloat(p, r, column[k]); }, sums[k]);
-        writeFloat(dstRow + 16 * (ptrdiff_t)x, sums, QvBiCubicWeightsFloat(fraction), cx,
-                   cy, sy, ny, noEdgeBlend);
+          spanSumFloat(
+              rows, [&](int32_t r) { return pixelFloat(p, r, column[k]); }, sums[k]);
+        writeFloat(dstRow + 16 * (ptrdiff_t)x, sums, QvBiCubicWeightsFloat(fraction), cx, cy, sy, ny, noEdgeBlend);
       } else {
         Sum sums[4][4];
-        for (int k = 0; k < 4; ++k) spanSum8(rows, [&](int32_t r) { return pixel8(p, r, column[k]); }, sums[k]);
+        for (int k = 0; k < 4; ++k)
+          spanSum8(
+              rows, [&](int32_t r) { return pixel8(p, r, column[k]); }, sums[k]);
         write8(dstRow + 4 * (ptrdiff_t)x, sums, QvBiCubicWeights14(fraction), cx, cy, sy, ny, noEdgeBlend);
       }
       px += QvMul14(sx, cx);
@@ -161,12 +165,15 @@ void shrinkX(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       const QvAreaSpan cols = QvAreaSpanOf(px, nx, f.colEnd);
       if constexpr (Float) {
         double sums[4][4];
-        for (int k = 0; k < 4; ++k) spanSumFloat(cols, [&](int32_t c) { return pixelFloat(p, row[k], c); }, sums[k]);
-        writeFloat(dstRow + 16 * (ptrdiff_t)x, sums, QvBiCubicWeightsFloat(fraction), cx,
-                   cy, sx, nx, noEdgeBlend);
+        for (int k = 0; k < 4; ++k)
+          spanSumFloat(
+              cols, [&](int32_t c) { return pixelFloat(p, row[k], c); }, sums[k]);
+        writeFloat(dstRow + 16 * (ptrdiff_t)x, sums, QvBiCubicWeightsFloat(fraction), cx, cy, sx, nx, noEdgeBlend);
       } else {
         Sum sums[4][4];
-        for (int k = 0; k < 4; ++k) spanSum8(cols, [&](int32_t c) { return pixel8(p, row[k], c); }, sums[k]);
+        for (int k = 0; k < 4; ++k)
+          spanSum8(
+              cols, [&](int32_t c) { return pixel8(p, row[k], c); }, sums[k]);
         write8(dstRow + 4 * (ptrdiff_t)x, sums, QvBiCubicWeights14(fraction), cx, cy, sx, nx, noEdgeBlend);
       }
       px += nx;

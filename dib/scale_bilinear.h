@@ -116,7 +116,8 @@ inline void QvDibBilinear_Sample8(uint8_t* out, const uint8_t* a, const uint8_t*
   const uint8_t* aj = a + 4 * (ptrdiff_t)j;
   const uint8_t* bi = b + 4 * (ptrdiff_t)i;
   const uint8_t* bj = b + 4 * (ptrdiff_t)j;
-  for (int k = 0; k < 4; ++k) out[k] = (uint8_t)((ai[k] * w00 + aj[k] * w01 + bi[k] * w10 + bj[k] * w11 + 0x800000u) >> 24);
+  for (int k = 0; k < 4; ++k)
+    out[k] = (uint8_t)((ai[k] * w00 + aj[k] * w01 + bi[k] * w10 + bj[k] * w11 + 0x800000u) >> 24);
 }
 
 // The right neighbour of source column i: i + 1, or i itself on the last mapped column.

@@ -43,7 +43,10 @@ void QvDibBilinear_EdgeRow8(uint8_t* dstRow, const uint8_t* srcRowA, const uint8
   uint8_t value[4];
   for (int32_t x = x0; x < x1; ++x) {
     sampleAt(value, srcRowA, srcRowB, columns.at(x), columns.limit, fy);
-    store8(dstRow + 4 * (ptrdiff_t)x, value, x == x0 ? firstCoverage : x == x1 - 1 ? lastCoverage : rowOnly,
+    store8(dstRow + 4 * (ptrdiff_t)x, value,
+           x == x0       ? firstCoverage
+           : x == x1 - 1 ? lastCoverage
+                         : rowOnly,
            noEdgeBlend);
   }
 }

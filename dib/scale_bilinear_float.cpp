@@ -50,7 +50,10 @@ void QvDibBilinear_EdgeRowFloat(uint8_t* dstRow, const uint8_t* srcRowA, const u
   float value[4];
   for (int32_t x = x0; x < x1; ++x) {
     sampleAt(value, srcRowA, srcRowB, columns.at(x), columns.limit, ffy);
-    storeFloat(dstRow + 16 * (ptrdiff_t)x, value, x == x0 ? firstCoverage : x == x1 - 1 ? lastCoverage : row,
+    storeFloat(dstRow + 16 * (ptrdiff_t)x, value,
+               x == x0       ? firstCoverage
+               : x == x1 - 1 ? lastCoverage
+                             : row,
                noEdgeBlend);
   }
 }

@@ -73,6 +73,7 @@ void QvDibBilinear_Rows(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend, QvBiline
   // A team only pays for itself on pictures of some size.
   const bool team = (int64_t)(to - from) * (w.x1 - w.x0) >= kTeamPixels;
 #pragma omp parallel for schedule(static) if (team)
-  for (int32_t y = from; y < to; ++y) innerRow(features, param, f, y, w.x0, w.x1, rows.at(y), noEdgeBlend, w.cx0, w.cx1);
+  for (int32_t y = from; y < to; ++y)
+    innerRow(features, param, f, y, w.x0, w.x1, rows.at(y), noEdgeBlend, w.cx0, w.cx1);
   if (bottom) edge(w.y1 - 1, rows.c1);
 }

@@ -41,8 +41,8 @@ bool toSubPixel(const RECT* in, RECT& out, bool cut) {
   return true;
 }
 
-typedef HRESULT (*SubPixelEntry)(void*, const SIZE*, int, const RECT*, const void*, const SIZE*, int, const RECT*,
-                                 int, BOOL, BOOL);
+typedef HRESULT (*SubPixelEntry)(void*, const SIZE*, int, const RECT*, const void*, const SIZE*, int, const RECT*, int,
+                                 BOOL, BOOL);
 
 HRESULT wholePixel(SubPixelEntry subPixel, void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
                    const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect, int bytesPerPixel,
@@ -113,8 +113,8 @@ HRESULT QvDibScale_BiCubicSubPixel(void* dstBits, const SIZE* dstSize, int dstSt
     return QvDibScale_BilinearSubPixel(dstBits, dstSize, dstStride, dstRect, srcBits, srcSize, srcStride, srcRect,
                                        bytesPerPixel, minify, noEdgeBlend);
   if (shrinkY) {
-    Kernel k = isFloat ? QvDibBiCubic_ShrinkYFloat
-                       : byBound(areaBound(sy), QvDibBiCubic_ShrinkY8, QvDibBiCubic_ShrinkY8Wide);
+    Kernel k =
+        isFloat ? QvDibBiCubic_ShrinkYFloat : byBound(areaBound(sy), QvDibBiCubic_ShrinkY8, QvDibBiCubic_ShrinkY8Wide);
     k(param, noEdgeBlend);
   } else if (shrinkX) {
     Kernel k = isFloat ? QvDibBiCubic_ShrinkXFloat
@@ -128,16 +128,16 @@ HRESULT QvDibScale_BiCubicSubPixel(void* dstBits, const SIZE* dstSize, int dstSt
   return S_OK;
 }
 
-HRESULT QvDibScale_Bilinear(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
-                            const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
-                            int bytesPerPixel, BOOL minify, BOOL noEdgeBlend) {
+HRESULT QvDibScale_Bilinear(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect, const void* srcBits,
+                            const SIZE* srcSize, int srcStride, const RECT* srcRect, int bytesPerPixel, BOOL minify,
+                            BOOL noEdgeBlend) {
   return wholePixel(QvDibScale_BilinearSubPixel, dstBits, dstSize, dstStride, dstRect, srcBits, srcSize, srcStride,
                     srcRect, bytesPerPixel, minify, noEdgeBlend);
 }
 
-HRESULT QvDibScale_BiCubic(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
-                           const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
-                           int bytesPerPixel, BOOL minify, BOOL noEdgeBlend) {
+HRESULT QvDibScale_BiCubic(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect, const void* srcBits,
+                           const SIZE* srcSize, int srcStride, const RECT* srcRect, int bytesPerPixel, BOOL minify,
+                           BOOL noEdgeBlend) {
   return wholePixel(QvDibScale_BiCubicSubPixel, dstBits, dstSize, dstStride, dstRect, srcBits, srcSize, srcStride,
                     srcRect, bytesPerPixel, minify, noEdgeBlend);
 }

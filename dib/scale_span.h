@@ -6,8 +6,8 @@
 #include "dib/scale_walk.h"
 
 struct QvAreaSpan {
-  int32_t i0, i1;          // the source pixels i0..i1-1 that the span touches
-  int32_t first, last;     // 2.14 weights of pixel i0 and (when i1 - i0 >= 2) pixel i1 - 1
+  int32_t i0, i1;       // the source pixels i0..i1-1 that the span touches
+  int32_t first, last;  // 2.14 weights of pixel i0 and (when i1 - i0 >= 2) pixel i1 - 1
   int32_t weight(int32_t i) const { return i == i0 ? first : i == i1 - 1 ? last : 16384; }
 };
 

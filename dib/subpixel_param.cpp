@@ -43,7 +43,7 @@ inline int32_t interpolationStep(int64_t mapped, int64_t clipped) {
 }  // namespace
 
 BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, const RECT* dstRect, const SIZE& srcSize,
-                                const RECT* srcRect, LONG minimumDestination, LONG minimumClipped) {
+                               const RECT* srcRect, LONG minimumDestination, LONG minimumClipped) {
   const RECT dstBounds = wholeImage14(&dstSize), srcBounds = wholeImage14(&srcSize);
   const RECT d = dstRect ? *dstRect : dstBounds;
   const RECT s = srcRect ? *srcRect : srcBounds;

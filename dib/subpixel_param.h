@@ -16,16 +16,16 @@ typedef struct tagQVSUBPIXELPARAM {
   double dstGamma;                    // generic copy only
   void* dstBits;
   LONG dstStride;
-  RGBQUAD* dstPalette;  // generic copy only
-  RECT dstClipped;      // the destination rectangle cut to the destination image
-  RECT dstRect;         // the destination rectangle as passed
+  RGBQUAD* dstPalette;                // generic copy only
+  RECT dstClipped;                    // the destination rectangle cut to the destination image
+  RECT dstRect;                       // the destination rectangle as passed
   const BITMAPINFOHEADER* srcHeader;  // generic copy only
   double srcGamma;                    // generic copy only
   const void* srcBits;
   LONG srcStride;
   const RGBQUAD* srcPalette;  // generic copy only
-  RECT srcMapped;   // the part of the source that feeds dstClipped
-  RECT srcClipped;  // the source rectangle cut to the source image
+  RECT srcMapped;             // the part of the source that feeds dstClipped
+  RECT srcClipped;            // the source rectangle cut to the source image
   // Source distance between the samples of two neighbouring whole destination pixels,
   // when the first and last destination pixels sample the first and last source pixels.
   POINT interpStep;

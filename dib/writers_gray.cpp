@@ -9,7 +9,7 @@ namespace {
 struct Mono {
   static constexpr int kBits = 1;
   template <bool Four>
-  static void encode16(QVXCHG *, BYTE *p, INT bit, const WORD *px) {
+  static void encode16(QVXCHG*, BYTE* p, INT bit, const WORD* px) {
     const UINT sum = (UINT)px[0] + px[1] + px[2];
     storeBits<1>(p, bit, Four ? (sum >= 98304u) : (sum >= 98303u));
   }
@@ -18,7 +18,7 @@ struct Mono {
 struct Gray2 {
   static constexpr int kBits = 2;
   template <bool Four>
-  static void encode16(QVXCHG *, BYTE *p, INT bit, const WORD *px) {
+  static void encode16(QVXCHG*, BYTE* p, INT bit, const WORD* px) {
     storeBits<2>(p, bit, grayLevel(px) >> 14);
   }
 };
@@ -26,7 +26,7 @@ struct Gray2 {
 struct Gray4 {
   static constexpr int kBits = 4;
   template <bool Four>
-  static void encode16(QVXCHG *, BYTE *p, INT bit, const WORD *px) {
+  static void encode16(QVXCHG*, BYTE* p, INT bit, const WORD* px) {
     storeBits<4>(p, bit, grayLevel(px) >> 12);
   }
 };
@@ -34,7 +34,7 @@ struct Gray4 {
 struct Gray8 {
   static constexpr int kBits = 8;
   template <bool Four>
-  static void encode16(QVXCHG *, BYTE *p, INT, const WORD *px) {
+  static void encode16(QVXCHG*, BYTE* p, INT, const WORD* px) {
     *p = (BYTE)(grayLevel(px) >> 8);
   }
 };
@@ -42,7 +42,7 @@ struct Gray8 {
 struct Gray16 {
   static constexpr int kBits = 16;
   template <bool Four>
-  static void encode16(QVXCHG *, BYTE *p, INT, const WORD *px) {
+  static void encode16(QVXCHG*, BYTE* p, INT, const WORD* px) {
     QvStore<WORD>(p, (WORD)grayLevel(px));
   }
 };
@@ -50,7 +50,7 @@ struct Gray16 {
 struct GrayFloat {
   static constexpr int kBits = 32;
   template <bool Four>
-  static void encode16(QVXCHG *r, BYTE *p, INT, const WORD *px) {
+  static void encode16(QVXCHG* r, BYTE* p, INT, const WORD* px) {
     FLOAT v = (FLOAT)grayLevel(px) * 1.5259022e-5f;
     if (QvGammaCurve_IsNotIdentity(&r->dstCurve)) v = QvGammaCurve_Eval(&r->dstCurve, v);
     QvStore<FLOAT>(p, v);
@@ -62,10 +62,12 @@ struct GrayFloat {
 
 using namespace qvxchg;
 
-#define GRAY_ROW {writers16<Mono>(), writers16<Mono>(), writers16<Gray2>(), writers16<Gray4>(), \
-                  writers16<Gray8>(), writers16<Gray16>(), writers16<GrayFloat>()}
+#define GRAY_ROW                                                                                      \
+  {                                                                                                   \
+    writers16<Mono>(), writers16<Mono>(), writers16<Gray2>(), writers16<Gray4>(), writers16<Gray8>(), \
+        writers16<Gray16>(), writers16<GrayFloat>()                                                   \
+  }
 
 const QvXchgWriterSet kQvXchgGrayWriters[QVXCHG_ROWS][QVXCHG_GRAY_TYPES] = {
-    GRAY_ROW, GRAY_ROW,
-    {}, {}, {}, {},  // no 8-bit or float precision
+    GRAY_ROW, GRAY_ROW, {}, {}, {}, {},  // no 8-bit or float precision
 };

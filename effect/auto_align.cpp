@@ -16,30 +16,26 @@ namespace {
 // The analysis's reports, through the host's progress suite and message suite.
 class EffectReporter : public AutoCorrectReporter {
  public:
-  explicit EffectReporter(OFX::ImageEffect &effect) : effect_(effect) {}
+  explicit EffectReporter(OFX::ImageEffect& effect) : effect_(effect) {}
   void progressStart() override { effect_.progressStart("AutoCorrectProgress", "", true); }
   bool progressUpdate(double fraction) override { return effect_.progressUpdate(fraction); }
   void progressEnd() override { effect_.progressEnd(); }
-  void couldNotAutoCorrect() override {
-    effect_.sendMessage(OFX::eMessageMessage, "CouldNotAutoCorrect", "");
-  }
+  void couldNotAutoCorrect() override { effect_.sendMessage(OFX::eMessageMessage, "CouldNotAutoCorrect", ""); }
 
  private:
-  OFX::ImageEffect &effect_;
+  OFX::ImageEffect& effect_;
 };
 
 // The edit block of one press, closed on every way out.
 class EditBlock {
  public:
-  EditBlock(OFX::ImageEffect &effect, const char *label) : effect_(effect) {
-    effect_.beginEditBlock(label);
-  }
+  EditBlock(OFX::ImageEffect& effect, const char* label) : effect_(effect) { effect_.beginEditBlock(label); }
   ~EditBlock() { effect_.endEditBlock(); }
-  EditBlock(const EditBlock &) = delete;
-  EditBlock &operator=(const EditBlock &) = delete;
+  EditBlock(const EditBlock&) = delete;
+  EditBlock& operator=(const EditBlock&) = delete;
 
  private:
-  OFX::ImageEffect &effect_;
+  OFX::ImageEffect& effect_;
 };
 
 // An image header over a view's pixels (the effect's OpenCV adapter). A view whose
@@ -47,7 +43,7 @@ class EditBlock {
 // does: the analysis does not read it. A view of one of the four depths whose pixels
 // cannot be reached (no data, rows shorter than a row of pixels, an empty region)
 // fails the command instead of being read.
-IplImage viewHeader(const OFX::Image &view) {
+IplImage viewHeader(const OFX::Image& view) {
   const EyeImage eye = eyeImageOf(view);
   IplImage header;
   QvOfxImageToIplImage(header, eye);
@@ -60,7 +56,7 @@ IplImage viewHeader(const OFX::Image &view) {
   return header;
 }
 
-int choiceAt(const OFX::ChoiceParam &param, double time) {
+int choiceAt(const OFX::ChoiceParam& param, double time) {
   int value = 0;
   if (param.getIsAnimating())
     param.getValueAtTime(time, value);
@@ -69,7 +65,7 @@ int choiceAt(const OFX::ChoiceParam &param, double time) {
   return value;
 }
 
-bool booleanAt(const OFX::BooleanParam &param, double time) {
+bool booleanAt(const OFX::BooleanParam& param, double time) {
   bool value = false;
   if (param.getIsAnimating())
     param.getValueAtTime(time, value);
@@ -79,7 +75,7 @@ bool booleanAt(const OFX::BooleanParam &param, double time) {
 }
 
 // A key at the time for an animated parameter, a new constant value otherwise.
-void write(OFX::DoubleParam &param, double time, double value) {
+void write(OFX::DoubleParam& param, double time, double value) {
   if (param.getIsAnimating())
     param.setValueAtTime(time, value);
   else
@@ -88,7 +84,7 @@ void write(OFX::DoubleParam &param, double time, double value) {
 
 }  // namespace
 
-void autoAlign(OFX::ImageEffect &effect, const AutoAlignParams &params, double time) {
+void autoAlign(OFX::ImageEffect& effect, const AutoAlignParams& params, double time) {
   // Declared before the edit block, so that the block closes first and then the right
   // view and the left view are released, on every way out.
   std::unique_ptr<OFX::Image> left, right;
@@ -103,8 +99,8 @@ void autoAlign(OFX::ImageEffect &effect, const AutoAlignParams &params, double t
   const bool autoCrop = booleanAt(*params.autoCrop, time);
 
   EffectReporter reporter(effect);
-  AutoCorrectResult result = autoCorrectSettings(leftHeader, rightHeader, flipHorizontal,
-                                                 flipVertical, autoCrop, reporter);
+  AutoCorrectResult result =
+      autoCorrectSettings(leftHeader, rightHeader, flipHorizontal, flipVertical, autoCrop, reporter);
   if (!result.success) return;
   autoalign::snapNegligibleKeystoneAndRotation(result);
   write(*params.vertical, time, result.vertical);
@@ -113,14 +109,13 @@ void autoAlign(OFX::ImageEffect &effect, const AutoAlignParams &params, double t
   write(*params.rotation, time, result.rotation);
 }
 
-void enableCropWhileAutoCropIsOff(const OFX::BooleanParam &autoCrop, OFX::Param &crop) {
+void enableCropWhileAutoCropIsOff(const OFX::BooleanParam& autoCrop, OFX::Param& crop) {
   bool on = false;
   autoCrop.getValue(on);
   crop.setEnabled(!on);
 }
 
-void Stereoscopic3DAdjustPlugin::changedParam(const OFX::InstanceChangedArgs &args,
-                                              const std::string &paramName) {
+void Stereoscopic3DAdjustPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) {
   // Both names are tested, one after the other.
   if (paramName == kParamAutoCrop) enableCropWhileAutoCropIsOff(*autoCrop_, *crop_);
   if (paramName == kParamAutoAlignButton) {

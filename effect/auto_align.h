@@ -15,14 +15,14 @@
 
 // What the command reads and writes; all of them belong to the effect instance.
 struct AutoAlignParams {
-  OFX::Clip *source;
-  OFX::ChoiceParam *flipHorizontal;
-  OFX::ChoiceParam *flipVertical;
-  OFX::BooleanParam *autoCrop;
-  OFX::DoubleParam *vertical;
-  OFX::DoubleParam *zoom;
-  OFX::DoubleParam *keystone;
-  OFX::DoubleParam *rotation;
+  OFX::Clip* source;
+  OFX::ChoiceParam* flipHorizontal;
+  OFX::ChoiceParam* flipVertical;
+  OFX::BooleanParam* autoCrop;
+  OFX::DoubleParam* vertical;
+  OFX::DoubleParam* zoom;
+  OFX::DoubleParam* keystone;
+  OFX::DoubleParam* rotation;
 };
 
 // The Auto Align button pressed at `time`. Without both views nothing is analysed and
@@ -30,7 +30,7 @@ struct AutoAlignParams {
 // both are negligible, then vertical offset, zoom, keystone and rotation are written in
 // that order. Whatever leaves the command (an exception included), the edit block is
 // closed and both views are released, the right one first.
-void autoAlign(OFX::ImageEffect &effect, const AutoAlignParams &params, double time);
+void autoAlign(OFX::ImageEffect& effect, const AutoAlignParams& params, double time);
 
 // Crop is enabled exactly while AutoCrop is off.
-void enableCropWhileAutoCropIsOff(const OFX::BooleanParam &autoCrop, OFX::Param &crop);
+void enableCropWhileAutoCropIsOff(const OFX::BooleanParam& autoCrop, OFX::Param& crop);

@@ -16,7 +16,7 @@ namespace autoalign {
 
 namespace {
 
-bool isAnalysable(const IplImage &view) {
+bool isAnalysable(const IplImage& view) {
   return view.nChannels == 4 && (view.depth == IPL_DEPTH_8U || view.depth == IPL_DEPTH_32F);
 }
 
@@ -30,24 +30,24 @@ cv::Size analysisSize(int columns, int rows) {
   return cv::Size(static_cast<int>(columns * s), static_cast<int>(rows * s));
 }
 
-int gridRows(const cv::Size &analysis) { return analysis.height / kCellRows; }
+int gridRows(const cv::Size& analysis) { return analysis.height / kCellRows; }
 
-int gridColumns(const cv::Size &analysis) { return analysis.width / kCellColumns; }
+int gridColumns(const cv::Size& analysis) { return analysis.width / kCellColumns; }
 
-cv::Mat wrapImage(const IplImage &image) {
+cv::Mat wrapImage(const IplImage& image) {
   const int type = CV_MAKETYPE(image.depth == IPL_DEPTH_32F ? CV_32F : CV_8U, 4);
   if (image.widthStep >= 0 || image.height <= 0)
     return cv::Mat(image.height, image.width, type, image.imageData, size_t(image.widthStep));
   // Rows that run downward in memory: a matrix cannot step backwards, so the rows are
   // taken from the lowest address up and put back into memory-row order in a copy.
-  char *lowest = image.imageData + ptrdiff_t(image.height - 1) * image.widthStep;
+  char* lowest = image.imageData + ptrdiff_t(image.height - 1) * image.widthStep;
   const cv::Mat reversed(image.height, image.width, type, lowest, size_t(-ptrdiff_t(image.widthStep)));
   cv::Mat rows;
   cv::flip(reversed, rows, 0);
   return rows;
 }
 
-cv::Mat greyPicture(const IplImage &view) {
+cv::Mat greyPicture(const IplImage& view) {
   if (!isAnalysable(view)) return cv::Mat();
   const cv::Mat pixels = wrapImage(view);
   cv::Mat grey;
@@ -61,8 +61,8 @@ cv::Mat greyPicture(const IplImage &view) {
   return grey;
 }
 
-bool makeAnalysisPictures(const IplImage &left, const IplImage &right, int flipHorizontal,
-                          int flipVertical, cv::Mat &leftPicture, cv::Mat &rightPicture) {
+bool makeAnalysisPictures(const IplImage& left, const IplImage& right, int flipHorizontal, int flipVertical,
+                          cv::Mat& leftPicture, cv::Mat& rightPicture) {
   // Each view is converted by its own depth: a right view of another depth than the
   // left one is still read as the pixels it holds.
   if (!isAnalysable(left) || !isAnalysable(right)) return false;
@@ -79,34 +79,33 @@ bool makeAnalysisPictures(const IplImage &left, const IplImage &right, int flipH
   return true;
 }
 
-std::vector<cv::Point2f> findCorners(const cv::Mat &picture) {
+std::vector<cv::Point2f> findCorners(const cv::Mat& picture) {
   std::vector<cv::Point2f> corners;
-  cv::goodFeaturesToTrack(picture, corners, kMaxCorners, kCornerQuality, kMinCornerDistance,
-                          cv::noArray(), kCornerBlockSize, false, kHarrisK);
+  cv::goodFeaturesToTrack(picture, corners, kMaxCorners, kCornerQuality, kMinCornerDistance, cv::noArray(),
+                          kCornerBlockSize, false, kHarrisK);
   return corners;
 }
 
-void refineCorners(const cv::Mat &picture, std::vector<cv::Point2f> &points) {
+void refineCorners(const cv::Mat& picture, std::vector<cv::Point2f>& points) {
   if (points.empty()) return;
   cv::cornerSubPix(picture, points, cv::Size(7, 7), cv::Size(-1, -1), kSubPixelStop);
 }
 
-void trackCorners(const cv::Mat &leftPicture, const cv::Mat &rightPicture,
-                  const std::vector<cv::Point2f> &corners, std::vector<cv::Point2f> &tracked,
-                  std::vector<unsigned char> &status, std::vector<float> &errors) {
+void trackCorners(const cv::Mat& leftPicture, const cv::Mat& rightPicture, const std::vector<cv::Point2f>& corners,
+                  std::vector<cv::Point2f>& tracked, std::vector<unsigned char>& status, std::vector<float>& errors) {
   tracked.assign(corners.size(), cv::Point2f(0.0f, 0.0f));
   status.assign(corners.size(), 0);
   errors.assign(corners.size(), 0.0f);
   if (corners.empty()) return;
   // Without an initial flow the search starts at each corner's own position.
-  cv::calcOpticalFlowPyrLK(leftPicture, rightPicture, corners, tracked, status, errors,
-                           cv::Size(25, 25), 5, kFlowStop, 0);
+  cv::calcOpticalFlowPyrLK(leftPicture, rightPicture, corners, tracked, status, errors, cv::Size(25, 25), 5, kFlowStop,
+                           0);
   refineCorners(rightPicture, tracked);
 }
 
-void matchedPairs(const std::vector<cv::Point2f> &corners, const std::vector<cv::Point2f> &tracked,
-                  const std::vector<unsigned char> &status, const std::vector<float> &errors,
-                  std::vector<cv::Point2d> &leftPoints, std::vector<cv::Point2d> &rightPoints) {
+void matchedPairs(const std::vector<cv::Point2f>& corners, const std::vector<cv::Point2f>& tracked,
+                  const std::vector<unsigned char>& status, const std::vector<float>& errors,
+                  std::vector<cv::Point2d>& leftPoints, std::vector<cv::Point2d>& rightPoints) {
   leftPoints.clear();
   rightPoints.clear();
   for (size_t i = 0; i < corners.size(); ++i) {
@@ -116,10 +115,9 @@ void matchedPairs(const std::vector<cv::Point2f> &corners, const std::vector<cv:
   }
 }
 
-FitOutcome fitSettings(const std::vector<cv::Point2d> &leftPoints,
-                       const std::vector<cv::Point2d> &rightPoints, const cv::Size &analysis,
-                       bool autoCrop, AutoCorrectReporter &reporter, AutoCorrectResult &result,
-                       QVRAND *generator) {
+FitOutcome fitSettings(const std::vector<cv::Point2d>& leftPoints, const std::vector<cv::Point2d>& rightPoints,
+                       const cv::Size& analysis, bool autoCrop, AutoCorrectReporter& reporter,
+                       AutoCorrectResult& result, QVRAND* generator) {
   const int rows = gridRows(analysis), cols = gridColumns(analysis);
   // The module's operator new answers null when memory is exhausted, and the swarm
   // throws std::bad_alloc when it gets no generator: either way there is no solver,
@@ -127,15 +125,15 @@ FitOutcome fitSettings(const std::vector<cv::Point2d> &leftPoints,
   std::unique_ptr<AutoCorrectSettingsSolver> solver;
   try {
     if (generator) {
-      solver.reset(new AutoCorrectSettingsSolver(leftPoints, rightPoints, analysis.width,
-                                                 analysis.height, autoCrop, rows, cols, generator));
+      solver.reset(new AutoCorrectSettingsSolver(leftPoints, rightPoints, analysis.width, analysis.height, autoCrop,
+                                                 rows, cols, generator));
       // A solver never made never took the generator over.
       if (!solver) QvRand_Free(generator);
     } else {
-      solver.reset(new AutoCorrectSettingsSolver(leftPoints, rightPoints, analysis.width,
-                                                 analysis.height, autoCrop, rows, cols));
+      solver.reset(new AutoCorrectSettingsSolver(leftPoints, rightPoints, analysis.width, analysis.height, autoCrop,
+                                                 rows, cols));
     }
-  } catch (const std::bad_alloc &) {
+  } catch (const std::bad_alloc&) {
     solver.reset();
   }
   if (!solver) return FitOutcome::Failed;
@@ -168,7 +166,7 @@ FitOutcome fitSettings(const std::vector<cv::Point2d> &leftPoints,
   return FitOutcome::Succeeded;
 }
 
-void snapNegligibleKeystoneAndRotation(AutoCorrectResult &result) {
+void snapNegligibleKeystoneAndRotation(AutoCorrectResult& result) {
   if (std::fabs(result.keystone) <= 0.001 && std::fabs(result.rotation) <= 0.01) {
     result.keystone = 0.0;
     result.rotation = 0.0;
@@ -178,9 +176,8 @@ void snapNegligibleKeystoneAndRotation(AutoCorrectResult &result) {
 namespace {
 
 // The analysis between the progress start and end.
-FitOutcome analyse(const IplImage &left, const IplImage &right, int flipHorizontal,
-                   int flipVertical, bool autoCrop, AutoCorrectReporter &reporter,
-                   AutoCorrectResult &result, QVRAND *&generator, bool &unsupported) {
+FitOutcome analyse(const IplImage& left, const IplImage& right, int flipHorizontal, int flipVertical, bool autoCrop,
+                   AutoCorrectReporter& reporter, AutoCorrectResult& result, QVRAND*& generator, bool& unsupported) {
   cv::Mat leftPicture, rightPicture;
   if (!makeAnalysisPictures(left, right, flipHorizontal, flipVertical, leftPicture, rightPicture)) {
     unsupported = true;
@@ -203,7 +200,7 @@ FitOutcome analyse(const IplImage &left, const IplImage &right, int flipHorizont
 
   std::vector<cv::Point2d> leftPoints, rightPoints;
   matchedPairs(corners, tracked, status, errors, leftPoints, rightPoints);
-  QVRAND *given = generator;
+  QVRAND* given = generator;
   generator = nullptr;  // the fit owns it from here on
   return fitSettings(leftPoints, rightPoints, leftPicture.size(), autoCrop, reporter, result, given);
 }
@@ -212,17 +209,15 @@ FitOutcome analyse(const IplImage &left, const IplImage &right, int flipHorizont
 
 }  // namespace autoalign
 
-AutoCorrectResult autoCorrectSettings(const IplImage &left, const IplImage &right,
-                                      int flipHorizontal, int flipVertical, bool autoCrop,
-                                      AutoCorrectReporter &reporter, QVRAND *generator) {
+AutoCorrectResult autoCorrectSettings(const IplImage& left, const IplImage& right, int flipHorizontal, int flipVertical,
+                                      bool autoCrop, AutoCorrectReporter& reporter, QVRAND* generator) {
   using namespace autoalign;
   AutoCorrectResult result;
   bool unsupported = false;
   FitOutcome outcome;
   reporter.progressStart();
   try {
-    outcome = analyse(left, right, flipHorizontal, flipVertical, autoCrop, reporter, result,
-                      generator, unsupported);
+    outcome = analyse(left, right, flipHorizontal, flipVertical, autoCrop, reporter, result, generator, unsupported);
   } catch (...) {
     QvRand_Free(generator);
     reporter.progressEnd();

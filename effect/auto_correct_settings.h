@@ -14,8 +14,8 @@
 
 #include <vector>
 
-#include <opencv2/core.hpp>
 #include <opencv2/core/types_c.h>
+#include <opencv2/core.hpp>
 
 #include "dib/rand.h"
 
@@ -65,43 +65,42 @@ constexpr double kSuccessCost = 0.04;
 cv::Size analysisSize(int columns, int rows);
 
 // The cell grid over an analysis picture: 240 rows by 360 columns a cell.
-int gridRows(const cv::Size &analysis);
-int gridColumns(const cv::Size &analysis);
+int gridRows(const cv::Size& analysis);
+int gridColumns(const cv::Size& analysis);
 
 // A matrix over the pixels an image header describes, rows in memory order (counted
 // from imageData, whichever way they run in the address space). The header must have
 // four channels.
-cv::Mat wrapImage(const IplImage &image);
+cv::Mat wrapImage(const IplImage& image);
 
 // One view as a one-channel 8-bit grey picture in memory-row order: 8-bit views as
 // they are, float views scaled by 255 (saturating) first; the channels are taken as
 // blue, green, red (and alpha, ignored). Empty for a depth that is neither.
-cv::Mat greyPicture(const IplImage &view);
+cv::Mat greyPicture(const IplImage& view);
 
 // The two analysis pictures: both views grey, resized to the left view's analysis size
 // (area interpolation), histograms equalised, then mirrored by the flip choices
 // (0 none, 1 left, 2 right, 3 both). False, with nothing made, when either view is
 // neither 8-bit nor float.
-bool makeAnalysisPictures(const IplImage &left, const IplImage &right, int flipHorizontal,
-                          int flipVertical, cv::Mat &leftPicture, cv::Mat &rightPicture);
+bool makeAnalysisPictures(const IplImage& left, const IplImage& right, int flipHorizontal, int flipVertical,
+                          cv::Mat& leftPicture, cv::Mat& rightPicture);
 
 // Corners of the left picture (at most 10000, quality 0.01, 7 pixels apart).
-std::vector<cv::Point2f> findCorners(const cv::Mat &picture);
+std::vector<cv::Point2f> findCorners(const cv::Mat& picture);
 
 // Moves each point to the sub-pixel corner position nearby in the picture.
-void refineCorners(const cv::Mat &picture, std::vector<cv::Point2f> &points);
+void refineCorners(const cv::Mat& picture, std::vector<cv::Point2f>& points);
 
 // Where each corner of the left picture went in the right one: pyramidal optical flow
 // from each corner's own position, then refined; status 1 marks a point found, with
 // its tracking error.
-void trackCorners(const cv::Mat &leftPicture, const cv::Mat &rightPicture,
-                  const std::vector<cv::Point2f> &corners, std::vector<cv::Point2f> &tracked,
-                  std::vector<unsigned char> &status, std::vector<float> &errors);
+void trackCorners(const cv::Mat& leftPicture, const cv::Mat& rightPicture, const std::vector<cv::Point2f>& corners,
+                  std::vector<cv::Point2f>& tracked, std::vector<unsigned char>& status, std::vector<float>& errors);
 
 // The pairs kept for the fit, in corner order: found, with an error of at most 50.
-void matchedPairs(const std::vector<cv::Point2f> &corners, const std::vector<cv::Point2f> &tracked,
-                  const std::vector<unsigned char> &status, const std::vector<float> &errors,
-                  std::vector<cv::Point2d> &leftPoints, std::vector<cv::Point2d> &rightPoints);
+void matchedPairs(const std::vector<cv::Point2f>& corners, const std::vector<cv::Point2f>& tracked,
+                  const std::vector<unsigned char>& status, const std::vector<float>& errors,
+                  std::vector<cv::Point2d>& leftPoints, std::vector<cv::Point2d>& rightPoints);
 
 // How a fit ended.
 enum class FitOutcome { Succeeded, Failed, Cancelled };
@@ -112,14 +111,13 @@ enum class FitOutcome { Succeeded, Failed, Cancelled };
 // `result` (best cost at most 0.04). A solver that cannot be allocated fails the fit.
 // A null generator means the solver's own, seeded from the clock; otherwise the solver
 // takes it over.
-FitOutcome fitSettings(const std::vector<cv::Point2d> &leftPoints,
-                       const std::vector<cv::Point2d> &rightPoints, const cv::Size &analysis,
-                       bool autoCrop, AutoCorrectReporter &reporter, AutoCorrectResult &result,
-                       QVRAND *generator = nullptr);
+FitOutcome fitSettings(const std::vector<cv::Point2d>& leftPoints, const std::vector<cv::Point2d>& rightPoints,
+                       const cv::Size& analysis, bool autoCrop, AutoCorrectReporter& reporter,
+                       AutoCorrectResult& result, QVRAND* generator = nullptr);
 
 // Keystone and rotation both become 0 when both are negligible (|keystone| <= 0.001
 // and |rotation| <= 0.01); one alone is never snapped.
-void snapNegligibleKeystoneAndRotation(AutoCorrectResult &result);
+void snapNegligibleKeystoneAndRotation(AutoCorrectResult& result);
 
 }  // namespace autoalign
 
@@ -128,6 +126,5 @@ void snapNegligibleKeystoneAndRotation(AutoCorrectResult &result);
 // report, and the failure message after the progress has ended. A generator, when
 // given, is the solver's (for repeatable runs); otherwise it seeds from the clock.
 // Exceptions (from OpenCV or the reporter) leave after the progress has been ended.
-AutoCorrectResult autoCorrectSettings(const IplImage &left, const IplImage &right,
-                                      int flipHorizontal, int flipVertical, bool autoCrop,
-                                      AutoCorrectReporter &reporter, QVRAND *generator = nullptr);
+AutoCorrectResult autoCorrectSettings(const IplImage& left, const IplImage& right, int flipHorizontal, int flipVertical,
+                                      bool autoCrop, AutoCorrectReporter& reporter, QVRAND* generator = nullptr);

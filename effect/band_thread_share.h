@@ -9,8 +9,8 @@ class BandThreadShare {
  public:
   explicit BandThreadShare(unsigned int bands);
   ~BandThreadShare();
-  BandThreadShare(const BandThreadShare &) = delete;
-  BandThreadShare &operator=(const BandThreadShare &) = delete;
+  BandThreadShare(const BandThreadShare&) = delete;
+  BandThreadShare& operator=(const BandThreadShare&) = delete;
 
  private:
   int saved_;

@@ -18,8 +18,8 @@
 #include <optional>
 #include <utility>
 
-#include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
+#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "dib/dib_copy.h"
@@ -46,22 +46,22 @@ LONG clampToLong(double v) {
 // A coordinate in 2.14 fixed point, truncated toward zero.
 LONG to14(double v) { return clampToLong(std::trunc(v * 16384.0)); }
 
-BYTE *memoryRow(const EyeImage &image, int r) {
-  return static_cast<BYTE *>(image.data) + (ptrdiff_t)r * (ptrdiff_t)image.rowBytes;
+BYTE* memoryRow(const EyeImage& image, int r) {
+  return static_cast<BYTE*>(image.data) + (ptrdiff_t)r * (ptrdiff_t)image.rowBytes;
 }
 
-size_t pixelRowBytes(const EyeImage &image) {
+size_t pixelRowBytes(const EyeImage& image) {
   return (size_t)image.width() * (size_t)(QvOfxBitDepthToBitCount(image.depth) / 8);
 }
 
-void clearRows(const EyeImage &image, int a, int b) {
+void clearRows(const EyeImage& image, int a, int b) {
   const size_t bytes = pixelRowBytes(image);
   for (int r = a; r < b; ++r) std::memset(memoryRow(image, r), 0, bytes);
 }
 
 // The eye's matrix: the builder's pair without a heap block, the eye of the render
 // view taken (0 the left eye, any other view the right eye).
-cv::Matx33d eyeMatrix(const EyeImage &dst, const EyeAdjustments &v, int renderView, double vertical) {
+cv::Matx33d eyeMatrix(const EyeImage& dst, const EyeAdjustments& v, int renderView, double vertical) {
   cv::Matx33d left, right;
   computeEyeTransformPair(dst.width(), dst.height(), v.flipHorizontal, v.flipVertical, (double)v.rotation,
                           (double)v.keystone, (double)v.zoom, vertical, (double)v.horizontal, (double)v.crop,
@@ -69,7 +69,7 @@ cv::Matx33d eyeMatrix(const EyeImage &dst, const EyeAdjustments &v, int renderVi
   return renderView == 0 ? left : right;
 }
 
-cv::Point2d mapThrough(const cv::Matx33d &m, double x, double y) {
+cv::Point2d mapThrough(const cv::Matx33d& m, double x, double y) {
   const double w = m(2, 0) * x + m(2, 1) * y + m(2, 2);
   return cv::Point2d((m(0, 0) * x + m(0, 1) * y + m(0, 2)) / w, (m(1, 0) * x + m(1, 1) * y + m(1, 2)) / w);
 }
@@ -80,7 +80,7 @@ cv::Point2d mapThrough(const cv::Matx33d &m, double x, double y) {
 struct Covered {
   LONG left = 0, right = 0, top = 0, bottom = 0;
 };
-Covered coveredWhole(const RECT &r, LONG width, LONG rows) {
+Covered coveredWhole(const RECT& r, LONG width, LONG rows) {
   auto up = [](LONGLONG v) { return (LONG)((v + 16383) >> 14); };
   auto down = [](LONGLONG v) { return (LONG)(v >> 14); };
   Covered c;
@@ -94,12 +94,12 @@ Covered coveredWhole(const RECT &r, LONG width, LONG rows) {
 
 // Clears the memory rows a..b-1 to zero bytes outside the covered pixels. Band DIB
 // row t is memory row b - 1 - t.
-void clearOutside(const EyeImage &image, int a, int b, const Covered &c) {
+void clearOutside(const EyeImage& image, int a, int b, const Covered& c) {
   const size_t pixelBytes = (size_t)(QvOfxBitDepthToBitCount(image.depth) / 8);
   const size_t rowBytes = (size_t)image.width() * pixelBytes;
   for (int r = a; r < b; ++r) {
     const LONG t = b - 1 - r;
-    BYTE *row = memoryRow(image, r);
+    BYTE* row = memoryRow(image, r);
     if (t < c.top || t >= c.bottom) {
       std::memset(row, 0, rowBytes);
       continue;
@@ -113,7 +113,7 @@ void clearOutside(const EyeImage &image, int a, int b, const Covered &c) {
 class GlobalBlock {
  public:
   explicit GlobalBlock(size_t bytes) : handle_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    bits_ = handle_ ? static_cast<BYTE *>(GlobalLock(handle_)) : nullptr;
+    bits_ = handle_ ? static_cast<BYTE*>(GlobalLock(handle_)) : nullptr;
     if (!bits_) {
       if (handle_) GlobalFree(handle_);
       throw std::bad_alloc();
@@ -123,19 +123,19 @@ class GlobalBlock {
     GlobalUnlock(handle_);
     GlobalFree(handle_);
   }
-  GlobalBlock(const GlobalBlock &) = delete;
-  GlobalBlock &operator=(const GlobalBlock &) = delete;
-  BYTE *bits() const { return bits_; }
+  GlobalBlock(const GlobalBlock&) = delete;
+  GlobalBlock& operator=(const GlobalBlock&) = delete;
+  BYTE* bits() const { return bits_; }
 
  private:
   HGLOBAL handle_;
-  BYTE *bits_;
+  BYTE* bits_;
 };
 
 // The copy road. The source frame, its memory row 0 on the output's, spans the
 // output's DIB rows H - Hs to H; three of its corners through the matrix give the
 // destination rectangle, and their order tells whether the eye is mirrored.
-void copyBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &values, int renderView, int a, int b) {
+void copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& values, int renderView, int a, int b) {
   BITMAPINFOHEADER dh, sh;
   void *dstBits, *srcBits;
   LONG dstStride, srcStride;
@@ -153,7 +153,7 @@ void copyBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &va
 
   // A horizontal mirror goes through a private copy of the source; a vertical one
   // reads the source rows from the other end.
-  const BYTE *from = static_cast<const BYTE *>(srcBits);
+  const BYTE* from = static_cast<const BYTE*>(srcBits);
   LONG step = srcStride;
   std::optional<GlobalBlock> mirror;
   if (mirrorX) {
@@ -190,7 +190,7 @@ void copyBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &va
 // An image's memory rows as a matrix over its pixels. OpenCV steps only forward
 // through memory, so rows stored top first (negative row bytes) are seen from their
 // lowest address: the matrix's rows then run opposite to the memory rows.
-cv::Mat matrixOver(const EyeImage &image, bool &reversed) {
+cv::Mat matrixOver(const EyeImage& image, bool& reversed) {
   IplImage header;
   QvOfxImageToIplImage(header, image);
   reversed = header.widthStep < 0;
@@ -205,7 +205,7 @@ cv::Mat matrixOver(const EyeImage &image, bool &reversed) {
 cv::Matx33d rowReversal(int rows) { return cv::Matx33d(1, 0, 0, 0, -1, rows - 1.0, 0, 0, 1); }
 
 // The warp road.
-void warpBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &values, int renderView, int a, int b,
+void warpBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& values, int renderView, int a, int b,
               bool besideOthers) {
   bool dstReversed, srcReversed;
   const cv::Mat d = matrixOver(dst, dstReversed);
@@ -245,11 +245,11 @@ void warpBand(const EyeImage &dst, const EyeImage &src, const EyeAdjustments &va
 
 }  // namespace
 
-bool usesSubPixelCopy(const EyeImage &src, const EyeAdjustments &values) {
+bool usesSubPixelCopy(const EyeImage& src, const EyeAdjustments& values) {
   return values.keystone == 0.0f && values.rotation == 0.0f && QvOfxBitDepthToBitCount(src.depth) == 32;
 }
 
-void renderEyeBand(const EyeImage &dst, const EyeImage *src, const EyeAdjustments &values, int renderView, int y1,
+void renderEyeBand(const EyeImage& dst, const EyeImage* src, const EyeAdjustments& values, int renderView, int y1,
                    int y2, bool besideOthers) {
   const int h = dst.height();
   const int a = (int)std::clamp<long long>((long long)y1 - dst.rod.y1, 0, h);
@@ -265,9 +265,9 @@ void renderEyeBand(const EyeImage &dst, const EyeImage *src, const EyeAdjustment
     warpBand(dst, *src, values, renderView, a, b, besideOthers);
 
   BITMAPINFOHEADER header;
-  void *bits;
+  void* bits;
   LONG rowBytes;
   QvOfxImageToBitmapInfoHeader(header, bits, rowBytes, dst);
-  paintFloatingWindowRows(header, bits, rowBytes, renderView, values.floatingWindowLeft, values.floatingWindowRight,
-                          a, b);
+  paintFloatingWindowRows(header, bits, rowBytes, renderView, values.floatingWindowLeft, values.floatingWindowRight, a,
+                          b);
 }

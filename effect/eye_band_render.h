@@ -29,7 +29,7 @@ struct EyeAdjustments {
 
 // Whether a band goes through the DIB engine's copy: an 8-bit source (the output has
 // the same depth), and keystone and rotation exactly 0 (a NaN is not 0).
-bool usesSubPixelCopy(const EyeImage &src, const EyeAdjustments &values);
+bool usesSubPixelCopy(const EyeImage& src, const EyeAdjustments& values);
 
 // Renders the picture rows y1..y2-1 (cut to dst's region of definition) of the eye
 // `renderView` (0 left, 1 right, any other view: the right eye's matrix and no bar)
@@ -47,5 +47,5 @@ bool usesSubPixelCopy(const EyeImage &src, const EyeAdjustments &values);
 //
 // Throws std::bad_alloc when the private copy of a mirrored source cannot be made,
 // and OpenCV's exceptions from the warps.
-void renderEyeBand(const EyeImage &dst, const EyeImage *src, const EyeAdjustments &values, int renderView, int y1,
+void renderEyeBand(const EyeImage& dst, const EyeImage* src, const EyeAdjustments& values, int renderView, int y1,
                    int y2, bool besideOthers = false);

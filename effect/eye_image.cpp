@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-EyeImageState checkEyeImage(const EyeImage &image) {
+EyeImageState checkEyeImage(const EyeImage& image) {
   if (image.rod.x2 <= image.rod.x1 || image.rod.y2 <= image.rod.y1) return EyeImageState::Empty;
   // Sides in 64 bits: a region from one end of the 32-bit range to the other is far
   // beyond the limit, not a negative width.

@@ -8,7 +8,7 @@
 #include "ofx-support/enums.h"
 
 struct EyeImage {
-  void *data = nullptr;
+  void* data = nullptr;
   int rowBytes = 0;
   OFX::BitDepthEnum depth = OFX::eBitDepthNone;
   OfxRectI rod = {0, 0, 0, 0};
@@ -28,4 +28,4 @@ enum class EyeImageState {
   Unusable,  // pixels the renderers cannot reach: a null data pointer, rows shorter than
              // a row of pixels, another depth, or a side beyond kEyeImageMaxSide
 };
-EyeImageState checkEyeImage(const EyeImage &image);
+EyeImageState checkEyeImage(const EyeImage& image);

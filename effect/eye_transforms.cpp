@@ -18,11 +18,10 @@ namespace {
 using Mat3 = cv::Matx33d;
 
 // a * b, each element summed over k = 0, 1, 2 in that order.
-inline Mat3 operator*(const Mat3 &a, const Mat3 &b) {
+inline Mat3 operator*(const Mat3& a, const Mat3& b) {
   Mat3 p;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      p(i, j) = a(i, 0) * b(0, j) + a(i, 1) * b(1, j) + a(i, 2) * b(2, j);
+    for (int j = 0; j < 3; ++j) p(i, j) = a(i, 0) * b(0, j) + a(i, 1) * b(1, j) + a(i, 2) * b(2, j);
   return p;
 }
 
@@ -36,7 +35,7 @@ Mat3 rotationBy(double a) {
 }
 
 // X about the picture centre: T(w/2, h/2) * X * T(-w/2, -h/2).
-Mat3 aboutCentre(const Mat3 &x, double width, double height) {
+Mat3 aboutCentre(const Mat3& x, double width, double height) {
   return translation(width * 0.5, height * 0.5) * x * translation(width * -0.5, height * -0.5);
 }
 
@@ -45,27 +44,24 @@ Mat3 aboutCentre(const Mat3 &x, double width, double height) {
 // x = w grows, both about the middle row. Eye A takes d, eye B -d.
 Mat3 keystoneMap(double width, double height, double d) {
   const cv::Point2f source[4] = {cv::Point2f(0.0f, 0.0f), cv::Point2f(float(width), 0.0f),
-                                 cv::Point2f(0.0f, float(height)),
-                                 cv::Point2f(float(width), float(height))};
+                                 cv::Point2f(0.0f, float(height)), cv::Point2f(float(width), float(height))};
   const cv::Point2f target[4] = {cv::Point2f(0.0f, float(d)), cv::Point2f(float(width), float(-d)),
-                                 cv::Point2f(0.0f, float(height - d)),
-                                 cv::Point2f(float(width), float(height + d))};
+                                 cv::Point2f(0.0f, float(height - d)), cv::Point2f(float(width), float(height + d))};
   const cv::Mat k = cv::getPerspectiveTransform(source, target);
   return Mat3(k.ptr<double>());
 }
 
-cv::Point2d mapPoint(const Mat3 &m, const cv::Point2d &p) {
+cv::Point2d mapPoint(const Mat3& m, const cv::Point2d& p) {
   const double w = m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2);
-  return cv::Point2d((m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2)) / w,
-                     (m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2)) / w);
+  return cv::Point2d((m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2)) / w, (m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2)) / w);
 }
 
-double distance(const cv::Point2d &a, const cv::Point2d &b) {
+double distance(const cv::Point2d& a, const cv::Point2d& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
 }
 
 // The largest ratio over the four frame corners (K00, K10, K11, K01) for one eye.
-double largestCropRatio(const Mat3 &eye, const cv::Point2d &centre, const cv::Point2d corners[4]) {
+double largestCropRatio(const Mat3& eye, const cv::Point2d& centre, const cv::Point2d corners[4]) {
   // corners[] is K00, K10, K11, K01: the mapped quadrilateral follows the same order.
   cv::Point2d quad[4];
   for (int i = 0; i < 4; ++i) quad[i] = mapPoint(eye, corners[i]);
@@ -82,8 +78,8 @@ double largestCropRatio(const Mat3 &eye, const cv::Point2d &centre, const cv::Po
 
 }  // namespace
 
-bool intersectSegments(cv::Point2d &hit, const cv::Point2d &p1, const cv::Point2d &p2,
-                       const cv::Point2d &p3, const cv::Point2d &p4) {
+bool intersectSegments(cv::Point2d& hit, const cv::Point2d& p1, const cv::Point2d& p2, const cv::Point2d& p3,
+                       const cv::Point2d& p4) {
   const double a1 = p2.y - p1.y, b1 = p1.x - p2.x, c1 = p2.x * p1.y - p1.x * p2.y;
   const double r3 = a1 * p3.x + b1 * p3.y + c1, r4 = a1 * p4.x + b1 * p4.y + c1;
   if (r3 != 0 && r4 != 0 && (r3 > 0) == (r4 > 0)) return false;
@@ -104,14 +100,13 @@ bool intersectSegments(cv::Point2d &hit, const cv::Point2d &p1, const cv::Point2
   return true;
 }
 
-bool intersectSegmentWithQuad(cv::Point2d &hit, const cv::Point2d &p1, const cv::Point2d &p2,
-                              const cv::Point2d &q1, const cv::Point2d &q2,
-                              const cv::Point2d &q3, const cv::Point2d &q4) {
+bool intersectSegmentWithQuad(cv::Point2d& hit, const cv::Point2d& p1, const cv::Point2d& p2, const cv::Point2d& q1,
+                              const cv::Point2d& q2, const cv::Point2d& q3, const cv::Point2d& q4) {
   return intersectSegments(hit, p1, p2, q1, q2) || intersectSegments(hit, p1, p2, q2, q3) ||
          intersectSegments(hit, p1, p2, q3, q4) || intersectSegments(hit, p1, p2, q4, q1);
 }
 
-double autoCropRatio(const cv::Point2d &corner, const cv::Point2d &hit, const cv::Point2d &centre) {
+double autoCropRatio(const cv::Point2d& corner, const cv::Point2d& hit, const cv::Point2d& centre) {
   const double toHit = distance(corner, hit);
   const double rest = distance(corner, centre) - toHit;
   // The division would give an infinite (or, for a hit on the corner itself, an
@@ -120,9 +115,9 @@ double autoCropRatio(const cv::Point2d &corner, const cv::Point2d &hit, const cv
   return toHit / rest;
 }
 
-void computeEyeTransformPair(double width, double height, int flipHorizontal, int flipVertical,
-                             double rotation, double keystone, double zoom, double vertical,
-                             double horizontal, double crop, bool autoCrop, Mat3 &a, Mat3 &b) {
+void computeEyeTransformPair(double width, double height, int flipHorizontal, int flipVertical, double rotation,
+                             double keystone, double zoom, double vertical, double horizontal, double crop,
+                             bool autoCrop, Mat3& a, Mat3& b) {
   a = Mat3::eye();
   b = Mat3::eye();
 
@@ -164,8 +159,8 @@ void computeEyeTransformPair(double width, double height, int flipHorizontal, in
   const cv::Point2d centreB = mapPoint(b.inv(cv::DECOMP_LU), centre);
   double m = crop;
   if (autoCrop) {
-    const cv::Point2d corners[4] = {cv::Point2d(0, 0), cv::Point2d(width, 0),
-                                    cv::Point2d(width, height), cv::Point2d(0, height)};
+    const cv::Point2d corners[4] = {cv::Point2d(0, 0), cv::Point2d(width, 0), cv::Point2d(width, height),
+                                    cv::Point2d(0, height)};
     const double ratioA = largestCropRatio(a, centreA, corners);
     const double ratioB = largestCropRatio(b, centreB, corners);
     m = ratioB > ratioA ? ratioB : ratioA;
@@ -175,13 +170,12 @@ void computeEyeTransformPair(double width, double height, int flipHorizontal, in
   b = b * translation(centreB.x, centreB.y) * scaling(1 + m) * translation(-centreB.x, -centreB.y);
 }
 
-cv::Mat computeEyeTransforms(double width, double height, int view, int flipHorizontal,
-                             int flipVertical, double rotation, double keystone, double zoom,
-                             double vertical, double horizontal, double crop, bool autoCrop,
-                             cv::Mat *otherEye) {
+cv::Mat computeEyeTransforms(double width, double height, int view, int flipHorizontal, int flipVertical,
+                             double rotation, double keystone, double zoom, double vertical, double horizontal,
+                             double crop, bool autoCrop, cv::Mat* otherEye) {
   Mat3 a, b;
-  computeEyeTransformPair(width, height, flipHorizontal, flipVertical, rotation, keystone, zoom,
-                          vertical, horizontal, crop, autoCrop, a, b);
+  computeEyeTransformPair(width, height, flipHorizontal, flipVertical, rotation, keystone, zoom, vertical, horizontal,
+                          crop, autoCrop, a, b);
   if (otherEye) *otherEye = cv::Mat(view == 0 ? b : a, true);
   return cv::Mat(view == 0 ? a : b, true);
 }

@@ -21,7 +21,7 @@ LONGLONG roundedEdge(LONGLONG x, float value) {
 
 }  // namespace
 
-void fillSubPixelRect(const BITMAPINFOHEADER &header, void *bits, LONG rowBytes, const RECT &rect) {
+void fillSubPixelRect(const BITMAPINFOHEADER& header, void* bits, LONG rowBytes, const RECT& rect) {
   // Whole pixels: left and top round up, right and bottom round down.
   const LONGLONG l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
   const LONGLONG left = (((l - 1) | 0x3FFF) + 1) / QV_ONE14;
@@ -57,7 +57,7 @@ FloatingWindowBar floatingWindowBar(int width, int renderView, float windowLeft,
   return bar;
 }
 
-void paintFloatingWindowRows(const BITMAPINFOHEADER &header, void *bits, LONG rowBytes, int renderView,
+void paintFloatingWindowRows(const BITMAPINFOHEADER& header, void* bits, LONG rowBytes, int renderView,
                              float windowLeft, float windowRight, int a, int b) {
   const FloatingWindowBar bar = floatingWindowBar(header.biWidth, renderView, windowLeft, windowRight);
   if (bar.empty() || a >= b) return;

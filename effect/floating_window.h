@@ -9,7 +9,7 @@
 // whole pixels inside it are filled, and one partly covered edge column is faded
 // toward black by its coverage: the right one when the right edge has a fraction,
 // else the left one. The DIB engine's answers are not checked.
-void fillSubPixelRect(const BITMAPINFOHEADER &header, void *bits, LONG rowBytes, const RECT &rect);
+void fillSubPixelRect(const BITMAPINFOHEADER& header, void* bits, LONG rowBytes, const RECT& rect);
 
 // The columns of an eye's bar in 2.14 for a picture of `width` pixels, X = width x
 // 16384. View 0 (left eye): 0 to round(X x windowLeft); view 1 (right eye): X -
@@ -24,5 +24,5 @@ FloatingWindowBar floatingWindowBar(int width, int renderView, float windowLeft,
 
 // Paints the eye's bar over the memory rows a..b-1 of a picture of header->biHeight
 // rows, when it is not empty.
-void paintFloatingWindowRows(const BITMAPINFOHEADER &header, void *bits, LONG rowBytes, int renderView,
+void paintFloatingWindowRows(const BITMAPINFOHEADER& header, void* bits, LONG rowBytes, int renderView,
                              float windowLeft, float windowRight, int a, int b);

@@ -11,12 +11,10 @@
 namespace {
 
 bool isByteDepth(OFX::BitDepthEnum depth) { return depth == OFX::eBitDepthByte || depth == OFX::eBitDepthByteBGR; }
-bool isFloatDepth(OFX::BitDepthEnum depth) {
-  return depth == OFX::eBitDepthFloat || depth == OFX::eBitDepthFloatBGR;
-}
+bool isFloatDepth(OFX::BitDepthEnum depth) { return depth == OFX::eBitDepthFloat || depth == OFX::eBitDepthFloatBGR; }
 
 // |row bytes| x height, cut to 32 bits as the header's fields are.
-DWORD imageBytes(const EyeImage &image) {
+DWORD imageBytes(const EyeImage& image) {
   return (DWORD)((unsigned long long)std::llabs((long long)image.rowBytes) * (unsigned long long)image.height());
 }
 
@@ -28,7 +26,7 @@ int QvOfxBitDepthToBitCount(OFX::BitDepthEnum depth) {
   throw std::runtime_error("Unsupported bit depth!");
 }
 
-void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER &header, void *&bits, LONG &rowBytes, const EyeImage &image) {
+void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER& header, void*& bits, LONG& rowBytes, const EyeImage& image) {
   const int bitCount = QvOfxBitDepthToBitCount(image.depth);
   std::memset(&header, 0, sizeof header);
   header.biSize = sizeof(BITMAPINFOHEADER);
@@ -42,7 +40,7 @@ void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER &header, void *&bits, LONG &r
   rowBytes = image.rowBytes;
 }
 
-IplImage *QvOfxImageToIplImage(IplImage &header, const EyeImage &image) {
+IplImage* QvOfxImageToIplImage(IplImage& header, const EyeImage& image) {
   std::memset(&header, 0, sizeof header);
   header.nSize = sizeof(IplImage);  // 144 bytes
   header.nChannels = isByteDepth(image.depth) || isFloatDepth(image.depth) ? 4 : 0;
@@ -50,18 +48,18 @@ IplImage *QvOfxImageToIplImage(IplImage &header, const EyeImage &image) {
   header.width = image.width();
   header.height = image.height();
   header.imageSize = (int)imageBytes(image);
-  header.imageData = static_cast<char *>(image.data);
-  header.imageDataOrigin = static_cast<char *>(image.data);
+  header.imageData = static_cast<char*>(image.data);
+  header.imageDataOrigin = static_cast<char*>(image.data);
   header.widthStep = image.rowBytes;
   return &header;
 }
 
-EyeImage eyeImageOf(const OFX::Image &image) {
+EyeImage eyeImageOf(const OFX::Image& image) {
   EyeImage e;
   e.rowBytes = image.getRowBytes();
   e.depth = image.getPixelDepth();
   e.rod = image.getRegionOfDefinition();
-  const OfxRectI &b = image.getBounds();
+  const OfxRectI& b = image.getBounds();
   const bool held = e.rod.x1 >= b.x1 && e.rod.y1 >= b.y1 && e.rod.x2 <= b.x2 && e.rod.y2 <= b.y2;
   // A row is counted from the bounds' left edge: the region's pixels must end within
   // it, or the last row's far pixels would lie past the image's memory.
@@ -72,10 +70,10 @@ EyeImage eyeImageOf(const OFX::Image &image) {
   return e;
 }
 
-void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER &header, void *&bits, LONG &rowBytes, const OFX::Image &image) {
+void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER& header, void*& bits, LONG& rowBytes, const OFX::Image& image) {
   QvOfxImageToBitmapInfoHeader(header, bits, rowBytes, eyeImageOf(image));
 }
 
-IplImage *QvOfxImageToIplImage(IplImage &header, const OFX::Image &image) {
+IplImage* QvOfxImageToIplImage(IplImage& header, const OFX::Image& image) {
   return QvOfxImageToIplImage(header, eyeImageOf(image));
 }

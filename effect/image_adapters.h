@@ -19,7 +19,7 @@ class Image;
 // rows too short to reach from the bounds' left edge to the region's right edge, a
 // null data pointer or components other than RGBA give a null address, which
 // checkEyeImage refuses.
-EyeImage eyeImageOf(const OFX::Image &image);
+EyeImage eyeImageOf(const OFX::Image& image);
 
 // Bits per pixel of a depth: 32 for Byte and ByteBGR, 128 for Float and FloatBGR.
 // Any other depth throws std::runtime_error("Unsupported bit depth!").
@@ -29,11 +29,11 @@ int QvOfxBitDepthToBitCount(OFX::BitDepthEnum depth);
 // the engine's float RGBA compression QVDB at 128 bits, biSizeImage |row bytes| x
 // height), with the image's data pointer and row bytes beside it. Throws as
 // QvOfxBitDepthToBitCount does for a depth outside the four.
-void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER &header, void *&bits, LONG &rowBytes, const EyeImage &image);
-void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER &header, void *&bits, LONG &rowBytes, const OFX::Image &image);
+void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER& header, void*& bits, LONG& rowBytes, const EyeImage& image);
+void QvOfxImageToBitmapInfoHeader(BITMAPINFOHEADER& header, void*& bits, LONG& rowBytes, const OFX::Image& image);
 
 // An IplImage header over the same pixels: four channels of 8-bit or 32-bit float
 // (no channels and depth 0 for any other depth), width and height of the region of
 // definition, widthStep the signed row bytes. Returns &header.
-IplImage *QvOfxImageToIplImage(IplImage &header, const EyeImage &image);
-IplImage *QvOfxImageToIplImage(IplImage &header, const OFX::Image &image);
+IplImage* QvOfxImageToIplImage(IplImage& header, const EyeImage& image);
+IplImage* QvOfxImageToIplImage(IplImage& header, const OFX::Image& image);

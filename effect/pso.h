@@ -19,7 +19,7 @@ template <int D, int N>
 class PSO {
  public:
   struct Particle {
-    PSO *owner;
+    PSO* owner;
     double cost;  // of the current position; DBL_MAX before the first evaluation
     double position[D];
     double velocity[D];
@@ -33,11 +33,10 @@ class PSO {
   // Takes ownership of `generator` (a chosen seed for repeatable runs). A null
   // generator, which QvRand_Create answers when memory is exhausted, throws
   // std::bad_alloc: the swarm cannot draw without one.
-  PSO(double w, double c1, double c2, QVRAND *generator)
-      : w(w), c1(c1), c2(c2), generator(generator) {
+  PSO(double w, double c1, double c2, QVRAND* generator) : w(w), c1(c1), c2(c2), generator(generator) {
     if (!generator) throw std::bad_alloc();
     for (int k = 0; k < N; ++k) {
-      Particle &p = particles[k];
+      Particle& p = particles[k];
       for (int d = 0; d < D; ++d) {
         p.position[d] = random();
         p.velocity[d] = random() - 0.5;
@@ -50,18 +49,16 @@ class PSO {
     for (int d = 0; d < D; ++d) globalBestPosition[d] = random();
   }
 
-  PSO(const PSO &) = delete;
-  PSO &operator=(const PSO &) = delete;
+  PSO(const PSO&) = delete;
+  PSO& operator=(const PSO&) = delete;
 
   virtual ~PSO() { QvRand_Free(generator); }
 
   // A new generator seeded from the clock (null when memory is exhausted).
-  static QVRAND *clockSeededGenerator() {
-    return QvRand_Create(static_cast<DWORD>(std::time(nullptr)));
-  }
+  static QVRAND* clockSeededGenerator() { return QvRand_Create(static_cast<DWORD>(std::time(nullptr))); }
 
   // The cost of a position (D coordinates); must be safe to call from many threads.
-  virtual double cost(const double *position) { return 0.0; }
+  virtual double cost(const double* position) { return 0.0; }
 
   // One draw in [0, 1): the next R250 word, with the all-ones word giving 0.
   double random() { return (QvRand_Next(generator) % 4294967295u) / 4294967295.0; }
@@ -70,14 +67,14 @@ class PSO {
   // thrown by the cost leaves the step after the parallel loop has finished.
   bool step() {
     for (int k = 0; k < N; ++k) {
-      const Particle &p = particles[k];
+      const Particle& p = particles[k];
       if (p.cost < globalBestCost) {
         globalBestCost = p.cost;
         for (int d = 0; d < D; ++d) globalBestPosition[d] = p.position[d];
       }
     }
     for (int k = 0; k < N; ++k) {
-      Particle &p = particles[k];
+      Particle& p = particles[k];
       for (int d = 0; d < D; ++d) {
         const double r = random();
         p.velocity[d] = r * c2 * (globalBestPosition[d] - p.position[d]) + w * p.velocity[d];
@@ -94,7 +91,7 @@ class PSO {
   double globalBestCost = DBL_MAX;  // set by the derived class once it can evaluate
   double globalBestPosition[D];
   double w, c1, c2;
-  QVRAND *generator;
+  QVRAND* generator;
 
  private:
   // All N costs in one parallel loop. An exception must not leave an OpenMP region

@@ -21,17 +21,15 @@ int minimumPerCell(size_t pairs, int rows, int cols) {
 
 }  // namespace
 
-AutoCorrectSettingsSolver::AutoCorrectSettingsSolver(const std::vector<cv::Point2d> &leftPoints,
-                                                     const std::vector<cv::Point2d> &rightPoints,
-                                                     double width, double height, bool autoCrop,
-                                                     int rows, int cols)
-    : AutoCorrectSettingsSolver(leftPoints, rightPoints, width, height, autoCrop, rows, cols,
-                                clockSeededGenerator()) {}
+AutoCorrectSettingsSolver::AutoCorrectSettingsSolver(const std::vector<cv::Point2d>& leftPoints,
+                                                     const std::vector<cv::Point2d>& rightPoints, double width,
+                                                     double height, bool autoCrop, int rows, int cols)
+    : AutoCorrectSettingsSolver(leftPoints, rightPoints, width, height, autoCrop, rows, cols, clockSeededGenerator()) {}
 
-AutoCorrectSettingsSolver::AutoCorrectSettingsSolver(const std::vector<cv::Point2d> &leftPoints,
-                                                     const std::vector<cv::Point2d> &rightPoints,
-                                                     double width, double height, bool autoCrop,
-                                                     int rows, int cols, QVRAND *generator)
+AutoCorrectSettingsSolver::AutoCorrectSettingsSolver(const std::vector<cv::Point2d>& leftPoints,
+                                                     const std::vector<cv::Point2d>& rightPoints, double width,
+                                                     double height, bool autoCrop, int rows, int cols,
+                                                     QVRAND* generator)
     : PSO(0.4, 0.0, 0.5, generator),
       leftPoints(leftPoints),
       rightPoints(rightPoints),
@@ -45,7 +43,7 @@ AutoCorrectSettingsSolver::AutoCorrectSettingsSolver(const std::vector<cv::Point
   globalBestCost = cost(globalBestPosition);
 }
 
-int AutoCorrectSettingsSolver::cellIndex(const cv::Point2d &point) const {
+int AutoCorrectSettingsSolver::cellIndex(const cv::Point2d& point) const {
   if (rows <= 0 || cols <= 0) return -1;
   // Compared before converting, so that far-off or undefined coordinates stay in range.
   const double r = std::trunc(point.y / height * rows);
@@ -87,7 +85,7 @@ void AutoCorrectSettingsSolver::prepareCells() {
   rx_.resize(grouped);
   ry_.resize(grouped);
   for (size_t i = 0; i < pairs; ++i) {
-    long &next = slot[static_cast<size_t>(cellOf[i])];
+    long& next = slot[static_cast<size_t>(cellOf[i])];
     if (next < 0) continue;
     const size_t k = static_cast<size_t>(next++);
     lx_[k] = leftPoints[i].x;
@@ -97,16 +95,15 @@ void AutoCorrectSettingsSolver::prepareCells() {
   }
 }
 
-double AutoCorrectSettingsSolver::cost(const double *position) {
+double AutoCorrectSettingsSolver::cost(const double* position) {
   // Which cells count never changes, so neither does a cost made infinite by too few of
   // them. No counting cell at all (possible on a grid of fewer than three rows and
   // columns) would otherwise divide 0 by 0.
   if (!finite_) return DBL_MAX;
 
   cv::Matx33d left, right;
-  computeEyeTransformPair(width, height, 0, 0, toRotation(position[0]), toKeystone(position[1]),
-                          toOffset(position[2]), toOffset(position[3]), 0, 0, autoCrop, left,
-                          right);
+  computeEyeTransformPair(width, height, 0, 0, toRotation(position[0]), toKeystone(position[1]), toOffset(position[2]),
+                          toOffset(position[3]), 0, 0, autoCrop, left, right);
   DisparityRows m;
   for (int k = 0; k < 6; ++k) {
     m.left[k] = left.val[3 + k];
@@ -117,8 +114,7 @@ double AutoCorrectSettingsSolver::cost(const double *position) {
   double total = 0.0;
   for (int g = 0; g < usedCells_; ++g) {
     const size_t begin = cellStart_[g], n = cellStart_[g + 1] - begin;
-    total += sum(m, lx_.data() + begin, ly_.data() + begin, rx_.data() + begin,
-                 ry_.data() + begin, n, height) /
+    total += sum(m, lx_.data() + begin, ly_.data() + begin, rx_.data() + begin, ry_.data() + begin, n, height) /
              static_cast<double>(n);
   }
   return total / usedCells_;

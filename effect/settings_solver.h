@@ -20,23 +20,21 @@ class AutoCorrectSettingsSolver : public PSO<4, 1600> {
   // rightPoints[i] in the right one (the longer sequence's extra points are ignored);
   // width and height are the analysis pictures' size; rows x cols is the grid. The
   // generator is seeded from the clock.
-  AutoCorrectSettingsSolver(const std::vector<cv::Point2d> &leftPoints,
-                            const std::vector<cv::Point2d> &rightPoints, double width,
-                            double height, bool autoCrop, int rows, int cols);
+  AutoCorrectSettingsSolver(const std::vector<cv::Point2d>& leftPoints, const std::vector<cv::Point2d>& rightPoints,
+                            double width, double height, bool autoCrop, int rows, int cols);
   // The same with a generator of the caller's (owned from then on) for repeatable runs.
-  AutoCorrectSettingsSolver(const std::vector<cv::Point2d> &leftPoints,
-                            const std::vector<cv::Point2d> &rightPoints, double width,
-                            double height, bool autoCrop, int rows, int cols, QVRAND *generator);
+  AutoCorrectSettingsSolver(const std::vector<cv::Point2d>& leftPoints, const std::vector<cv::Point2d>& rightPoints,
+                            double width, double height, bool autoCrop, int rows, int cols, QVRAND* generator);
   ~AutoCorrectSettingsSolver() override = default;
 
   // Mean over the cells holding more than minPerCell pairs of the cell's mean
   // |yL - yR| / height; DBL_MAX when fewer than (rows + cols) / 3 cells (or none) count.
-  double cost(const double *position) override;
+  double cost(const double* position) override;
 
   // The grid cell of a left point: row = trunc(y / height * rows), col likewise,
   // the far border (and beyond) in the last row or column, points above or left of
   // the picture in row or column 0. -1 when the grid has no cells.
-  int cellIndex(const cv::Point2d &point) const;
+  int cellIndex(const cv::Point2d& point) const;
 
   static double toRotation(double p) { return (p - 0.5) * 89.0; }
   static double toKeystone(double p) { return (p - 0.5) * 30.0 / 100.0; }

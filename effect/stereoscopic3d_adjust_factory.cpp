@@ -16,15 +16,15 @@ namespace {
 const char kPluginIdentifier[] = "com.quonmark:Vantrel.Stereoscopic3DAdjust";
 const int kHelpContextID = 39001;
 
-OFX::ClipDescriptor &definedClip(OFX::ImageEffectDescriptor &desc, const char *name) {
-  OFX::ClipDescriptor *clip = desc.defineClip(name);
+OFX::ClipDescriptor& definedClip(OFX::ImageEffectDescriptor& desc, const char* name) {
+  OFX::ClipDescriptor* clip = desc.defineClip(name);
   if (!clip) throw std::bad_alloc();
   return *clip;
 }
 
 }  // namespace
 
-void registerPluginFactories(OFX::PluginFactoryList &factories) {
+void registerPluginFactories(OFX::PluginFactoryList& factories) {
   static Stereoscopic3DAdjustPluginFactory factory;
   factories.push_back(&factory);
 }
@@ -41,7 +41,7 @@ void Stereoscopic3DAdjustPluginFactory::load() {
 
 void Stereoscopic3DAdjustPluginFactory::unload() { Stereoscopic3DAdjust_OpenCL_Shutdown(); }
 
-void Stereoscopic3DAdjustPluginFactory::describe(OFX::ImageEffectDescriptor &desc) {
+void Stereoscopic3DAdjustPluginFactory::describe(OFX::ImageEffectDescriptor& desc) {
   desc.addSupportedContext(OFX::eContextFilter);
   desc.addSupportedBitDepth(OFX::eBitDepthByte);
   desc.addSupportedBitDepth(OFX::eBitDepthByteBGR);
@@ -57,17 +57,17 @@ void Stereoscopic3DAdjustPluginFactory::describe(OFX::ImageEffectDescriptor &des
   desc.setOpenCLSupported(true);
 }
 
-void Stereoscopic3DAdjustPluginFactory::describeInContext(OFX::ImageEffectDescriptor &desc, OFX::ContextEnum) {
+void Stereoscopic3DAdjustPluginFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum) {
   desc.setHelpContextID(kHelpContextID);
 
-  OFX::ClipDescriptor &source = definedClip(desc, kClipSource);
+  OFX::ClipDescriptor& source = definedClip(desc, kClipSource);
   source.addSupportedComponent(OFX::ePixelComponentRGBA);
   source.addSupportedComponent(OFX::ePixelComponentAlpha);
   source.setTemporalClipAccess(false);
   source.setSupportsTiles(false);
   source.setIsMask(false);
 
-  OFX::ClipDescriptor &output = definedClip(desc, kClipOutput);
+  OFX::ClipDescriptor& output = definedClip(desc, kClipOutput);
   output.addSupportedComponent(OFX::ePixelComponentRGBA);
   output.addSupportedComponent(OFX::ePixelComponentAlpha);
   output.setSupportsTiles(false);
@@ -75,7 +75,7 @@ void Stereoscopic3DAdjustPluginFactory::describeInContext(OFX::ImageEffectDescri
   describeStereoscopic3DAdjustParams(desc);
 }
 
-OFX::ImageEffect *Stereoscopic3DAdjustPluginFactory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) {
+OFX::ImageEffect* Stereoscopic3DAdjustPluginFactory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) {
   // The module's operator new answers null when memory is exhausted, and then no
   // constructor runs.
   return new Stereoscopic3DAdjustPlugin(handle);

@@ -17,10 +17,10 @@ class Stereoscopic3DAdjustPluginFactory : public OFX::PluginFactoryHelper<Stereo
   // The Filter context, the pixel depths Byte, ByteBGR, Float and FloatBGR, the
   // threading and resolution flags, OpenCL support (granted by the layer only when
   // the host offered its OpenCL program suite).
-  void describe(OFX::ImageEffectDescriptor &desc) override;
+  void describe(OFX::ImageEffectDescriptor& desc) override;
   // The same for every context: the help context, the clips "Source" and "Output",
   // the parameters, groups and page.
-  void describeInContext(OFX::ImageEffectDescriptor &desc, OFX::ContextEnum context) override;
+  void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum context) override;
   // A new instance on the handle, or null when memory is exhausted.
-  OFX::ImageEffect *createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override;
+  OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override;
 };

@@ -7,7 +7,7 @@
 #include "ofx-support/exceptions.h"
 #include "ofx-support/image.h"
 
-Stereoscopic3DAdjustOpenCL::Stereoscopic3DAdjustOpenCL(OFX::ImageEffect &effect, void *context, void *commandQueue)
+Stereoscopic3DAdjustOpenCL::Stereoscopic3DAdjustOpenCL(OFX::ImageEffect& effect, void* context, void* commandQueue)
     : Stereoscopic3DAdjustBase(effect),
       context_(static_cast<cl_context>(context)),
       commandQueue_(static_cast<cl_command_queue>(commandQueue)) {}

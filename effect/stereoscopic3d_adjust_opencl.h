@@ -9,7 +9,7 @@
 class Stereoscopic3DAdjustOpenCL : public Stereoscopic3DAdjustBase {
  public:
   // The host's OpenCL context and command queue of the render request.
-  Stereoscopic3DAdjustOpenCL(OFX::ImageEffect &effect, void *context, void *commandQueue);
+  Stereoscopic3DAdjustOpenCL(OFX::ImageEffect& effect, void* context, void* commandQueue);
   ~Stereoscopic3DAdjustOpenCL() override;
 
   // The kernel does the work: no bands.

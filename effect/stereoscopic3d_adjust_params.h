@@ -8,4 +8,4 @@
 // AutoCrop, Crop, the group FloatingWindowsGroup with the two floating windows, and
 // the page Controls with the twelve controls as its children. A host failure throws
 // as the descriptor's setters do, and ends the description at that call.
-void describeStereoscopic3DAdjustParams(OFX::ParamSetDescriptor &desc);
+void describeStereoscopic3DAdjustParams(OFX::ParamSetDescriptor& desc);

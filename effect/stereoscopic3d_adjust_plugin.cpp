@@ -19,7 +19,7 @@ namespace {
 const int kRenderFailed = 1;
 
 template <class PROCESSOR>
-void renderWith(Stereoscopic3DAdjustPlugin &effect, const OFX::RenderArguments &args) {
+void renderWith(Stereoscopic3DAdjustPlugin& effect, const OFX::RenderArguments& args) {
   PROCESSOR processor(effect);
   effect.setupAndProcess(processor, args);
 }
@@ -62,7 +62,7 @@ Stereoscopic3DAdjustPlugin::Stereoscopic3DAdjustPlugin(OfxImageEffectHandle hand
 
 Stereoscopic3DAdjustPlugin::~Stereoscopic3DAdjustPlugin() {}
 
-void Stereoscopic3DAdjustPlugin::render(const OFX::RenderArguments &args) {
+void Stereoscopic3DAdjustPlugin::render(const OFX::RenderArguments& args) {
   if (args.openCLEnabled) {
     Stereoscopic3DAdjustOpenCL processor(*this, args.openCLContext, args.openCLCommandQueue);
     setupAndProcess(processor, args);
@@ -91,8 +91,8 @@ void Stereoscopic3DAdjustPlugin::render(const OFX::RenderArguments &args) {
   }
 }
 
-void Stereoscopic3DAdjustPlugin::setupAndProcess(Stereoscopic3DAdjustBase &processor,
-                                                 const OFX::RenderArguments &args) {
+void Stereoscopic3DAdjustPlugin::setupAndProcess(Stereoscopic3DAdjustBase& processor,
+                                                 const OFX::RenderArguments& args) {
   // Declared in this order so that the output goes back first.
   std::unique_ptr<OFX::Image> src(srcClip_->fetchImage(args.time));
   std::unique_ptr<OFX::Image> dst(dstClip_->fetchImage(args.time));

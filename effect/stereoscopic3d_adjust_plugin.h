@@ -27,7 +27,7 @@ class Stereoscopic3DAdjustPlugin : public OFX::ImageEffect {
   // otherwise on the CPU. For the CPU an output whose clip is not RGBA, or whose depth
   // is none of Byte, ByteBGR, Float and FloatBGR, is left alone and the render
   // succeeds.
-  void render(const OFX::RenderArguments &args) override;
+  void render(const OFX::RenderArguments& args) override;
 
   // Fetches both images at the request's time, checks them, reads every parameter at
   // that time into the processor and runs it. Both images go back to the host on
@@ -38,22 +38,22 @@ class Stereoscopic3DAdjustPlugin : public OFX::ImageEffect {
   //  - on the CPU, no source image, or one without pixels: the output window is
   //    cleared to transparent black; through OpenCL, no source image fails the render
   //    with kOfxStatFailed.
-  void setupAndProcess(Stereoscopic3DAdjustBase &processor, const OFX::RenderArguments &args);
-  void changedParam(const OFX::InstanceChangedArgs &args, const std::string &paramName) override;  // auto_align.cpp
+  void setupAndProcess(Stereoscopic3DAdjustBase& processor, const OFX::RenderArguments& args);
+  void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;  // auto_align.cpp
 
  private:
-  OFX::Clip *srcClip_;
-  OFX::Clip *dstClip_;
-  OFX::DoubleParam *horizontal_;
-  OFX::DoubleParam *vertical_;
-  OFX::DoubleParam *zoom_;
-  OFX::DoubleParam *keystone_;
-  OFX::DoubleParam *rotation_;
-  OFX::ChoiceParam *flipHorizontal_;
-  OFX::ChoiceParam *flipVertical_;
-  OFX::BooleanParam *autoCrop_;
-  OFX::DoubleParam *crop_;
-  OFX::PushButtonParam *autoAlignButton_;
-  OFX::DoubleParam *floatingWindowLeft_;
-  OFX::DoubleParam *floatingWindowRight_;
+  OFX::Clip* srcClip_;
+  OFX::Clip* dstClip_;
+  OFX::DoubleParam* horizontal_;
+  OFX::DoubleParam* vertical_;
+  OFX::DoubleParam* zoom_;
+  OFX::DoubleParam* keystone_;
+  OFX::DoubleParam* rotation_;
+  OFX::ChoiceParam* flipHorizontal_;
+  OFX::ChoiceParam* flipVertical_;
+  OFX::BooleanParam* autoCrop_;
+  OFX::DoubleParam* crop_;
+  OFX::PushButtonParam* autoAlignButton_;
+  OFX::DoubleParam* floatingWindowLeft_;
+  OFX::DoubleParam* floatingWindowRight_;
 };

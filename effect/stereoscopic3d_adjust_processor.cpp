@@ -5,14 +5,14 @@
 #include "effect/image_adapters.h"
 #include "ofx-support/image.h"
 
-Stereoscopic3DAdjustBase::Stereoscopic3DAdjustBase(OFX::ImageEffect &effect)
+Stereoscopic3DAdjustBase::Stereoscopic3DAdjustBase(OFX::ImageEffect& effect)
     : OFX::ImageProcessor(effect), srcImg_(nullptr), values_(), time_(0.0) {}
 
 Stereoscopic3DAdjustBase::~Stereoscopic3DAdjustBase() {}
 
 template <class PIX, int NCOMPONENTS, int MAXVALUE, int isBGRA>
 void Stereoscopic3DAdjust<PIX, NCOMPONENTS, MAXVALUE, isBGRA>::multiThreadFunction(unsigned int threadIndex,
-                                                                                 unsigned int threadMax) {
+                                                                                   unsigned int threadMax) {
   BandThreadShare share(threadMax);
   Stereoscopic3DAdjustBase::multiThreadFunction(threadIndex, threadMax);
 }

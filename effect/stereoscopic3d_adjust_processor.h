@@ -15,11 +15,11 @@ class Image;
 
 class Stereoscopic3DAdjustBase : public OFX::ImageProcessor {
  public:
-  explicit Stereoscopic3DAdjustBase(OFX::ImageEffect &effect);
+  explicit Stereoscopic3DAdjustBase(OFX::ImageEffect& effect);
   ~Stereoscopic3DAdjustBase() override;
 
   // Not owned; may be null.
-  void setSrcImg(OFX::Image *v) { srcImg_ = v; }
+  void setSrcImg(OFX::Image* v) { srcImg_ = v; }
   void setHorizontal(double v) { values_.horizontal = (float)v; }
   void setVertical(double v) { values_.vertical = (float)v; }
   void setZoom(double v) { values_.zoom = (float)v; }
@@ -33,10 +33,10 @@ class Stereoscopic3DAdjustBase : public OFX::ImageProcessor {
   void setFloatingWindowRight(double v) { values_.floatingWindowRight = (float)v; }
   void setTime(double v) { time_ = v; }
 
-  const EyeAdjustments &values() const { return values_; }
+  const EyeAdjustments& values() const { return values_; }
 
  protected:
-  OFX::Image *srcImg_;
+  OFX::Image* srcImg_;
   EyeAdjustments values_;
   double time_;
 };
@@ -46,7 +46,7 @@ class Stereoscopic3DAdjustBase : public OFX::ImageProcessor {
 template <class PIX, int NCOMPONENTS, int MAXVALUE, int isBGRA>
 class Stereoscopic3DAdjust : public Stereoscopic3DAdjustBase {
  public:
-  explicit Stereoscopic3DAdjust(OFX::ImageEffect &effect) : Stereoscopic3DAdjustBase(effect) {}
+  explicit Stereoscopic3DAdjust(OFX::ImageEffect& effect) : Stereoscopic3DAdjustBase(effect) {}
   ~Stereoscopic3DAdjust() override {}
 
   // Band threadIndex of threadMax, with the OpenMP teams of its thread sized to its

@@ -16,17 +16,16 @@ struct DisparityRows {
   double right[6];
 };
 
-using VerticalDisparitySum = double (*)(const DisparityRows &rows, const double *lx,
-                                        const double *ly, const double *rx, const double *ry,
-                                        size_t count, double height);
+using VerticalDisparitySum = double (*)(const DisparityRows& rows, const double* lx, const double* ly, const double* rx,
+                                        const double* ry, size_t count, double height);
 
-double verticalDisparitySumPlain(const DisparityRows &rows, const double *lx, const double *ly,
-                                 const double *rx, const double *ry, size_t count, double height);
-double verticalDisparitySumSse2(const DisparityRows &rows, const double *lx, const double *ly,
-                                const double *rx, const double *ry, size_t count, double height);
+double verticalDisparitySumPlain(const DisparityRows& rows, const double* lx, const double* ly, const double* rx,
+                                 const double* ry, size_t count, double height);
+double verticalDisparitySumSse2(const DisparityRows& rows, const double* lx, const double* ly, const double* rx,
+                                const double* ry, size_t count, double height);
 // Only on a CPU with AVX.
-double verticalDisparitySumAvx(const DisparityRows &rows, const double *lx, const double *ly,
-                               const double *rx, const double *ry, size_t count, double height);
+double verticalDisparitySumAvx(const DisparityRows& rows, const double* lx, const double* ly, const double* rx,
+                               const double* ry, size_t count, double height);
 
 // The fastest form this CPU runs, chosen once.
 VerticalDisparitySum verticalDisparitySumKernel();

@@ -10,27 +10,25 @@
 #include "platform/memory.h"
 
 namespace {
-void *allocateBlock(std::size_t size) noexcept {
-  return GlobalLock(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size));
-}
+void* allocateBlock(std::size_t size) noexcept { return GlobalLock(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size)); }
 
-void freeBlock(void *p) noexcept {
+void freeBlock(void* p) noexcept {
   if (!p) return;
   GlobalUnlock(GlobalHandle(p));
   GlobalFree(GlobalHandle(p));
 }
 }  // namespace
 
-void *operator new(std::size_t size) { return allocateBlock(size); }
-void *operator new[](std::size_t size) { return allocateBlock(size); }
-void operator delete(void *p) noexcept { freeBlock(p); }
-void operator delete[](void *p) noexcept { freeBlock(p); }
+void* operator new(std::size_t size) { return allocateBlock(size); }
+void* operator new[](std::size_t size) { return allocateBlock(size); }
+void operator delete(void* p) noexcept { freeBlock(p); }
+void operator delete[](void* p) noexcept { freeBlock(p); }
 
 // The compiler calls these forms on its own (sized deallocation, nothrow new of the
 // runtime's headers); they are the same blocks.
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept { return allocateBlock(size); }
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept { return allocateBlock(size); }
-void operator delete(void *p, std::size_t) noexcept { freeBlock(p); }
-void operator delete[](void *p, std::size_t) noexcept { freeBlock(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { freeBlock(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { freeBlock(p); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateBlock(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateBlock(size); }
+void operator delete(void* p, std::size_t) noexcept { freeBlock(p); }
+void operator delete[](void* p, std::size_t) noexcept { freeBlock(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { freeBlock(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { freeBlock(p); }

@@ -16,10 +16,9 @@
 
 namespace {
 // CPUID leaf 1 bits.
-constexpr DWORD kEdxFpu = 1u << 0, kEdxTsc = 1u << 4, kEdxCmov = 1u << 15, kEdxMmx = 1u << 23,
-                kEdxSse = 1u << 25, kEdxSse2 = 1u << 26;
-constexpr DWORD kEcxSse3 = 1u << 0, kEcxSsse3 = 1u << 9, kEcxSse41 = 1u << 19, kEcxSse42 = 1u << 20,
-                kEcxAvx = 1u << 28;
+constexpr DWORD kEdxFpu = 1u << 0, kEdxTsc = 1u << 4, kEdxCmov = 1u << 15, kEdxMmx = 1u << 23, kEdxSse = 1u << 25,
+                kEdxSse2 = 1u << 26;
+constexpr DWORD kEcxSse3 = 1u << 0, kEcxSsse3 = 1u << 9, kEcxSse41 = 1u << 19, kEcxSse42 = 1u << 20, kEcxAvx = 1u << 28;
 constexpr DWORD kMxcsrFlushToZero = 0x8000, kMxcsrDenormalsAreZero = 0x40;
 
 // The process-wide CPU record. The probe fills it once (std::call_once, so concurrent
@@ -109,8 +108,10 @@ QVCPUPROBERESULT QvCPU_RunProbe(const QVCPUPROBESOURCE& s) {
   DWORD cls = 0;
   // Step 1: processor count and the class of the old processor types.
   r.processorCount = s.processorCount;
-  if (s.processorType == PROCESSOR_INTEL_486) cls = 1;
-  else if (s.processorType == PROCESSOR_INTEL_PENTIUM) cls = 2;
+  if (s.processorType == PROCESSOR_INTEL_486)
+    cls = 1;
+  else if (s.processorType == PROCESSOR_INTEL_PENTIUM)
+    cls = 2;
 
   // Step 2: the feature words of CPUID leaf 1, where CPUID exists.
   DWORD edx = 0, ecx = 0;

@@ -7,7 +7,7 @@
 #include "platform/types.h"
 
 struct QVCPUPROBESOURCE {
-  DWORD processorType;   // as GetSystemInfo reports it (486, 586, 8664, ...)
+  DWORD processorType;  // as GetSystemInfo reports it (486, 586, 8664, ...)
   DWORD processorCount;
   // CPUID of a leaf: regs = EAX, EBX, ECX, EDX.
   void (*cpuid)(void* context, DWORD leaf, DWORD regs[4]);

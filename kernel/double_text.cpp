@@ -11,10 +11,8 @@ constexpr UINT kMaxDecimals = 9;
 
 // The rounding half-unit uses single-precision powers of ten, as the library always has:
 // 0.5 x 10^-d is then slightly off for d > 0, which decides a few exact halves.
-const float kNegativePowers[kMaxDecimals + 1] = {1.0f,  0.1f,   0.01f,   0.001f,   0.0001f,
-                                                 1e-5f, 1e-6f,  1e-7f,   1e-8f,    1e-9f};
-const ULONGLONG kPowers[kMaxDecimals + 1] = {1,      10,      100,      1000,      10000,
-                                             100000, 1000000, 10000000, 100000000, 1000000000};
+const float kNegativePowers[kMaxDecimals + 1] = {1.0f, 0.1f, 0.01f, 0.001f, 0.0001f, 1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f};
+const ULONGLONG kPowers[kMaxDecimals + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // The plain text: [-]integer[.decimals]. Answers its length.
 UINT buildText(double value, UINT decimals, WCHAR* out) {

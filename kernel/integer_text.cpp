@@ -58,7 +58,9 @@ UINT QvLongLongToText(LONGLONG value, WCHAR* dest, BOOL group) {
 UINT QvLongLongToTextN(LONGLONG value, WCHAR* dest, UINT size, BOOL group) {
   return writeNumber(magnitudeOf(value), value < 0, dest, size, true, group, false);
 }
-UINT QvDWordToText(DWORD value, WCHAR* dest, BOOL group) { return writeNumber(value, false, dest, 0, false, group, false); }
+UINT QvDWordToText(DWORD value, WCHAR* dest, BOOL group) {
+  return writeNumber(value, false, dest, 0, false, group, false);
+}
 UINT QvDWordToTextN(DWORD value, WCHAR* dest, UINT size, BOOL group) {
   return writeNumber(value, false, dest, size, true, group, false);
 }

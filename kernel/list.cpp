@@ -72,8 +72,10 @@ void* allocateItem(tQVLIST* list, SIZE_T size) {
 
 void freeItem(tQVLIST* list, void* item) {
   if (!item) return;
-  if (list->privateHeap) HeapFree(list->privateHeap, list->heapFlags, item);
-  else std::free(item);
+  if (list->privateHeap)
+    HeapFree(list->privateHeap, list->heapFlags, item);
+  else
+    std::free(item);
 }
 
 SIZE_T itemSize(tQVLIST* list, void* item) {
@@ -359,8 +361,10 @@ HRESULT QvList_MoveRange(tQVLIST* list, INT32 from, INT32 to, INT32 count) {
     if (!saved) return E_OUTOFMEMORY;
   }
   std::memcpy(saved, slot(list, from), bytes);
-  if (from > to) std::memmove(slot(list, to + count), slot(list, to), (SIZE_T)(from - to) * list->stride);
-  else std::memmove(slot(list, from), slot(list, from + count), (SIZE_T)(to - from) * list->stride);
+  if (from > to)
+    std::memmove(slot(list, to + count), slot(list, to), (SIZE_T)(from - to) * list->stride);
+  else
+    std::memmove(slot(list, from), slot(list, from + count), (SIZE_T)(to - from) * list->stride);
   std::memcpy(slot(list, to), saved, bytes);
   if (saved != stack) freeSlots(saved);
   return S_OK;

@@ -30,8 +30,8 @@
 
 struct tQVLIST {
   INT32 count;
-  SIZE_T stride;  // bytes per slot
-  BYTE* data;     // capacity x stride bytes of global memory
+  SIZE_T stride;          // bytes per slot
+  BYTE* data;             // capacity x stride bytes of global memory
   CRITICAL_SECTION lock;  // initialised for a thread-safe list only
   char magic[4];          // "QLST" while the list lives
   DWORD options;          // creation options, with QVLIST_OPT_ANYTHREAD
@@ -111,8 +111,8 @@ QV_API HRESULT QvList_ReAllocItem(tQVLIST* list, INT32 index, SIZE_T size);
 // Moves count owned items (below 0: all from sourceStart) from one owning list to another
 // at destIndex (below 0: the end), keeping their order. Both must take their items from
 // the C heap (no private heaps), and must be two lists.
-QV_API HRESULT QvList_MoveItemsBetweenHeapLists(tQVLIST* dest, INT32 destIndex, tQVLIST* source,
-                                                INT32 sourceStart, INT32 count);
+QV_API HRESULT QvList_MoveItemsBetweenHeapLists(tQVLIST* dest, INT32 destIndex, tQVLIST* source, INT32 sourceStart,
+                                                INT32 count);
 
 // Search and order. Ranges: a start below 0 means 0; a count below 0, or beyond the end,
 // means up to the end; an empty range or a start at or past the end answers -1

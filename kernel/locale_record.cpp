@@ -15,26 +15,54 @@ struct TextItem {
 bool textItem(INT32 item, TextItem* out) {
   const _qvinternationals& r = g_qvInternationals;
   switch (item) {
-    case 2: *out = {r.language, r.languageLength}; return true;
-    case 3: *out = {r.englishLanguage, r.englishLanguageLength}; return true;
-    case 24: *out = {r.decimalSeparator, r.decimalSeparatorLength}; return true;
-    case 40: *out = {r.listSeparator, r.listSeparatorLength}; return true;
-    case 60: *out = {r.timeSeparator, r.timeSeparatorLength}; return true;
-    case 100: *out = {r.smpteWholeSeparator, r.smpteWholeSeparatorLength}; return true;
-    case 101: *out = {r.smpteNonDropSeparator, r.smpteNonDropSeparatorLength}; return true;
-    case 102: *out = {r.smpteDropSeparator, r.smpteDropSeparatorLength}; return true;
-    case 120: *out = {r.measureBeatSeparator, r.measureBeatSeparatorLength}; return true;
-    case 121: *out = {r.beatTickSeparator, r.beatTickSeparatorLength}; return true;
-    default: return false;
+    case 2:
+      *out = {r.language, r.languageLength};
+      return true;
+    case 3:
+      *out = {r.englishLanguage, r.englishLanguageLength};
+      return true;
+    case 24:
+      *out = {r.decimalSeparator, r.decimalSeparatorLength};
+      return true;
+    case 40:
+      *out = {r.listSeparator, r.listSeparatorLength};
+      return true;
+    case 60:
+      *out = {r.timeSeparator, r.timeSeparatorLength};
+      return true;
+    case 100:
+      *out = {r.smpteWholeSeparator, r.smpteWholeSeparatorLength};
+      return true;
+    case 101:
+      *out = {r.smpteNonDropSeparator, r.smpteNonDropSeparatorLength};
+      return true;
+    case 102:
+      *out = {r.smpteDropSeparator, r.smpteDropSeparatorLength};
+      return true;
+    case 120:
+      *out = {r.measureBeatSeparator, r.measureBeatSeparatorLength};
+      return true;
+    case 121:
+      *out = {r.beatTickSeparator, r.beatTickSeparatorLength};
+      return true;
+    default:
+      return false;
   }
 }
 
 bool numberItem(INT32 item, DWORD* value) {
   switch (item) {
-    case 0: *value = g_qvInternationals.systemLCID; return true;
-    case 1: *value = g_qvInternationals.languageNumber; return true;
-    case 4: *value = g_qvInternationals.countryCode; return true;
-    default: return false;
+    case 0:
+      *value = g_qvInternationals.systemLCID;
+      return true;
+    case 1:
+      *value = g_qvInternationals.languageNumber;
+      return true;
+    case 4:
+      *value = g_qvInternationals.countryCode;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -101,10 +101,14 @@ U readHex(const WCHAR* text, const WCHAR** end) {
   U value = 0;
   for (;; ++p) {
     unsigned digit;
-    if (*p >= u'0' && *p <= u'9') digit = *p - u'0';
-    else if (*p >= u'a' && *p <= u'f') digit = *p - u'a' + 10;
-    else if (*p >= u'A' && *p <= u'F') digit = *p - u'A' + 10;
-    else break;
+    if (*p >= u'0' && *p <= u'9')
+      digit = *p - u'0';
+    else if (*p >= u'a' && *p <= u'f')
+      digit = *p - u'a' + 10;
+    else if (*p >= u'A' && *p <= u'F')
+      digit = *p - u'A' + 10;
+    else
+      break;
     value = (U)((value << 4) | digit);
   }
   setEnd(end, p);
@@ -142,12 +146,12 @@ double QvTextToDoubleToken(const WCHAR* text, const WCHAR** end, BOOL locale) {
   return value;
 }
 
-#define QV_TOKEN_EX(Name, Base, T)                                                      \
-  T Name(const WCHAR* text, T def, T minimum, T maximum, const WCHAR** end) {           \
-    const WCHAR* stop = nullptr;                                                        \
-    T value = Base(text, &stop);                                                        \
-    setEnd(end, stop);                                                                  \
-    return withDefault<T>(value, stop, def, minimum, maximum);                          \
+#define QV_TOKEN_EX(Name, Base, T)                                            \
+  T Name(const WCHAR* text, T def, T minimum, T maximum, const WCHAR** end) { \
+    const WCHAR* stop = nullptr;                                              \
+    T value = Base(text, &stop);                                              \
+    setEnd(end, stop);                                                        \
+    return withDefault<T>(value, stop, def, minimum, maximum);                \
   }
 QV_TOKEN_EX(QvTextToDWordTokenEx, QvTextToDWordToken, DWORD)
 QV_TOKEN_EX(QvTextToDWordLongTokenEx, QvTextToDWordLongToken, ULONGLONG)

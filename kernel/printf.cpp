@@ -79,10 +79,25 @@ bool isDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 
 bool isConversion(WCHAR c) {
   switch (c) {
-    case u'!': case u'&': case u'*': case u',': case u':':
-    case u'E': case u'G': case u'X':
-    case u'c': case u'd': case u'e': case u'f': case u'g': case u'i': case u'o': case u's': case u'u':
-    case u'x': case u'z':
+    case u'!':
+    case u'&':
+    case u'*':
+    case u',':
+    case u':':
+    case u'E':
+    case u'G':
+    case u'X':
+    case u'c':
+    case u'd':
+    case u'e':
+    case u'f':
+    case u'g':
+    case u'i':
+    case u'o':
+    case u's':
+    case u'u':
+    case u'x':
+    case u'z':
       return true;
     default:
       return false;
@@ -153,8 +168,7 @@ bool fixedPointDigits(const Spec& s, UINT* decimals) {
   return true;
 }
 
-const double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+const double kPowersOfTen[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The conversion with another conversion character (the C runtime's name for it).
 platform::WideConversion as(const platform::WideConversion& c, WCHAR conversion) {
@@ -194,8 +208,10 @@ void writeInteger(Output& out, const Spec& s, va_list* args) {
   const bool signedConversion = s.conversion == u'd' || s.conversion == u'i' || s.conversion == u'z';
   platform::WideConversion c = s.conversion == u'z' ? as(s.c, u'd') : s.c;
   long n = platform::formatWideInteger(c, signedConversion, raw, text, kWork);
-  if (s.grouping() && (signedConversion || s.conversion == u'u')) writeGrouped(out, text, n, groupInteger);
-  else out.printed(text, n);
+  if (s.grouping() && (signedConversion || s.conversion == u'u'))
+    writeGrouped(out, text, n, groupInteger);
+  else
+    out.printed(text, n);
 }
 
 bool hasExponent(const WCHAR* text, long n) {
@@ -212,18 +228,22 @@ void writeDouble(Output& out, const Spec& s, va_list* args) {
   }
   WCHAR text[kWork];
   long n = platform::formatWideDouble(s.c, value, text, kWork);
-  if (s.grouping() && s.conversion == u'f') writeGrouped(out, text, n, groupDecimals);
+  if (s.grouping() && s.conversion == u'f')
+    writeGrouped(out, text, n, groupDecimals);
   else if (s.grouping() && (s.conversion == u'g' || s.conversion == u'G') && n >= 0 && !hasExponent(text, n))
     writeGrouped(out, text, n, localeDecimals);
-  else out.printed(text, n);
+  else
+    out.printed(text, n);
 }
 
 // 'c' and 's', written straight into the destination and cut there.
 void writeText(Output& out, const Spec& s, va_list* args) {
   unsigned character = 0;
   const void* text = nullptr;
-  if (s.conversion == u'c') character = (unsigned)va_arg(*args, int);
-  else text = va_arg(*args, const void*);
+  if (s.conversion == u'c')
+    character = (unsigned)va_arg(*args, int);
+  else
+    text = va_arg(*args, const void*);
   if (!s.valid()) {
     out.plain(s.text, s.length);  // the argument is taken but never read through
     return;
@@ -270,8 +290,7 @@ const WCHAR* writeToken(Output& out, const WCHAR* f) {
     return q;
   }
   size_t nameLength = (size_t)(q - p);
-  long copied = QvPrintF_CopyTokenValue(p, nameLength, out.dest + out.length,
-                                        out.bounded ? out.remaining : (size_t)-1);
+  long copied = QvPrintF_CopyTokenValue(p, nameLength, out.dest + out.length, out.bounded ? out.remaining : (size_t)-1);
   if (copied >= 0) {
     out.length += (size_t)copied;
     if (out.bounded) out.remaining -= (size_t)copied;
@@ -295,19 +314,27 @@ const WCHAR* writeConversion(Output& out, const WCHAR* f, va_list* args) {
   Spec s = parse(f, (size_t)(q - f) + 1);
   const WCHAR* next = q + 1;
   switch (s.conversion) {
-    case u':': case u'*': case u',':
-      if (!s.bare) out.plain(s.text, s.length);
-      else writeItem(out, s.conversion == u':' ? 60 : s.conversion == u'*' ? 24 : 40);
+    case u':':
+    case u'*':
+    case u',':
+      if (!s.bare)
+        out.plain(s.text, s.length);
+      else
+        writeItem(out, s.conversion == u':' ? 60 : s.conversion == u'*' ? 24 : 40);
       return next;
-    case u'!': case u'&': {
+    case u'!':
+    case u'&': {
       if (!s.bare) {
         out.plain(s.text, s.length);
         return next;
       }
       INT32 item = 0;
-      if (*next == u':') item = s.conversion == u'!' ? 100 : 120;
-      else if (*next == u'.') item = s.conversion == u'!' ? 101 : 121;
-      else if (*next == u',' && s.conversion == u'!') item = 102;
+      if (*next == u':')
+        item = s.conversion == u'!' ? 100 : 120;
+      else if (*next == u'.')
+        item = s.conversion == u'!' ? 101 : 121;
+      else if (*next == u',' && s.conversion == u'!')
+        item = 102;
       WCHAR probe[64];
       if (item && QvGetInat(item, probe) > 0) {
         writeItem(out, item);
@@ -315,10 +342,15 @@ const WCHAR* writeConversion(Output& out, const WCHAR* f, va_list* args) {
       }
       return next;
     }
-    case u'e': case u'E': case u'f': case u'g': case u'G':
+    case u'e':
+    case u'E':
+    case u'f':
+    case u'g':
+    case u'G':
       writeDouble(out, s, args);
       return next;
-    case u'c': case u's':
+    case u'c':
+    case u's':
       writeText(out, s, args);
       return next;
     default:

@@ -24,11 +24,16 @@ DWORD conversionDay(QVSMPTEFORMAT f) { return knownFormat(f) ? framesPerDay(f) :
 double timeRate(QVSMPTEFORMAT f) {
   switch (f) {
     case QVSMPTE_FORMAT_2997_DROP:
-    case QVSMPTE_FORMAT_2997: return 30000.0 / 1001.0;
-    case QVSMPTE_FORMAT_25: return 25.0;
-    case QVSMPTE_FORMAT_24: return 24.0;
-    case QVSMPTE_FORMAT_23976: return 24000.0 / 1001.0;
-    default: return 30.0;
+    case QVSMPTE_FORMAT_2997:
+      return 30000.0 / 1001.0;
+    case QVSMPTE_FORMAT_25:
+      return 25.0;
+    case QVSMPTE_FORMAT_24:
+      return 24.0;
+    case QVSMPTE_FORMAT_23976:
+      return 24000.0 / 1001.0;
+    default:
+      return 30.0;
   }
 }
 
@@ -151,8 +156,8 @@ void QVSMPTE_IncrementByFrame(_smpteval* v) {
 void QVSMPTE_DeccrementByFrame(_smpteval* v, DWORD) {
   // Back from the first frame of a drop-frame minute (or from a skipped number, which
   // counts as that frame) goes to the last frame of the minute before.
-  bool firstOfDropMinute = v->format == QVSMPTE_FORMAT_2997_DROP && v->frames <= 2 && v->seconds == 0 &&
-                           skipsFirstFrames(v->minutes);
+  bool firstOfDropMinute =
+      v->format == QVSMPTE_FORMAT_2997_DROP && v->frames <= 2 && v->seconds == 0 && skipsFirstFrames(v->minutes);
   if (!firstOfDropMinute && v->frames > 0) {
     --v->frames;
     return;

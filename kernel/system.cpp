@@ -90,6 +90,8 @@ BOOL QvOSVersionOK(DWORD id, WORD servicePack) {
 }
 
 BOOL QvIsHighColorForced(BOOL force) { return g_highColor.get(force, measureHighColor); }
-BOOL QvIsAllMonitorsHighColorForced(BOOL force) { return g_allMonitorsHighColor.get(force, measureAllMonitorsHighColor); }
+BOOL QvIsAllMonitorsHighColorForced(BOOL force) {
+  return g_allMonitorsHighColor.get(force, measureAllMonitorsHighColor);
+}
 BOOL QvIsHighColor() { return QvIsHighColorForced(FALSE); }
 BOOL QvIsAllMonitorsHighColor() { return QvIsAllMonitorsHighColorForced(FALSE); }

@@ -19,8 +19,8 @@ DWORD tickRestartRaw(const QVTIMERSTATE*, LONGLONG* r) { return tickRestart(r); 
 DWORD tickMicroRestart(const QVTIMERSTATE*, LONGLONG* r) { return tickRestart(r) * 1000u; }
 DWORD tickMilliRestart(const QVTIMERSTATE*, LONGLONG* r) { return tickRestart(r); }
 
-const QVTIMERFUNCTION kTickFunctions[6] = {tickRaw, tickMicro, tickMilli, tickRestartRaw, tickMicroRestart,
-                                           tickMilliRestart};
+const QVTIMERFUNCTION kTickFunctions[6] = {tickRaw,        tickMicro,        tickMilli,
+                                           tickRestartRaw, tickMicroRestart, tickMilliRestart};
 
 // On the performance counter: a reading holds a counter value.
 LONGLONG counterNow() {

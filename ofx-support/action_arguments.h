@@ -25,8 +25,8 @@ struct RenderArguments {
   int renderView = 0;
   RenderQualityEnum renderQuality = RenderQualityEnum(0);
   int openCLEnabled = 0;  // not 0 only when the host also passed a context and a queue
-  void *openCLContext = nullptr;
-  void *openCLCommandQueue = nullptr;
+  void* openCLContext = nullptr;
+  void* openCLCommandQueue = nullptr;
   int openGLEnabled = 0;
 };
 
@@ -60,7 +60,7 @@ struct FramesNeededArguments {
 // The instance-changed arguments; the time is read from the host on first use.
 class InstanceChangedArgs {
  public:
-  explicit InstanceChangedArgs(const PropertySet *inArgs) : inArgs_(inArgs) {}
+  explicit InstanceChangedArgs(const PropertySet* inArgs) : inArgs_(inArgs) {}
   // "OfxPropTime" at index 0 (throwing), read once and kept.
   double getTime() const;
 
@@ -71,13 +71,13 @@ class InstanceChangedArgs {
   mutable bool reasonRead_ = false;
   mutable bool timeRead_ = false;
   mutable bool renderScaleRead_ = false;
-  const PropertySet *inArgs_;
+  const PropertySet* inArgs_;
 };
 
 // The effect states the region it needs of each input clip.
 class RegionOfInterestSetter {
  public:
-  virtual void setRegionOfInterest(const Clip &clip, const OfxRectD &region) = 0;
+  virtual void setRegionOfInterest(const Clip& clip, const OfxRectD& region) = 0;
 
  protected:
   ~RegionOfInterestSetter() = default;
@@ -86,7 +86,7 @@ class RegionOfInterestSetter {
 // The effect states the frames it needs of each input clip.
 class FramesNeededSetter {
  public:
-  virtual void setFramesNeeded(const Clip &clip, const OfxRangeD &range) = 0;
+  virtual void setFramesNeeded(const Clip& clip, const OfxRangeD& range) = 0;
 
  protected:
   ~FramesNeededSetter() = default;
@@ -95,13 +95,13 @@ class FramesNeededSetter {
 // The effect states its clip preferences: per clip, and of the output.
 class ClipPreferencesSetter {
  public:
-  ClipPreferencesSetter(PropertySet outArgs, const std::map<std::string, std::string> &depthPropNames,
-                        const std::map<std::string, std::string> &componentPropNames,
-                        const std::map<std::string, std::string> &parPropNames);
+  ClipPreferencesSetter(PropertySet outArgs, const std::map<std::string, std::string>& depthPropNames,
+                        const std::map<std::string, std::string>& componentPropNames,
+                        const std::map<std::string, std::string>& parPropNames);
 
-  void setClipComponents(const Clip &clip, PixelComponentEnum components);
-  void setClipBitDepth(const Clip &clip, BitDepthEnum depth);
-  void setClipPixelAspectRatio(const Clip &clip, double par);
+  void setClipComponents(const Clip& clip, PixelComponentEnum components);
+  void setClipBitDepth(const Clip& clip, BitDepthEnum depth);
+  void setClipPixelAspectRatio(const Clip& clip, double par);
 
   void setOutputFrameRate(double rate);
   void setOutputPremultiplication(PreMultiplicationEnum premult);
@@ -114,13 +114,13 @@ class ClipPreferencesSetter {
  private:
   // The per-clip property name of the clip in the map; a clip without an entry
   // throws Exception::PropertyUnknownToHost with the clip's name.
-  const std::string &findPropertyName(const Clip &clip, const std::map<std::string, std::string> &names) const;
+  const std::string& findPropertyName(const Clip& clip, const std::map<std::string, std::string>& names) const;
 
   PropertySet outArgs_;
   bool doneSomething_ = false;
-  const std::map<std::string, std::string> &clipDepthPropNames_;
-  const std::map<std::string, std::string> &clipComponentPropNames_;
-  const std::map<std::string, std::string> &clipPARPropNames_;
+  const std::map<std::string, std::string>& clipDepthPropNames_;
+  const std::map<std::string, std::string>& clipComponentPropNames_;
+  const std::map<std::string, std::string>& clipPARPropNames_;
 };
 
 // The host's keyframe uplift action; the per-key values are read on demand during
@@ -129,7 +129,7 @@ struct KeyframeUpliftArgs {
   // Key i (0 to keyframeCount - 1) read from the in-arguments at index i, throwing on
   // a host failure: its data, the data's length, its time, and its interpolation (a
   // text the layer does not know raises std::invalid_argument).
-  void *getKeyframeData(int i) const;
+  void* getKeyframeData(int i) const;
   int getKeyframeDataLength(int i) const;
   double getKeyframeTime(int i) const;
   KeyframeInterpolationEnum getKeyframeInterpolation(int i) const;
@@ -137,7 +137,7 @@ struct KeyframeUpliftArgs {
   PropertySet inArgs;
   std::string upliftGUID;
   int keyframeCount = 0;
-  void *upliftData = nullptr;
+  void* upliftData = nullptr;
   int upliftDataLength = 0;
 };
 

@@ -17,13 +17,12 @@ namespace Private {
 void renderAction(OfxImageEffectHandle handle, PropertySet inArgs);
 void beginSequenceRenderAction(OfxImageEffectHandle handle, PropertySet inArgs);
 void endSequenceRenderAction(OfxImageEffectHandle handle, PropertySet inArgs);
-bool isIdentityAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs);
-bool regionOfDefinitionAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs);
-bool regionsOfInterestAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs,
-                             const char *uid);
-bool framesNeededAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs, const char *uid);
-bool clipPreferencesAction(OfxImageEffectHandle handle, PropertySet &outArgs, const char *uid);
-bool getTimeDomainAction(OfxImageEffectHandle handle, PropertySet &outArgs);
+bool isIdentityAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet& outArgs);
+bool regionOfDefinitionAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet& outArgs);
+bool regionsOfInterestAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet& outArgs, const char* uid);
+bool framesNeededAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet& outArgs, const char* uid);
+bool clipPreferencesAction(OfxImageEffectHandle handle, PropertySet& outArgs, const char* uid);
+bool getTimeDomainAction(OfxImageEffectHandle handle, PropertySet& outArgs);
 void beginInstanceChangedAction(OfxImageEffectHandle handle, PropertySet inArgs);
 void instanceChangedAction(OfxImageEffectHandle handle, PropertySet inArgs);
 void endInstanceChangedAction(OfxImageEffectHandle handle, PropertySet inArgs);
@@ -33,7 +32,7 @@ bool invokeHelpAction(OfxImageEffectHandle handle);
 void keyframeUpliftAction(OfxImageEffectHandle handle, PropertySet inArgs);
 
 // The render arguments of a render or is-identity action.
-void getRenderActionArguments(RenderArguments &args, PropertySet inArgs);
+void getRenderActionArguments(RenderArguments& args, PropertySet inArgs);
 
 }  // namespace Private
 }  // namespace OFX

@@ -12,7 +12,7 @@ bool invokeAboutAction(OfxImageEffectHandle handle) { return requireImageEffectI
 bool invokeHelpAction(OfxImageEffectHandle handle) { return requireImageEffectInstance(handle).invokeHelp(); }
 
 void keyframeUpliftAction(OfxImageEffectHandle handle, PropertySet inArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+  ImageEffect& effect = requireImageEffectInstance(handle);
   KeyframeUpliftArgs args;
   args.inArgs = inArgs;
   args.keyframeCount = inArgs.propGetDimension(kOfxPropZorvaUpliftKeyframeData, true);

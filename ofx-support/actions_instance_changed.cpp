@@ -18,13 +18,13 @@ double InstanceChangedArgs::getTime() const {
 namespace Private {
 
 void beginInstanceChangedAction(OfxImageEffectHandle handle, PropertySet inArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+  ImageEffect& effect = requireImageEffectInstance(handle);
   InstanceChangeReason reason = mapStringToInstanceChangeReason(inArgs.propGetString(kOfxPropChangeReason, 0, true));
   effect.beginChanged(reason);
 }
 
 void instanceChangedAction(OfxImageEffectHandle handle, PropertySet inArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+  ImageEffect& effect = requireImageEffectInstance(handle);
   InstanceChangedArgs args(&inArgs);
   std::string type = inArgs.propGetString(kOfxPropType, 0, true);
   std::string name = inArgs.propGetString(kOfxPropName, 0, true);
@@ -37,7 +37,7 @@ void instanceChangedAction(OfxImageEffectHandle handle, PropertySet inArgs) {
 }
 
 void endInstanceChangedAction(OfxImageEffectHandle handle, PropertySet inArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+  ImageEffect& effect = requireImageEffectInstance(handle);
   InstanceChangeReason reason = mapStringToInstanceChangeReason(inArgs.propGetString(kOfxPropChangeReason, 0, true));
   effect.endChanged(reason);
 }

@@ -22,7 +22,7 @@ namespace {
 // context, whose per-clip property names the answers are written under. Without
 // one there is nowhere to write them: the action is reported and left to the
 // host's defaults, and no empty entry is filed.
-const ImageEffectDescriptor *findDescriptor(const char *uid, ContextEnum context) {
+const ImageEffectDescriptor* findDescriptor(const char* uid, ContextEnum context) {
   auto plugin = effectDescriptors.find(uid ? uid : "");
   if (plugin != effectDescriptors.end()) {
     auto found = plugin->second.find(context);
@@ -33,15 +33,15 @@ const ImageEffectDescriptor *findDescriptor(const char *uid, ContextEnum context
   return nullptr;
 }
 
-const std::string &propertyNameOf(const Clip &clip, const std::map<std::string, std::string> &names) {
+const std::string& propertyNameOf(const Clip& clip, const std::map<std::string, std::string>& names) {
   auto found = names.find(clip.name());
   if (found == names.end()) throw Exception::PropertyUnknownToHost(clip.name().c_str());
   return found->second;
 }
 }  // namespace
 
-bool regionOfDefinitionAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+bool regionOfDefinitionAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet& outArgs) {
+  ImageEffect& effect = requireImageEffectInstance(handle);
   RegionOfDefinitionArguments args;
   args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
   args.time = inArgs.propGetDouble(kOfxPropTime, 0, true);
@@ -51,61 +51,59 @@ bool regionOfDefinitionAction(OfxImageEffectHandle handle, PropertySet inArgs, P
   return answered;
 }
 
-bool regionsOfInterestAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs,
-                             const char *uid) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+bool regionsOfInterestAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet& outArgs, const char* uid) {
+  ImageEffect& effect = requireImageEffectInstance(handle);
   RegionsOfInterestArguments args;
   args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
   args.regionOfInterest = readRectD(inArgs, kOfxImageEffectPropRegionOfInterest);
   args.time = inArgs.propGetDouble(kOfxPropTime, 0, true);
 
-  const ImageEffectDescriptor *desc = findDescriptor(uid, effect.getContext());
+  const ImageEffectDescriptor* desc = findDescriptor(uid, effect.getContext());
   if (!desc) return false;
 
   class ActualROISetter : public RegionOfInterestSetter {
    public:
-    ActualROISetter(PropertySet &outArgs, const std::map<std::string, std::string> &names)
+    ActualROISetter(PropertySet& outArgs, const std::map<std::string, std::string>& names)
         : doneSomething(false), outArgs_(outArgs), names_(names) {}
-    void setRegionOfInterest(const Clip &clip, const OfxRectD &roi) override {
+    void setRegionOfInterest(const Clip& clip, const OfxRectD& roi) override {
       writeRectD(outArgs_, propertyNameOf(clip, names_).c_str(), roi);
       doneSomething = true;
     }
     bool doneSomething;
 
    private:
-    PropertySet &outArgs_;
-    const std::map<std::string, std::string> &names_;
+    PropertySet& outArgs_;
+    const std::map<std::string, std::string>& names_;
   } setter(outArgs, desc->getClipROIPropNames());
 
   effect.getRegionsOfInterest(args, setter);
   return setter.doneSomething;
 }
 
-bool framesNeededAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs, const char *uid) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+bool framesNeededAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet& outArgs, const char* uid) {
+  ImageEffect& effect = requireImageEffectInstance(handle);
   FramesNeededArguments args;
   args.time = inArgs.propGetDouble(kOfxPropTime, 0, true);
 
-  const ImageEffectDescriptor *desc = findDescriptor(uid, effect.getContext());
+  const ImageEffectDescriptor* desc = findDescriptor(uid, effect.getContext());
   if (!desc) return false;
 
   // Ranges are collected per clip and written once the effect has stated them all.
   class ActualSetter : public FramesNeededSetter {
    public:
-    void setFramesNeeded(const Clip &clip, const OfxRangeD &range) override { frames[clip.name()].push_back(range); }
+    void setFramesNeeded(const Clip& clip, const OfxRangeD& range) override { frames[clip.name()].push_back(range); }
     std::map<std::string, std::vector<OfxRangeD>> frames;
   } setter;
 
   effect.getFramesNeeded(args, setter);
 
   bool answered = false;
-  for (const auto &entry : setter.frames) {
+  for (const auto& entry : setter.frames) {
     if (entry.first == kOfxImageEffectOutputClipName) continue;
     answered = true;
     auto found = desc->getClipFrameRangePropNames().find(entry.first);
-    if (found == desc->getClipFrameRangePropNames().end())
-      throw Exception::PropertyUnknownToHost(entry.first.c_str());
-    const char *name = found->second.c_str();
+    if (found == desc->getClipFrameRangePropNames().end()) throw Exception::PropertyUnknownToHost(entry.first.c_str());
+    const char* name = found->second.c_str();
     for (std::size_t i = 0; i < entry.second.size(); ++i) {
       outArgs.propSetDouble(name, entry.second[i].min, int(2 * i), true);
       outArgs.propSetDouble(name, entry.second[i].max, int(2 * i + 1), true);
@@ -114,9 +112,9 @@ bool framesNeededAction(OfxImageEffectHandle handle, PropertySet inArgs, Propert
   return answered;
 }
 
-bool clipPreferencesAction(OfxImageEffectHandle handle, PropertySet &outArgs, const char *uid) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
-  const ImageEffectDescriptor *desc = findDescriptor(uid, effect.getContext());
+bool clipPreferencesAction(OfxImageEffectHandle handle, PropertySet& outArgs, const char* uid) {
+  ImageEffect& effect = requireImageEffectInstance(handle);
+  const ImageEffectDescriptor* desc = findDescriptor(uid, effect.getContext());
   if (!desc) return false;
   ClipPreferencesSetter setter(outArgs, desc->getClipDepthPropNames(), desc->getClipComponentPropNames(),
                                desc->getClipPARPropNames());
@@ -124,8 +122,8 @@ bool clipPreferencesAction(OfxImageEffectHandle handle, PropertySet &outArgs, co
   return setter.didSomething();
 }
 
-bool getTimeDomainAction(OfxImageEffectHandle handle, PropertySet &outArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+bool getTimeDomainAction(OfxImageEffectHandle handle, PropertySet& outArgs) {
+  ImageEffect& effect = requireImageEffectInstance(handle);
   Log::error(effect.getContext() != eContextGeneral,
              "Calling kOfxImageEffectActionGetTimeDomain on an effect that is not a general context effect.");
   OfxRangeD range = {0.0, 0.0};

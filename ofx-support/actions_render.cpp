@@ -12,7 +12,7 @@
 namespace OFX {
 namespace Private {
 
-void getRenderActionArguments(RenderArguments &args, PropertySet inArgs) {
+void getRenderActionArguments(RenderArguments& args, PropertySet inArgs) {
   args.time = inArgs.propGetDouble(kOfxPropTime, 0, true);
   args.timeCode = inArgs.propGetDouble(kOfxPropZorvaTimeCode, 0, true);
   args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
@@ -37,7 +37,7 @@ void getRenderActionArguments(RenderArguments &args, PropertySet inArgs) {
   std::string field = inArgs.propGetString(kOfxImageEffectPropFieldToRender, 0, true);
   try {
     args.fieldToRender = mapStringToField(field);
-  } catch (const std::invalid_argument &) {
+  } catch (const std::invalid_argument&) {
     Log::error(true, "Unknown field to render '%s'", field.c_str());
     args.fieldToRender = eFieldNone;
   }
@@ -45,24 +45,24 @@ void getRenderActionArguments(RenderArguments &args, PropertySet inArgs) {
   std::string quality = inArgs.propGetString(kOfxImageEffectPropRenderQuality, 0, false);
   try {
     args.renderQuality = mapStringToRenderQuality(quality);
-  } catch (const std::invalid_argument &) {
+  } catch (const std::invalid_argument&) {
     Log::error(true, "Unknown render quality '%s'", quality.c_str());
     args.renderQuality = eRenderQualityBest;
   }
 }
 
 void renderAction(OfxImageEffectHandle handle, PropertySet inArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+  ImageEffect& effect = requireImageEffectInstance(handle);
   RenderArguments args;
   getRenderActionArguments(args, inArgs);
   effect.render(args);
 }
 
-bool isIdentityAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet &outArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+bool isIdentityAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertySet& outArgs) {
+  ImageEffect& effect = requireImageEffectInstance(handle);
   RenderArguments args;
   getRenderActionArguments(args, inArgs);
-  Clip *identityClip = nullptr;
+  Clip* identityClip = nullptr;
   double identityTime = args.time;
   if (!effect.isIdentity(args, identityClip, identityTime) || !identityClip) return false;
   outArgs.propSetString(kOfxPropName, identityClip->name(), 0, true);
@@ -71,7 +71,7 @@ bool isIdentityAction(OfxImageEffectHandle handle, PropertySet inArgs, PropertyS
 }
 
 void beginSequenceRenderAction(OfxImageEffectHandle handle, PropertySet inArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+  ImageEffect& effect = requireImageEffectInstance(handle);
   BeginSequenceRenderArguments args;
   args.frameRange = readRangeD(inArgs, kOfxImageEffectPropFrameRange);
   args.frameStep = inArgs.propGetDouble(kOfxImageEffectPropFrameStep, 0, true);
@@ -81,7 +81,7 @@ void beginSequenceRenderAction(OfxImageEffectHandle handle, PropertySet inArgs) 
 }
 
 void endSequenceRenderAction(OfxImageEffectHandle handle, PropertySet inArgs) {
-  ImageEffect &effect = requireImageEffectInstance(handle);
+  ImageEffect& effect = requireImageEffectInstance(handle);
   EndSequenceRenderArguments args;
   args.renderScale = readPointD(inArgs, kOfxImageEffectPropRenderScale);
   args.isInteractive = inArgs.propGetInt(kOfxPropIsInteractive, 0, true) != 0;

@@ -16,10 +16,10 @@ namespace {
 // The host's answer to an image fetch made into an Image, or null when the host has
 // no image. An image the layer cannot describe (its construction threw, or memory
 // ran out) goes back to the host at once, so that it is not held forever.
-Image *wrapFetchedImage(OfxStatus status, OfxPropertySetHandle imageHandle) {
+Image* wrapFetchedImage(OfxStatus status, OfxPropertySetHandle imageHandle) {
   if (status == kOfxStatFailed) return nullptr;
   throwSuiteStatusException(status);
-  Image *image = nullptr;
+  Image* image = nullptr;
   try {
     image = new Image(imageHandle);
   } catch (...) {
@@ -31,12 +31,12 @@ Image *wrapFetchedImage(OfxStatus status, OfxPropertySetHandle imageHandle) {
 }
 }  // namespace
 
-Clip::Clip(ImageEffect *effect, const std::string &name, OfxImageClipHandle handle, OfxPropertySetHandle props)
+Clip::Clip(ImageEffect* effect, const std::string& name, OfxImageClipHandle handle, OfxPropertySetHandle props)
     : clipName_(name), clipProps_(props), clipHandle_(handle), effect_(effect) {
   Private::checkClipInstanceProperties(clipProps_);
 }
 
-void Clip::getLabels(std::string &label, std::string &shortLabel, std::string &longLabel) const {
+void Clip::getLabels(std::string& label, std::string& shortLabel, std::string& longLabel) const {
   label = clipProps_.propGetString(kOfxPropLabel, true);
   shortLabel = clipProps_.propGetString(kOfxPropShortLabel, false);
   longLabel = clipProps_.propGetString(kOfxPropLongLabel, false);
@@ -57,7 +57,8 @@ BitDepthEnum Clip::getUnmappedPixelDepth() const {
 }
 
 PixelComponentEnum Clip::getPixelComponents() const {
-  PixelComponentEnum components = mapStringToPixelComponent(clipProps_.propGetString(kOfxImageEffectPropComponents, true));
+  PixelComponentEnum components =
+      mapStringToPixelComponent(clipProps_.propGetString(kOfxImageEffectPropComponents, true));
   if (components == ePixelComponentNone)
     Log::error(isConnected(), "Clip %s is connected and has no pixel component type!", clipName_.c_str());
   return components;
@@ -75,7 +76,7 @@ PreMultiplicationEnum Clip::getPreMultiplication() const {
   std::string text = clipProps_.propGetString(kOfxImageEffectPropPreMultiplication, true);
   try {
     return mapStringToPreMultiplication(text);
-  } catch (const std::invalid_argument &) {
+  } catch (const std::invalid_argument&) {
     Log::error(true, "Unknown premultiplication type '%s' reported on clip %s!", text.c_str(), clipName_.c_str());
     return eImageOpaque;
   }
@@ -86,7 +87,7 @@ FieldEnum Clip::getFieldOrder() const {
   FieldEnum order;
   try {
     order = mapStringToField(text);
-  } catch (const std::invalid_argument &) {
+  } catch (const std::invalid_argument&) {
     Log::error(true, "Unknown field order '%s' reported on a clip %s.", text.c_str(), clipName_.c_str());
     return eFieldNone;
   }
@@ -121,20 +122,20 @@ OfxRectD Clip::getRegionOfDefinition(double t) const {
   return bounds;
 }
 
-Image *Clip::fetchImage(double t) const {
+Image* Clip::fetchImage(double t) const {
   OfxPropertySetHandle imageHandle = nullptr;
   OfxStatus status = Private::effectSuite().clipGetImage(clipHandle_, t, nullptr, &imageHandle);
   return wrapFetchedImage(status, imageHandle);
 }
 
-Image *Clip::fetchImage(double t, const OfxRectD &region) const {
+Image* Clip::fetchImage(double t, const OfxRectD& region) const {
   OfxPropertySetHandle imageHandle = nullptr;
   OfxStatus status = Private::effectSuite().clipGetImage(clipHandle_, t, &region, &imageHandle);
   return wrapFetchedImage(status, imageHandle);
 }
 
-Image *Clip::fetchStereoscopicImage(double t, int view) const {
-  const OfxZorvaStereoscopicImageEffectSuiteV1 *stereo = Private::stereoscopicSuite;
+Image* Clip::fetchStereoscopicImage(double t, int view) const {
+  const OfxZorvaStereoscopicImageEffectSuiteV1* stereo = Private::stereoscopicSuite;
   if (!stereo || !stereo->clipGetStereoscopicImage) return nullptr;
   OfxPropertySetHandle imageHandle = nullptr;
   OfxStatus status = stereo->clipGetStereoscopicImage(clipHandle_, t, view, nullptr, &imageHandle);

@@ -16,17 +16,17 @@ class Image;
 
 class Clip {
  public:
-  Clip(ImageEffect *effect, const std::string &name, OfxImageClipHandle handle, OfxPropertySetHandle props);
-  Clip(const Clip &) = delete;
-  Clip &operator=(const Clip &) = delete;
+  Clip(ImageEffect* effect, const std::string& name, OfxImageClipHandle handle, OfxPropertySetHandle props);
+  Clip(const Clip&) = delete;
+  Clip& operator=(const Clip&) = delete;
 
-  const std::string &name() const { return clipName_; }
-  const PropertySet &getPropertySet() const { return clipProps_; }
+  const std::string& name() const { return clipName_; }
+  const PropertySet& getPropertySet() const { return clipProps_; }
   OfxImageClipHandle getHandle() const { return clipHandle_; }
-  ImageEffect *getEffect() const { return effect_; }
+  ImageEffect* getEffect() const { return effect_; }
 
   // The label throws when the host lacks it; the short and long labels are empty then.
-  void getLabels(std::string &label, std::string &shortLabel, std::string &longLabel) const;
+  void getLabels(std::string& label, std::string& shortLabel, std::string& longLabel) const;
 
   // Depth and components, mapped and unmapped. A None result on a connected clip
   // writes an error line naming the clip.
@@ -51,17 +51,17 @@ class Clip {
 
   // A new image that the caller deletes to release it, or null when the host has no
   // image (kOfxStatFailed); other host failures throw.
-  Image *fetchImage(double t) const;
-  Image *fetchImage(double t, const OfxRectD &region) const;
+  Image* fetchImage(double t) const;
+  Image* fetchImage(double t, const OfxRectD& region) const;
   // One eye view (0 left, 1 right) through the host's stereoscopic suite; null
   // without that suite.
-  Image *fetchStereoscopicImage(double t, int view) const;
+  Image* fetchStereoscopicImage(double t, int view) const;
 
  private:
   std::string clipName_;
   PropertySet clipProps_;
   OfxImageClipHandle clipHandle_;
-  ImageEffect *effect_;
+  ImageEffect* effect_;
 };
 
 }  // namespace OFX

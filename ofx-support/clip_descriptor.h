@@ -12,18 +12,18 @@ namespace OFX {
 
 class ClipDescriptor {
  public:
-  ClipDescriptor(const std::string &name, OfxPropertySetHandle props);
+  ClipDescriptor(const std::string& name, OfxPropertySetHandle props);
 
-  const std::string &name() const { return clipName_; }
-  const PropertySet &getPropertySet() const { return clipProps_; }
+  const std::string& name() const { return clipName_; }
+  const PropertySet& getPropertySet() const { return clipProps_; }
 
   // The short and the long label never fail: a host that refuses them only traces.
-  void setLabels(const std::string &label, const std::string &shortLabel, const std::string &longLabel);
+  void setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel);
   // Both, Single and Doubled; any other value writes nothing.
   void setFieldExtraction(FieldExtractionEnum v);
   // Appends RGBA or Alpha (other values append nothing), or the given text.
   void addSupportedComponent(PixelComponentEnum v);
-  void addSupportedComponent(const std::string &comp);
+  void addSupportedComponent(const std::string& comp);
   void setTemporalClipAccess(bool v);
   void setOptional(bool v);
   void setSupportsTiles(bool v);

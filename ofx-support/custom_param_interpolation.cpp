@@ -21,7 +21,7 @@ OfxStatus customParamIterpolationV1Entry(OfxParamSetHandle instance, OfxProperty
   try {
     // The host passes the effect's handle. A handle that leads to no instance fails
     // the call rather than reaching the effect through null.
-    ImageEffect &effect = Private::requireImageEffectInstance(reinterpret_cast<OfxImageEffectHandle>(instance));
+    ImageEffect& effect = Private::requireImageEffectInstance(reinterpret_cast<OfxImageEffectHandle>(instance));
     InterpolateCustomArgs args;
     args.time = in.propGetDouble(kOfxPropTime, 0, true);
     args.value1 = in.propGetString(kOfxParamPropCustomValue, 0, true);

@@ -14,7 +14,7 @@ class ImageEffectDescriptor;
 
 namespace Private {
 
-typedef std::map<ContextEnum, ImageEffectDescriptor *> EffectContextMap;
+typedef std::map<ContextEnum, ImageEffectDescriptor*> EffectContextMap;
 extern std::map<std::string, EffectContextMap> effectDescriptors;
 
 }  // namespace Private

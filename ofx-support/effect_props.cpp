@@ -14,15 +14,15 @@ PropertySet fetchEffectProps(OfxImageEffectHandle handle) {
   return PropertySet(props);
 }
 
-ImageEffect *getImageEffectInstance(OfxImageEffectHandle handle) {
+ImageEffect* getImageEffectInstance(OfxImageEffectHandle handle) {
   PropertySet props = fetchEffectProps(handle);
-  auto *instance = static_cast<ImageEffect *>(props.propGetPointer(kOfxPropInstanceData, 0, true));
+  auto* instance = static_cast<ImageEffect*>(props.propGetPointer(kOfxPropInstanceData, 0, true));
   Log::error(instance == nullptr, "Instance data handle in effect instance properties is NULL!");
   return instance;
 }
 
-ImageEffect &requireImageEffectInstance(OfxImageEffectHandle handle) {
-  ImageEffect *instance = getImageEffectInstance(handle);
+ImageEffect& requireImageEffectInstance(OfxImageEffectHandle handle) {
+  ImageEffect* instance = getImageEffectInstance(handle);
   if (!instance) throwSuiteStatusException(kOfxStatErrBadHandle);
   return *instance;
 }

@@ -5,14 +5,12 @@
 
 namespace OFX {
 
-const ImageEffectHostDescription *getHostDescription() {
-  return Private::hostDescription;
-}
+const ImageEffectHostDescription* getHostDescription() { return Private::hostDescription; }
 
 bool isOpenCLProgramSuiteAvailable() { return Private::openCLProgramSuite != nullptr; }
 
-bool buildOpenCLProgram(const char *source, int flag, struct _cl_program **program) {
-  const OfxOpenCLProgramSuiteV1 *suite = Private::openCLProgramSuite;
+bool buildOpenCLProgram(const char* source, int flag, struct _cl_program** program) {
+  const OfxOpenCLProgramSuiteV1* suite = Private::openCLProgramSuite;
   if (!suite || !suite->buildProgram) return false;
   return suite->buildProgram(source, flag, program) == kOfxStatOK;
 }

@@ -9,7 +9,7 @@ struct _cl_program;
 namespace OFX {
 
 // The host description once the first load has made it, otherwise null.
-const ImageEffectHostDescription *getHostDescription();
+const ImageEffectHostDescription* getHostDescription();
 
 // Whether the load obtained the host's OpenCL program suite.
 bool isOpenCLProgramSuiteAvailable();
@@ -17,6 +17,6 @@ bool isOpenCLProgramSuiteAvailable();
 // Has the host build `source` for its OpenCL context: true exactly when the host
 // answers kOfxStatOK, having written the program through `program`. Without the
 // host's suite nothing is called and the answer is false.
-bool buildOpenCLProgram(const char *source, int flag, struct _cl_program **program);
+bool buildOpenCLProgram(const char* source, int flag, struct _cl_program** program);
 
 }  // namespace OFX

@@ -125,20 +125,20 @@ enum MessageReplyEnum {
 // ---- text to enumeration ----
 // These four write an error line to the trace for a text they do not know and throw
 // std::invalid_argument whose message is the text.
-ContextEnum mapStringToContext(const std::string &text);
-HostContextEnum mapStringToHostContext(const std::string &text);
-RenderQualityEnum mapStringToRenderQuality(const std::string &text);
-InstanceChangeReason mapStringToInstanceChangeReason(const std::string &text);
+ContextEnum mapStringToContext(const std::string& text);
+HostContextEnum mapStringToHostContext(const std::string& text);
+RenderQualityEnum mapStringToRenderQuality(const std::string& text);
+InstanceChangeReason mapStringToInstanceChangeReason(const std::string& text);
 // These two throw std::invalid_argument with an empty message, silently.
-PreMultiplicationEnum mapStringToPreMultiplication(const std::string &text);
-FieldEnum mapStringToField(const std::string &text);
+PreMultiplicationEnum mapStringToPreMultiplication(const std::string& text);
+FieldEnum mapStringToField(const std::string& text);
 // These two never fail: any other text is the custom value.
-BitDepthEnum mapStringToBitDepth(const std::string &text);
-PixelComponentEnum mapStringToPixelComponent(const std::string &text);
+BitDepthEnum mapStringToBitDepth(const std::string& text);
+PixelComponentEnum mapStringToPixelComponent(const std::string& text);
 
 // ---- enumeration to text ----
 // The message type's text; for a value outside the enumeration an error line and null.
-const char *mapMessageTypeToString(MessageTypeEnum type);
+const char* mapMessageTypeToString(MessageTypeEnum type);
 // kOfxStatOK, kOfxStatReplyYes, kOfxStatReplyNo and kOfxStatFailed map to their
 // replies; any other status writes an error line and gives Failed.
 MessageReplyEnum mapStatusToMessageReply(OfxStatus status);
@@ -146,13 +146,13 @@ MessageReplyEnum mapStatusToMessageReply(OfxStatus status);
 // The host text of each value, for the writers of descriptors, clips and clip
 // preferences; null for a value without a text. Each writer decides which of the
 // values it writes.
-const char *mapContextToString(ContextEnum value);
-const char *mapBitDepthToString(BitDepthEnum value);
-const char *mapPixelComponentToString(PixelComponentEnum value);
-const char *mapPreMultiplicationToString(PreMultiplicationEnum value);
-const char *mapFieldToString(FieldEnum value);
-const char *mapFieldExtractionToString(FieldExtractionEnum value);
-const char *mapRenderSafetyToString(RenderSafetyEnum value);
-const char *mapPresetThumbnailToString(PresetThumbnailEnum value);
+const char* mapContextToString(ContextEnum value);
+const char* mapBitDepthToString(BitDepthEnum value);
+const char* mapPixelComponentToString(PixelComponentEnum value);
+const char* mapPreMultiplicationToString(PreMultiplicationEnum value);
+const char* mapFieldToString(FieldEnum value);
+const char* mapFieldExtractionToString(FieldExtractionEnum value);
+const char* mapRenderSafetyToString(RenderSafetyEnum value);
+const char* mapPresetThumbnailToString(PresetThumbnailEnum value);
 
 }  // namespace OFX

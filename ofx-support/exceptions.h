@@ -17,7 +17,7 @@ class Suite : public std::exception {
  public:
   explicit Suite(OfxStatus status) : status_(status) {}
   OfxStatus status() const { return status_; }
-  const char *what() const noexcept override;
+  const char* what() const noexcept override;
 
  private:
   OfxStatus status_;
@@ -26,8 +26,8 @@ class Suite : public std::exception {
 // The common shape of the exceptions that carry a text (a copy of the text given).
 class WithText : public std::exception {
  public:
-  explicit WithText(const char *text) : text_(text ? text : "") {}
-  const char *what() const noexcept override { return text_.c_str(); }
+  explicit WithText(const char* text) : text_(text ? text : "") {}
+  const char* what() const noexcept override { return text_.c_str(); }
 
  private:
   std::string text_;
@@ -60,7 +60,7 @@ class TypeRequest : public WithText {
 }  // namespace Exception
 
 // The name of a status ("kOfxStatOK", ...), or "UNKNOWN STATUS CODE". Static text.
-const char *mapStatusToString(OfxStatus status);
+const char* mapStatusToString(OfxStatus status);
 
 // Returns for kOfxStatOK and the three replies, throws std::bad_alloc for
 // kOfxStatErrMemory and otherwise writes "Threw suite exception!" to standard error

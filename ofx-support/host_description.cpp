@@ -9,26 +9,26 @@
 namespace OFX {
 namespace Private {
 
-ImageEffectHostDescription *hostDescription = nullptr;
+ImageEffectHostDescription* hostDescription = nullptr;
 bool hostDescriptionMade = false;
 
 namespace {
-bool readBool(const PropertySet &props, const char *name) { return props.propGetInt(name, 0, true) != 0; }
+bool readBool(const PropertySet& props, const char* name) { return props.propGetInt(name, 0, true) != 0; }
 
 // Every element of a list property, in index order, through `map`.
 template <typename E, typename Map>
-void readList(const PropertySet &props, const char *name, std::vector<E> &out, Map map) {
+void readList(const PropertySet& props, const char* name, std::vector<E>& out, Map map) {
   int count = props.propGetDimension(name, true);
   for (int i = 0; i < count; ++i) out.push_back(map(props.propGetString(name, i, true)));
 }
 }  // namespace
 
-void createHostDescription(OfxHost *host) {
+void createHostDescription(OfxHost* host) {
   if (hostDescriptionMade) {
     Log::error(true, "Tried to create host description when we already have one.");
     return;
   }
-  ImageEffectHostDescription *description = new ImageEffectHostDescription();
+  ImageEffectHostDescription* description = new ImageEffectHostDescription();
   if (!description) throw std::bad_alloc();
   hostDescriptionMade = true;
   hostDescription = description;
@@ -53,8 +53,7 @@ void createHostDescription(OfxHost *host) {
   description->maxPages = props.propGetInt(kOfxParamHostPropMaxPages, 0, true);
   description->pageRowCount = props.propGetInt(kOfxParamHostPropPageRowColumnCount, 0, true);
   description->pageColumnCount = props.propGetInt(kOfxParamHostPropPageRowColumnCount, 1, true);
-  readList(props, kOfxImageEffectPropSupportedComponents, description->supportedComponents,
-           mapStringToPixelComponent);
+  readList(props, kOfxImageEffectPropSupportedComponents, description->supportedComponents, mapStringToPixelComponent);
   readList(props, kOfxImageEffectPropSupportedContexts, description->supportedContexts, mapStringToContext);
   readList(props, kOfxImageEffectPropSupportedPixelDepths, description->supportedPixelDepths, mapStringToBitDepth);
 

@@ -43,12 +43,12 @@ namespace Private {
 
 // The description, owned by the layer; null until a load makes it; deleted only by
 // the teardown at process exit.
-extern ImageEffectHostDescription *hostDescription;
+extern ImageEffectHostDescription* hostDescription;
 // Set when the description is made; never reset.
 extern bool hostDescriptionMade;
 
 // Makes and fills the description from the host's property set, once per process.
-void createHostDescription(OfxHost *host);
+void createHostDescription(OfxHost* host);
 
 }  // namespace Private
 }  // namespace OFX

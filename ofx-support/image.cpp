@@ -13,21 +13,28 @@ namespace OFX {
 namespace {
 int componentCount(PixelComponentEnum components) {
   switch (components) {
-    case ePixelComponentRGBA: return 4;
-    case ePixelComponentAlpha: return 1;
-    default: return 0;
+    case ePixelComponentRGBA:
+      return 4;
+    case ePixelComponentAlpha:
+      return 1;
+    default:
+      return 0;
   }
 }
 
 int channelBytes(BitDepthEnum depth) {
   switch (depth) {
     case eBitDepthByte:
-    case eBitDepthByteBGR: return 1;
+    case eBitDepthByteBGR:
+      return 1;
     case eBitDepthShort:
-    case eBitDepthShortBGR: return 2;
+    case eBitDepthShortBGR:
+      return 2;
     case eBitDepthFloat:
-    case eBitDepthFloatBGR: return 4;
-    default: return 1;
+    case eBitDepthFloatBGR:
+      return 4;
+    default:
+      return 1;
   }
 }
 }  // namespace
@@ -62,7 +69,7 @@ Image::Image(OfxPropertySetHandle imageProps)
   std::string field = imageProps_.propGetString(kOfxImagePropField, true);
   try {
     field_ = mapStringToField(field);
-  } catch (const std::invalid_argument &) {
+  } catch (const std::invalid_argument&) {
     Log::error(true, "Unknown field state '%s' reported on an image", field.c_str());
     field_ = eFieldNone;
   }
@@ -72,19 +79,19 @@ Image::Image(OfxPropertySetHandle imageProps)
 }
 
 Image::~Image() {
-  const OfxImageEffectSuiteV1 *suite = Private::imageEffectSuite;
+  const OfxImageEffectSuiteV1* suite = Private::imageEffectSuite;
   if (suite && suite->clipReleaseImage) suite->clipReleaseImage(imageProps_.propGetHandle());
 }
 
-void *Image::getPixelAddress(int x, int y) const {
+void* Image::getPixelAddress(int x, int y) const {
   if (x < bounds_.x1 || x >= bounds_.x2 || y < bounds_.y1 || y >= bounds_.y2 || pixelBytes_ == 0) return nullptr;
   // Row and column offsets in 64 bits: an image of more than 2 GiB has rows whose
   // offset does not fit in an int.
   std::ptrdiff_t offset = std::ptrdiff_t(std::int64_t(y) - bounds_.y1) * rowBytes_ +
                           std::ptrdiff_t(std::int64_t(x) - bounds_.x1) * pixelBytes_;
-  return static_cast<char *>(pixelData_) + offset;
+  return static_cast<char*>(pixelData_) + offset;
 }
 
-void *Image::getOpenCLImage() const { return imageProps_.propGetPointer(kOfxImageEffectPropOpenCLImage, 0, true); }
+void* Image::getOpenCLImage() const { return imageProps_.propGetPointer(kOfxImageEffectPropOpenCLImage, 0, true); }
 
 }  // namespace OFX

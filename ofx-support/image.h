@@ -18,11 +18,11 @@ class Image {
   explicit Image(OfxPropertySetHandle imageProps);
   // Releases the image to the host (its answer is not checked).
   virtual ~Image();
-  Image(const Image &) = delete;
-  Image &operator=(const Image &) = delete;
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
 
-  const PropertySet &getPropertySet() const { return imageProps_; }
-  void *getPixelData() const { return pixelData_; }
+  const PropertySet& getPropertySet() const { return imageProps_; }
+  void* getPixelData() const { return pixelData_; }
   PixelComponentEnum getPixelComponents() const { return pixelComponents_; }
   // Negative when the rows run from the top down in memory.
   int getRowBytes() const { return rowBytes_; }
@@ -30,24 +30,24 @@ class Image {
   int getPixelBytes() const { return pixelBytes_; }
   BitDepthEnum getPixelDepth() const { return pixelDepth_; }
   PreMultiplicationEnum getPreMultiplication() const { return preMultiplication_; }
-  const OfxRectI &getRegionOfDefinition() const { return regionOfDefinition_; }
-  const OfxRectI &getBounds() const { return bounds_; }
+  const OfxRectI& getRegionOfDefinition() const { return regionOfDefinition_; }
+  const OfxRectI& getBounds() const { return bounds_; }
   double getPixelAspectRatio() const { return pixelAspectRatio_; }
   FieldEnum getField() const { return field_; }
-  const std::string &getUniqueIdentifier() const { return uniqueID_; }
-  const OfxPointD &getRenderScale() const { return renderScale_; }
+  const std::string& getUniqueIdentifier() const { return uniqueID_; }
+  const OfxPointD& getRenderScale() const { return renderScale_; }
 
   // The address of pixel (x, y), or null outside the bounds or for pixels of 0
   // bytes. The offset is formed in 64 bits, so images above 2 GiB address right.
-  void *getPixelAddress(int x, int y) const;
+  void* getPixelAddress(int x, int y) const;
 
   // The host's OpenCL memory object of this image ("OfxImageEffectPropOpenCLImage");
   // a host without it throws as a refused property read does.
-  void *getOpenCLImage() const;
+  void* getOpenCLImage() const;
 
  private:
   PropertySet imageProps_;
-  void *pixelData_;
+  void* pixelData_;
   PixelComponentEnum pixelComponents_;
   int rowBytes_;
   int pixelBytes_;

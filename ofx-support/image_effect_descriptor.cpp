@@ -20,16 +20,16 @@ namespace {
 // The common steps of the three interact-descriptor setters: a different stored
 // descriptor goes, the given one is stored, and its main entry (when it has one)
 // is written under `property`.
-void setInteractDescriptor(InteractDescriptor *&stored, InteractDescriptor *given, const PropertySet &props,
-                           const char *property, bool hostDisplaysIt) {
+void setInteractDescriptor(InteractDescriptor*& stored, InteractDescriptor* given, const PropertySet& props,
+                           const char* property, bool hostDisplaysIt) {
   if (stored && stored != given) delete stored;
   stored = given;
   if (!hostDisplaysIt || !given) return;
-  if (OfxPluginEntryPoint *entry = given->getMainEntry())
-    props.propSetPointer(property, reinterpret_cast<void *>(entry), 0, true);
+  if (OfxPluginEntryPoint* entry = given->getMainEntry())
+    props.propSetPointer(property, reinterpret_cast<void*>(entry), 0, true);
 }
 
-const char *boolText(bool v) { return v ? "true" : "false"; }
+const char* boolText(bool v) { return v ? "true" : "false"; }
 }  // namespace
 
 ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
@@ -48,7 +48,7 @@ ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
 }
 
 ImageEffectDescriptor::~ImageEffectDescriptor() {
-  for (auto &entry : definedClips_) {
+  for (auto& entry : definedClips_) {
     delete entry.second;
     entry.second = nullptr;
   }
@@ -58,13 +58,13 @@ ImageEffectDescriptor::~ImageEffectDescriptor() {
   delete overlayDescriptor_;
 }
 
-ClipDescriptor *ImageEffectDescriptor::defineClip(const std::string &name) {
+ClipDescriptor* ImageEffectDescriptor::defineClip(const std::string& name) {
   auto found = definedClips_.find(name);
   if (found != definedClips_.end()) return found->second;
 
   OfxPropertySetHandle props = nullptr;
   throwSuiteStatusException(Private::effectSuite().clipDefine(effectHandle_, name.c_str(), &props));
-  auto *clip = new ClipDescriptor(name, props);
+  auto* clip = new ClipDescriptor(name, props);
   if (!clip) throw std::bad_alloc();
   definedClips_[name] = clip;
   clipComponentPropNames_[name] = kOfxImageClipPropComponents + name;
@@ -75,35 +75,35 @@ ClipDescriptor *ImageEffectDescriptor::defineClip(const std::string &name) {
   return clip;
 }
 
-void ImageEffectDescriptor::setOverlayInteractDescriptor(InteractDescriptor *desc) {
-  const ImageEffectHostDescription *host = getHostDescription();
+void ImageEffectDescriptor::setOverlayInteractDescriptor(InteractDescriptor* desc) {
+  const ImageEffectHostDescription* host = getHostDescription();
   bool overlays = host && host->supportsOverlays;
   setInteractDescriptor(overlayDescriptor_, desc, effectProps_, kOfxImageEffectPluginPropOverlayInteractV1, overlays);
 }
 
-void ImageEffectDescriptor::setHWndInteractDescriptor(InteractDescriptor *desc) {
+void ImageEffectDescriptor::setHWndInteractDescriptor(InteractDescriptor* desc) {
   setInteractDescriptor(hwndInteractDescriptor_, desc, effectProps_, kOfxImageEffectPluginPropHWndInteractV1, true);
 }
 
-void ImageEffectDescriptor::setHWndOverlayInteractDescriptor(InteractDescriptor *desc) {
+void ImageEffectDescriptor::setHWndOverlayInteractDescriptor(InteractDescriptor* desc) {
   setInteractDescriptor(hwndOverlayDescriptor_, desc, effectProps_, kOfxImageEffectPluginPropHWndOverlayInteractV1,
                         true);
 }
 
 // ---- what the effect declares ----
 
-void ImageEffectDescriptor::setLabels(const std::string &label, const std::string &shortLabel,
-                                      const std::string &longLabel) {
+void ImageEffectDescriptor::setLabels(const std::string& label, const std::string& shortLabel,
+                                      const std::string& longLabel) {
   effectProps_.propSetString(kOfxPropLabel, label, true);
   effectProps_.propSetString(kOfxPropShortLabel, shortLabel, false);
   effectProps_.propSetString(kOfxPropLongLabel, longLabel, false);
 }
 
-void ImageEffectDescriptor::setPluginGrouping(const std::string &group) {
+void ImageEffectDescriptor::setPluginGrouping(const std::string& group) {
   effectProps_.propSetString(kOfxImageEffectPluginPropGrouping, group, true);
 }
 
-void ImageEffectDescriptor::setPluginDescription(const std::string &description) {
+void ImageEffectDescriptor::setPluginDescription(const std::string& description) {
   effectProps_.propSetString(kOfxPropPluginDescription, description, true);
 }
 
@@ -112,7 +112,7 @@ void ImageEffectDescriptor::addSupportedContext(ContextEnum v) {
 }
 
 void ImageEffectDescriptor::addSupportedBitDepth(BitDepthEnum v) {
-  const char *text = (v == eBitDepthNone || v == eBitDepthCustom) ? nullptr : mapBitDepthToString(v);
+  const char* text = (v == eBitDepthNone || v == eBitDepthCustom) ? nullptr : mapBitDepthToString(v);
   Private::appendString(effectProps_, kOfxImageEffectPropSupportedPixelDepths, text);
 }
 
@@ -151,24 +151,24 @@ void ImageEffectDescriptor::setSupportsMultipleClipPARs(bool v) {
 void ImageEffectDescriptor::setDoNotCache(bool v) { effectProps_.propSetInt(kOfxPropZorvaDoNotCache, int(v), true); }
 
 void ImageEffectDescriptor::setRenderThreadSafety(RenderSafetyEnum v) {
-  if (const char *text = mapRenderSafetyToString(v))
+  if (const char* text = mapRenderSafetyToString(v))
     effectProps_.propSetString(kOfxImageEffectPluginRenderThreadSafety, text, true);
 }
 
 void ImageEffectDescriptor::setPresetThumbnail(PresetThumbnailEnum v) {
-  if (const char *text = mapPresetThumbnailToString(v))
+  if (const char* text = mapPresetThumbnailToString(v))
     effectProps_.propSetString(kOfxProbPluginZorvaPresetThumbnail, text, true);
 }
 
-void ImageEffectDescriptor::addClipPreferencesSlaveParam(ParamDescriptor &p) {
+void ImageEffectDescriptor::addClipPreferencesSlaveParam(ParamDescriptor& p) {
   Private::appendString(effectProps_, kOfxImageEffectPropClipPreferencesSlaveParam, p.getName().c_str());
 }
 
-void ImageEffectDescriptor::addUpliftGUID(const std::string &guid) {
+void ImageEffectDescriptor::addUpliftGUID(const std::string& guid) {
   Private::appendString(effectProps_, kOfxImageEffectPropZorvaUpliftGUID, guid.c_str());
 }
 
-void ImageEffectDescriptor::setHelpFile(const std::string &helpFile) {
+void ImageEffectDescriptor::setHelpFile(const std::string& helpFile) {
   effectProps_.propSetString(kOfxImageEffectPropHelpFile, helpFile, true);
 }
 
@@ -177,8 +177,7 @@ void ImageEffectDescriptor::setHelpContextID(int id) {
 }
 
 void ImageEffectDescriptor::setOpenCLSupported(bool v) {
-  effectProps_.propSetString(kOfxImageEffectPropOpenCLSupported, boolText(v && isOpenCLProgramSuiteAvailable()),
-                             true);
+  effectProps_.propSetString(kOfxImageEffectPropOpenCLSupported, boolText(v && isOpenCLProgramSuiteAvailable()), true);
 }
 
 void ImageEffectDescriptor::setOpenGLRenderSupported(bool v) {

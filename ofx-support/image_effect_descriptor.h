@@ -23,22 +23,22 @@ class ImageEffectDescriptor : public ParamSetDescriptor {
   virtual ~ImageEffectDescriptor();
 
   // Each takes ownership; a different descriptor already stored is deleted.
-  virtual void setOverlayInteractDescriptor(InteractDescriptor *desc);
-  virtual void setHWndInteractDescriptor(InteractDescriptor *desc);
-  virtual void setHWndOverlayInteractDescriptor(InteractDescriptor *desc);
+  virtual void setOverlayInteractDescriptor(InteractDescriptor* desc);
+  virtual void setHWndInteractDescriptor(InteractDescriptor* desc);
+  virtual void setHWndOverlayInteractDescriptor(InteractDescriptor* desc);
 
   // The clip descriptor of that name, defined on the host once.
-  ClipDescriptor *defineClip(const std::string &name);
+  ClipDescriptor* defineClip(const std::string& name);
 
   OfxImageEffectHandle getHandle() const { return effectHandle_; }
-  const PropertySet &getPropertySet() const { return effectProps_; }
+  const PropertySet& getPropertySet() const { return effectProps_; }
 
   // What the effect declares. Each writes its property and throws when the host
   // refuses it, except the short and the long label, which only trace a refusal.
   // The add... setters append one element; a value without a text appends nothing.
-  void setLabels(const std::string &label, const std::string &shortLabel, const std::string &longLabel);
-  void setPluginGrouping(const std::string &group);
-  void setPluginDescription(const std::string &description);
+  void setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel);
+  void setPluginGrouping(const std::string& group);
+  void setPluginDescription(const std::string& description);
   void addSupportedContext(ContextEnum v);
   // Byte, Short, Float and their BGR forms.
   void addSupportedBitDepth(BitDepthEnum v);
@@ -54,33 +54,33 @@ class ImageEffectDescriptor : public ParamSetDescriptor {
   void setRenderThreadSafety(RenderSafetyEnum v);
   void setPresetThumbnail(PresetThumbnailEnum v);
   // Appends the parameter's name.
-  void addClipPreferencesSlaveParam(ParamDescriptor &p);
-  void addUpliftGUID(const std::string &guid);
-  void setHelpFile(const std::string &helpFile);
+  void addClipPreferencesSlaveParam(ParamDescriptor& p);
+  void addUpliftGUID(const std::string& guid);
+  void setHelpFile(const std::string& helpFile);
   void setHelpContextID(int id);
   // "true" only when asked and the host offered its OpenCL program suite at load.
   void setOpenCLSupported(bool v);
   void setOpenGLRenderSupported(bool v);
 
   // Per clip name, the names of the clip's properties in the action arguments.
-  const std::map<std::string, std::string> &getClipComponentPropNames() const { return clipComponentPropNames_; }
-  const std::map<std::string, std::string> &getClipDepthPropNames() const { return clipDepthPropNames_; }
-  const std::map<std::string, std::string> &getClipPARPropNames() const { return clipPARPropNames_; }
-  const std::map<std::string, std::string> &getClipROIPropNames() const { return clipROIPropNames_; }
-  const std::map<std::string, std::string> &getClipFrameRangePropNames() const { return clipFrameRangePropNames_; }
+  const std::map<std::string, std::string>& getClipComponentPropNames() const { return clipComponentPropNames_; }
+  const std::map<std::string, std::string>& getClipDepthPropNames() const { return clipDepthPropNames_; }
+  const std::map<std::string, std::string>& getClipPARPropNames() const { return clipPARPropNames_; }
+  const std::map<std::string, std::string>& getClipROIPropNames() const { return clipROIPropNames_; }
+  const std::map<std::string, std::string>& getClipFrameRangePropNames() const { return clipFrameRangePropNames_; }
 
  private:
   OfxImageEffectHandle effectHandle_;
   PropertySet effectProps_;
-  std::map<std::string, ClipDescriptor *> definedClips_;
+  std::map<std::string, ClipDescriptor*> definedClips_;
   std::map<std::string, std::string> clipComponentPropNames_;
   std::map<std::string, std::string> clipDepthPropNames_;
   std::map<std::string, std::string> clipPARPropNames_;
   std::map<std::string, std::string> clipROIPropNames_;
   std::map<std::string, std::string> clipFrameRangePropNames_;
-  InteractDescriptor *overlayDescriptor_;
-  InteractDescriptor *hwndInteractDescriptor_;
-  InteractDescriptor *hwndOverlayDescriptor_;
+  InteractDescriptor* overlayDescriptor_;
+  InteractDescriptor* hwndInteractDescriptor_;
+  InteractDescriptor* hwndOverlayDescriptor_;
 };
 
 }  // namespace OFX

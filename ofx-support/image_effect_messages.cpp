@@ -9,19 +9,19 @@ namespace {
 // The host's message functions take a printf format and its arguments. The text is
 // the effect's, and may hold '%': it goes in as the one argument of "%s", so that
 // the host prints it as it stands and reads no arguments that are not there.
-const char *const kTextAsData = "%s";
+const char* const kTextAsData = "%s";
 }  // namespace
 
-MessageReplyEnum ImageEffect::sendMessage(MessageTypeEnum type, const std::string &id, const std::string &msg) {
-  const OfxMessageSuiteV1 *suite = Private::messageSuite;
+MessageReplyEnum ImageEffect::sendMessage(MessageTypeEnum type, const std::string& id, const std::string& msg) {
+  const OfxMessageSuiteV1* suite = Private::messageSuite;
   if (!suite || !suite->message) throwHostMissingSuiteException("message");
   OfxStatus status = suite->message(effectHandle_, mapMessageTypeToString(type), id.c_str(), kTextAsData, msg.c_str());
   return mapStatusToMessageReply(status);
 }
 
-MessageReplyEnum ImageEffect::setPersistentMessage(MessageTypeEnum type, const std::string &id,
-                                                   const std::string &msg) {
-  const OfxMessageSuiteV2 *suite = Private::messageSuiteV2;
+MessageReplyEnum ImageEffect::setPersistentMessage(MessageTypeEnum type, const std::string& id,
+                                                   const std::string& msg) {
+  const OfxMessageSuiteV2* suite = Private::messageSuiteV2;
   if (!suite || !suite->setPersistentMessage) throwHostMissingSuiteException("setPersistentMessage");
   OfxStatus status =
       suite->setPersistentMessage(effectHandle_, mapMessageTypeToString(type), id.c_str(), kTextAsData, msg.c_str());
@@ -29,13 +29,13 @@ MessageReplyEnum ImageEffect::setPersistentMessage(MessageTypeEnum type, const s
 }
 
 MessageReplyEnum ImageEffect::clearPersistentMessage() {
-  const OfxMessageSuiteV2 *suite = Private::messageSuiteV2;
+  const OfxMessageSuiteV2* suite = Private::messageSuiteV2;
   if (!suite || !suite->clearPersistentMessage) throwHostMissingSuiteException("clearPersistentMessage");
   return mapStatusToMessageReply(suite->clearPersistentMessage(effectHandle_));
 }
 
-OfxStatus ImageEffect::callHostEffectAction(const std::string &action) {
-  const OfxZorvaEffectSuiteV1 *suite = Private::hostEffectSuite;
+OfxStatus ImageEffect::callHostEffectAction(const std::string& action) {
+  const OfxZorvaEffectSuiteV1* suite = Private::hostEffectSuite;
   if (!suite || !suite->effectAction) throwHostMissingSuiteException("ZorvaEffect");
   return suite->effectAction(effectHandle_, action.c_str());
 }

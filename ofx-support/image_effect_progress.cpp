@@ -6,9 +6,9 @@
 
 namespace OFX {
 
-void ImageEffect::progressStart(const std::string &messageId, const std::string &label, bool flag) {
-  const OfxZorvaProgressSuiteV2 *hostSuite = Private::hostProgressSuite;
-  const OfxProgressSuiteV1 *suite = Private::progressSuite;
+void ImageEffect::progressStart(const std::string& messageId, const std::string& label, bool flag) {
+  const OfxZorvaProgressSuiteV2* hostSuite = Private::hostProgressSuite;
+  const OfxProgressSuiteV1* suite = Private::progressSuite;
   if (hostSuite && hostSuite->progressStart) {
     progressStartSuccess_ =
         hostSuite->progressStart(effectHandle_, label.c_str(), messageId.c_str(), flag ? 1 : 0) == kOfxStatOK;
@@ -17,15 +17,16 @@ void ImageEffect::progressStart(const std::string &messageId, const std::string 
   }
 }
 
-void ImageEffect::progressStart(const std::string &label) {
-  const OfxProgressSuiteV1 *suite = Private::progressSuite;
-  if (suite && suite->progressStart) progressStartSuccess_ = suite->progressStart(effectHandle_, label.c_str()) == kOfxStatOK;
+void ImageEffect::progressStart(const std::string& label) {
+  const OfxProgressSuiteV1* suite = Private::progressSuite;
+  if (suite && suite->progressStart)
+    progressStartSuccess_ = suite->progressStart(effectHandle_, label.c_str()) == kOfxStatOK;
 }
 
 bool ImageEffect::progressUpdate(double t) {
   if (!progressStartSuccess_) return true;
-  const OfxZorvaProgressSuiteV2 *hostSuite = Private::hostProgressSuite;
-  const OfxProgressSuiteV1 *suite = Private::progressSuite;
+  const OfxZorvaProgressSuiteV2* hostSuite = Private::hostProgressSuite;
+  const OfxProgressSuiteV1* suite = Private::progressSuite;
   OfxStatus status = kOfxStatOK;
   if (hostSuite && hostSuite->progressUpdate)
     status = hostSuite->progressUpdate(effectHandle_, t);
@@ -36,8 +37,8 @@ bool ImageEffect::progressUpdate(double t) {
 
 void ImageEffect::progressEnd() {
   if (!progressStartSuccess_) return;
-  const OfxZorvaProgressSuiteV2 *hostSuite = Private::hostProgressSuite;
-  const OfxProgressSuiteV1 *suite = Private::progressSuite;
+  const OfxZorvaProgressSuiteV2* hostSuite = Private::hostProgressSuite;
+  const OfxProgressSuiteV1* suite = Private::progressSuite;
   if (hostSuite && hostSuite->progressEnd)
     hostSuite->progressEnd(effectHandle_);
   else if (suite && suite->progressEnd)

@@ -32,11 +32,9 @@ bool ImageEffect::getSequentialRender() const {
   return effectProps_.propGetInt(kOfxImageEffectInstancePropSequentialRender, 0, true) != 0;
 }
 
-bool ImageEffect::abort() const {
-  return Private::effectSuite().abort(effectHandle_) != 0;
-}
+bool ImageEffect::abort() const { return Private::effectSuite().abort(effectHandle_) != 0; }
 
-void *ImageEffect::getHostWindowHandle() {
+void* ImageEffect::getHostWindowHandle() {
   if (!Private::host) return nullptr;
   return PropertySet(Private::host->host).propGetPointer(kOfxPropZorvaHostHWnd, 0, false);
 }

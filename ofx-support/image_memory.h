@@ -13,14 +13,14 @@ class ImageMemory {
  public:
   // Asks the host for nBytes, on behalf of the effect when one is given. Exhausted
   // host memory throws std::bad_alloc, other failures Exception::Suite.
-  explicit ImageMemory(std::size_t nBytes, ImageEffect *effect = nullptr);
+  explicit ImageMemory(std::size_t nBytes, ImageEffect* effect = nullptr);
   // Gives the block back to the host (its answer is not checked).
   ~ImageMemory();
-  ImageMemory(const ImageMemory &) = delete;
-  ImageMemory &operator=(const ImageMemory &) = delete;
+  ImageMemory(const ImageMemory&) = delete;
+  ImageMemory& operator=(const ImageMemory&) = delete;
 
   // The block's address, valid until as many unlocks as locks.
-  void *lock();
+  void* lock();
   void unlock();
 
  private:

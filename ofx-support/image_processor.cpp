@@ -5,8 +5,12 @@
 
 namespace OFX {
 
-ImageProcessor::ImageProcessor(ImageEffect &effect)
-    : MultiThread::Processor(), effect_(effect), dstImg_(nullptr), renderWindow_{0, 0, 0, 0}, viewsToRender_(0),
+ImageProcessor::ImageProcessor(ImageEffect& effect)
+    : MultiThread::Processor(),
+      effect_(effect),
+      dstImg_(nullptr),
+      renderWindow_{0, 0, 0, 0},
+      viewsToRender_(0),
       renderView_(0) {}
 
 ImageProcessor::~ImageProcessor() {}

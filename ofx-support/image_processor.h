@@ -12,7 +12,7 @@ class Image;
 
 class ImageProcessor : public MultiThread::Processor {
  public:
-  explicit ImageProcessor(ImageEffect &effect);
+  explicit ImageProcessor(ImageEffect& effect);
   ~ImageProcessor() override;
 
   // Band threadIndex of threadMax: the full width of the render window, and the rows
@@ -30,16 +30,16 @@ class ImageProcessor : public MultiThread::Processor {
   // postProcess. Returns when every band has been written.
   virtual void process();
 
-  void setDstImg(Image *v) { dstImg_ = v; }
-  void setRenderWindow(const OfxRectI &rect) { renderWindow_ = rect; }
+  void setDstImg(Image* v) { dstImg_ = v; }
+  void setRenderWindow(const OfxRectI& rect) { renderWindow_ = rect; }
   void setRenderViews(int viewsToRender, int renderView) {
     viewsToRender_ = viewsToRender;
     renderView_ = renderView;
   }
 
  protected:
-  ImageEffect &effect_;
-  Image *dstImg_;
+  ImageEffect& effect_;
+  Image* dstImg_;
   OfxRectI renderWindow_;
   int viewsToRender_;
   int renderView_;

@@ -11,28 +11,28 @@
 
 namespace OFX {
 namespace {
-const OfxInteractSuiteV1 &interacts() { return Private::requireSuite(Private::interactSuite, kOfxInteractSuite); }
+const OfxInteractSuiteV1& interacts() { return Private::requireSuite(Private::interactSuite, kOfxInteractSuite); }
 }  // namespace
 
 // ---- the readers ----
 
 namespace Private {
 
-OfxPointD getPixelScale(const PropertySet &props) {
+OfxPointD getPixelScale(const PropertySet& props) {
   OfxPointD scale;
   scale.x = props.propGetDouble(kOfxInteractPropPixelScale, 0, true);
   scale.y = props.propGetDouble(kOfxInteractPropPixelScale, 1, true);
   return scale;
 }
 
-OfxPointD getRenderScale(const PropertySet &props) {
+OfxPointD getRenderScale(const PropertySet& props) {
   OfxPointD scale;
   scale.x = props.propGetDouble(kOfxImageEffectPropRenderScale, 0, true);
   scale.y = props.propGetDouble(kOfxImageEffectPropRenderScale, 1, true);
   return scale;
 }
 
-OfxRGBColourD getBackgroundColour(const PropertySet &props) {
+OfxRGBColourD getBackgroundColour(const PropertySet& props) {
   OfxRGBColourD colour;
   colour.r = props.propGetDouble(kOfxInteractPropBackgroundColour, 0, true);
   colour.g = props.propGetDouble(kOfxInteractPropBackgroundColour, 1, true);
@@ -46,14 +46,14 @@ PropertySet fetchInteractProps(OfxInteractHandle handle) {
   return PropertySet(props);
 }
 
-Interact *retrieveInteractPointer(OfxInteractHandle handle) {
+Interact* retrieveInteractPointer(OfxInteractHandle handle) {
   PropertySet props = fetchInteractProps(handle);
-  auto *interact = static_cast<Interact *>(props.propGetPointer(kOfxPropInstanceData, 0, true));
+  auto* interact = static_cast<Interact*>(props.propGetPointer(kOfxPropInstanceData, 0, true));
   Log::error(interact == nullptr, "Instance data handle in effect instance properties is NULL!");
   return interact;
 }
 
-ImageEffect *retrieveEffectFromInteractHandle(OfxInteractHandle handle) {
+ImageEffect* retrieveEffectFromInteractHandle(OfxInteractHandle handle) {
   PropertySet props = fetchInteractProps(handle);
   auto effectHandle = static_cast<OfxImageEffectHandle>(props.propGetPointer(kOfxPropEffectInstance, 0, true));
   return getImageEffectInstance(effectHandle);
@@ -63,25 +63,25 @@ ImageEffect *retrieveEffectFromInteractHandle(OfxInteractHandle handle) {
 
 // ---- the event arguments ----
 
-InteractArgs::InteractArgs(const PropertySet &inArgs)
+InteractArgs::InteractArgs(const PropertySet& inArgs)
     : time(inArgs.propGetDouble(kOfxPropTime, 0, true)), renderScale(Private::getRenderScale(inArgs)) {}
 
-DrawArgs::DrawArgs(const PropertySet &inArgs) : InteractArgs(inArgs) {
+DrawArgs::DrawArgs(const PropertySet& inArgs) : InteractArgs(inArgs) {
   backgroundColour = Private::getBackgroundColour(inArgs);
   pixelScale = Private::getPixelScale(inArgs);
 }
 
-PenArgs::PenArgs(const PropertySet &inArgs) : InteractArgs(inArgs) {
+PenArgs::PenArgs(const PropertySet& inArgs) : InteractArgs(inArgs) {
   pixelScale = Private::getPixelScale(inArgs);
   penPosition.x = inArgs.propGetDouble(kOfxInteractPropPenPosition, 0, true);
   penPosition.y = inArgs.propGetDouble(kOfxInteractPropPenPosition, 1, true);
   penPressure = inArgs.propGetDouble(kOfxInteractPropPenPressure, 0, true);
 }
 
-KeyArgs::KeyArgs(const PropertySet &inArgs)
+KeyArgs::KeyArgs(const PropertySet& inArgs)
     : InteractArgs(inArgs), keyString(inArgs.propGetString(kOfxPropKeyString, 0, true)) {}
 
-FocusArgs::FocusArgs(const PropertySet &inArgs) : InteractArgs(inArgs) {
+FocusArgs::FocusArgs(const PropertySet& inArgs) : InteractArgs(inArgs) {
   pixelScale = Private::getPixelScale(inArgs);
   backgroundColour = Private::getBackgroundColour(inArgs);
 }
@@ -104,15 +104,15 @@ Interact::Interact(OfxInteractHandle handle)
 
 Interact::~Interact() = default;
 
-bool Interact::draw(const DrawArgs &) { return false; }
-bool Interact::penMotion(const PenArgs &) { return false; }
-bool Interact::penDown(const PenArgs &) { return false; }
-bool Interact::penUp(const PenArgs &) { return false; }
-bool Interact::keyDown(const KeyArgs &) { return false; }
-bool Interact::keyUp(const KeyArgs &) { return false; }
-bool Interact::keyRepeat(const KeyArgs &) { return false; }
-void Interact::gainFocus(const FocusArgs &) {}
-void Interact::loseFocus(const FocusArgs &) {}
+bool Interact::draw(const DrawArgs&) { return false; }
+bool Interact::penMotion(const PenArgs&) { return false; }
+bool Interact::penDown(const PenArgs&) { return false; }
+bool Interact::penUp(const PenArgs&) { return false; }
+bool Interact::keyDown(const KeyArgs&) { return false; }
+bool Interact::keyUp(const KeyArgs&) { return false; }
+bool Interact::keyRepeat(const KeyArgs&) { return false; }
+void Interact::gainFocus(const FocusArgs&) {}
+void Interact::loseFocus(const FocusArgs&) {}
 
 bool Interact::hasAlpha() const { return interactProperties_.propGetInt(kOfxInteractPropHasAlpha, 0, true) != 0; }
 
@@ -124,7 +124,7 @@ void Interact::requestRedraw() const { throwSuiteStatusException(interacts().int
 
 void Interact::swapBuffers() const { throwSuiteStatusException(interacts().interactSwapBuffers(interactHandle_)); }
 
-void Interact::addParamToSlaveTo(Param *param) {
+void Interact::addParamToSlaveTo(Param* param) {
   if (std::find(slaveParams_.begin(), slaveParams_.end(), param) != slaveParams_.end()) return;
   // The host hears of the parameter first, so that a refused write leaves the list
   // as the host has it.
@@ -133,13 +133,13 @@ void Interact::addParamToSlaveTo(Param *param) {
   slaveParams_.push_back(param);
 }
 
-void Interact::removeParamToSlaveTo(Param *param) {
+void Interact::removeParamToSlaveTo(Param* param) {
   auto found = std::find(slaveParams_.begin(), slaveParams_.end(), param);
   if (found == slaveParams_.end()) return;
   slaveParams_.erase(found);
   interactProperties_.propReset(kOfxInteractPropSlaveToParam);
   int index = 0;
-  for (Param *remaining : slaveParams_)
+  for (Param* remaining : slaveParams_)
     interactProperties_.propSetString(kOfxInteractPropSlaveToParam, remaining->getName(), index++, true);
 }
 
@@ -155,8 +155,7 @@ OverlayInteract::~OverlayInteract() {
 
 // ---- ParamInteract ----
 
-ParamInteract::ParamInteract(OfxInteractHandle handle, ImageEffect *effect)
-    : Interact(handle), givenEffect_(effect) {}
+ParamInteract::ParamInteract(OfxInteractHandle handle, ImageEffect* effect) : Interact(handle), givenEffect_(effect) {}
 
 OfxPointI ParamInteract::getInteractSize() const {
   OfxPointI size;

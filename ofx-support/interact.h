@@ -18,14 +18,14 @@ class Param;
 // The arguments every interact event carries, read from the action's in-arguments
 // (throwing on a host failure): "OfxPropTime", then "OfxImageEffectPropRenderScale".
 struct InteractArgs {
-  explicit InteractArgs(const PropertySet &inArgs);
+  explicit InteractArgs(const PropertySet& inArgs);
   double time;
   OfxPointD renderScale;
 };
 
 // A draw: the background colour is read before the pixel scale.
 struct DrawArgs : InteractArgs {
-  explicit DrawArgs(const PropertySet &inArgs);
+  explicit DrawArgs(const PropertySet& inArgs);
   OfxPointD pixelScale;
   OfxRGBColourD backgroundColour;
 };
@@ -33,7 +33,7 @@ struct DrawArgs : InteractArgs {
 // A pen event: the pixel scale, "OfxInteractPropPenPosition" and
 // "OfxInteractPropPenPressure", in that order.
 struct PenArgs : InteractArgs {
-  explicit PenArgs(const PropertySet &inArgs);
+  explicit PenArgs(const PropertySet& inArgs);
   OfxPointD pixelScale;
   OfxPointD penPosition;
   double penPressure;
@@ -41,13 +41,13 @@ struct PenArgs : InteractArgs {
 
 // A key event: the key's text ("kOfxPropKeyString").
 struct KeyArgs : InteractArgs {
-  explicit KeyArgs(const PropertySet &inArgs);
+  explicit KeyArgs(const PropertySet& inArgs);
   std::string keyString;
 };
 
 // A focus event: the pixel scale is read before the background colour.
 struct FocusArgs : InteractArgs {
-  explicit FocusArgs(const PropertySet &inArgs);
+  explicit FocusArgs(const PropertySet& inArgs);
   OfxPointD pixelScale;
   OfxRGBColourD backgroundColour;
 };
@@ -59,20 +59,20 @@ class Interact {
   // (null when the host's effect handle leads to none).
   explicit Interact(OfxInteractHandle handle);
   virtual ~Interact();
-  Interact(const Interact &) = delete;
-  Interact &operator=(const Interact &) = delete;
+  Interact(const Interact&) = delete;
+  Interact& operator=(const Interact&) = delete;
 
   // The events. Each answers whether the interact handled it; the defaults handle
   // nothing.
-  virtual bool draw(const DrawArgs &args);
-  virtual bool penMotion(const PenArgs &args);
-  virtual bool penDown(const PenArgs &args);
-  virtual bool penUp(const PenArgs &args);
-  virtual bool keyDown(const KeyArgs &args);
-  virtual bool keyUp(const KeyArgs &args);
-  virtual bool keyRepeat(const KeyArgs &args);
-  virtual void gainFocus(const FocusArgs &args);
-  virtual void loseFocus(const FocusArgs &args);
+  virtual bool draw(const DrawArgs& args);
+  virtual bool penMotion(const PenArgs& args);
+  virtual bool penDown(const PenArgs& args);
+  virtual bool penUp(const PenArgs& args);
+  virtual bool keyDown(const KeyArgs& args);
+  virtual bool keyUp(const KeyArgs& args);
+  virtual bool keyRepeat(const KeyArgs& args);
+  virtual void gainFocus(const FocusArgs& args);
+  virtual void loseFocus(const FocusArgs& args);
 
   // The interact's own properties, throwing on a host failure.
   bool hasAlpha() const;
@@ -87,19 +87,19 @@ class Interact {
   // changes. A parameter already in the list is not added again; removing one that
   // is not there does nothing. "OfxInteractPropSlaveToParam" lists the names in
   // the order of the list.
-  void addParamToSlaveTo(Param *param);
-  void removeParamToSlaveTo(Param *param);
+  void addParamToSlaveTo(Param* param);
+  void removeParamToSlaveTo(Param* param);
 
   OfxInteractHandle getHandle() const { return interactHandle_; }
-  const PropertySet &getProperties() const { return interactProperties_; }
-  ImageEffect *getEffect() const { return effect_; }
-  const std::list<Param *> &getSlaveParams() const { return slaveParams_; }
+  const PropertySet& getProperties() const { return interactProperties_; }
+  ImageEffect* getEffect() const { return effect_; }
+  const std::list<Param*>& getSlaveParams() const { return slaveParams_; }
 
  protected:
   OfxInteractHandle interactHandle_;
   PropertySet interactProperties_;
-  std::list<Param *> slaveParams_;
-  ImageEffect *effect_;
+  std::list<Param*> slaveParams_;
+  ImageEffect* effect_;
 };
 
 // An interact drawn over the effect's image in the host's viewer. While it lives it
@@ -115,12 +115,12 @@ class ParamInteract : public Interact {
  public:
   // `effect` is kept as given for the derived class; the base finds its own effect
   // from the handle.
-  ParamInteract(OfxInteractHandle handle, ImageEffect *effect);
+  ParamInteract(OfxInteractHandle handle, ImageEffect* effect);
   // "OfxParamPropInteractSize" indices 0 and 1 of the interact's properties.
   OfxPointI getInteractSize() const;
 
  protected:
-  ImageEffect *givenEffect_;
+  ImageEffect* givenEffect_;
 };
 
 namespace Private {
@@ -128,27 +128,27 @@ namespace Private {
 // Readers of a property set, throwing on a host failure:
 // "OfxInteractPropPixelScale" indices 0, 1; "OfxImageEffectPropRenderScale"
 // indices 0, 1; "OfxInteractPropBackgroundColour" indices 0 to 2.
-OfxPointD getPixelScale(const PropertySet &props);
-OfxPointD getRenderScale(const PropertySet &props);
-OfxRGBColourD getBackgroundColour(const PropertySet &props);
+OfxPointD getPixelScale(const PropertySet& props);
+OfxPointD getRenderScale(const PropertySet& props);
+OfxRGBColourD getBackgroundColour(const PropertySet& props);
 
 // The interact's property set from the host's interact suite (status checked).
 PropertySet fetchInteractProps(OfxInteractHandle handle);
 
 // The interact object recorded in the interact's "OfxPropInstanceData"; an error
 // line when it is null, and null is returned.
-Interact *retrieveInteractPointer(OfxInteractHandle handle);
+Interact* retrieveInteractPointer(OfxInteractHandle handle);
 
 // The effect instance the interact belongs to, through its "OfxPropEffectInstance";
 // null (after the effect's error line) when that effect has no instance object.
-ImageEffect *retrieveEffectFromInteractHandle(OfxInteractHandle handle);
+ImageEffect* retrieveEffectFromInteractHandle(OfxInteractHandle handle);
 
 // Runs an interact action on the handle's interact object: the destroy-instance
 // action deletes it (kOfxStatOK); draw, pen and key events answer kOfxStatOK when
 // the interact handled them and kOfxStatReplyDefault when not; focus events, other
 // actions and a handle without an object answer kOfxStatReplyDefault. Exceptions
 // pass to the caller.
-OfxStatus interactMainEntry(const std::string &action, OfxInteractHandle handle, PropertySet inArgs,
+OfxStatus interactMainEntry(const std::string& action, OfxInteractHandle handle, PropertySet inArgs,
                             PropertySet outArgs);
 
 }  // namespace Private

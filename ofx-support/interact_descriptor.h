@@ -20,19 +20,19 @@ class InteractDescriptor {
  public:
   virtual ~InteractDescriptor() = default;
   // Makes the interact object for the host's interact handle on that effect.
-  virtual Interact *createInstance(OfxInteractHandle handle, ImageEffect *effect) = 0;
+  virtual Interact* createInstance(OfxInteractHandle handle, ImageEffect* effect) = 0;
   // The interact's main entry, or null.
-  virtual OfxPluginEntryPoint *getMainEntry() = 0;
+  virtual OfxPluginEntryPoint* getMainEntry() = 0;
   // Fills the interact's descriptor properties.
   virtual void describe() {}
 
   // The property set the describe action hands over. The descriptor keeps its own
   // copy of the wrapper (the host's handle), so a set that the caller made on its
   // stack may go away after the describe action; null keeps no set.
-  void setPropertySet(const PropertySet *props) { props_ = props ? *props : PropertySet(); }
+  void setPropertySet(const PropertySet* props) { props_ = props ? *props : PropertySet(); }
 
  protected:
-  const PropertySet &getPropertySet() const { return props_; }
+  const PropertySet& getPropertySet() const { return props_; }
 
  private:
   PropertySet props_;
@@ -44,7 +44,7 @@ class ParamInteractDescriptor : public InteractDescriptor {
  public:
   ~ParamInteractDescriptor() override;
   // Tells the interact the name of the parameter it belongs to.
-  virtual void setParamName(const std::string &name) = 0;
+  virtual void setParamName(const std::string& name) = 0;
 
   // "OfxParamPropInteractSizeAspect".
   void setInteractSizeAspect(double aspect);

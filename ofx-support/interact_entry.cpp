@@ -9,9 +9,8 @@
 namespace OFX {
 namespace Private {
 
-OfxStatus interactMainEntry(const std::string &action, OfxInteractHandle handle, PropertySet inArgs,
-                            PropertySet) {
-  Interact *interact = retrieveInteractPointer(handle);
+OfxStatus interactMainEntry(const std::string& action, OfxInteractHandle handle, PropertySet inArgs, PropertySet) {
+  Interact* interact = retrieveInteractPointer(handle);
   if (!interact) return kOfxStatReplyDefault;
   auto handled = [](bool done) { return done ? kOfxStatOK : kOfxStatReplyDefault; };
   if (action == kOfxActionDestroyInstance) {
@@ -36,16 +35,16 @@ OfxStatus interactMainEntry(const std::string &action, OfxInteractHandle handle,
 }  // namespace Private
 }  // namespace OFX
 
-OfxStatus overlayInteractMainEntry(const char *action, const void *handle, OfxPropertySetHandle inArgs,
-                                   OfxPropertySetHandle outArgs, OFX::InteractDescriptor &desc) {
+OfxStatus overlayInteractMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
+                                   OfxPropertySetHandle outArgs, OFX::InteractDescriptor& desc) {
   using namespace OFX;
   // A null action is named in the trace and answered as an unknown one.
-  const char *name = action ? action : "(null)";
+  const char* name = action ? action : "(null)";
   Log::print("********************************************************************************");
   Log::print("START overlayInteractMainEntry (%s)", name);
   Log::indent();
   OfxStatus status = kOfxStatReplyDefault;
-  auto interact = static_cast<OfxInteractHandle>(const_cast<void *>(handle));
+  auto interact = static_cast<OfxInteractHandle>(const_cast<void*>(handle));
   try {
     if (!action) {
       Log::error(true, "Requested action was a null pointer.");
@@ -54,7 +53,7 @@ OfxStatus overlayInteractMainEntry(const char *action, const void *handle, OfxPr
       desc.setPropertySet(&props);
       desc.describe();
     } else if (std::strcmp(action, kOfxActionCreateInstance) == 0) {
-      ImageEffect *effect = Private::retrieveEffectFromInteractHandle(interact);
+      ImageEffect* effect = Private::retrieveEffectFromInteractHandle(interact);
       desc.createInstance(interact, effect);
       status = kOfxStatOK;
     } else {

@@ -14,5 +14,5 @@ class InteractDescriptor;
 // descriptor make the interact object on its effect instance (kOfxStatOK); every
 // other action goes to the interact object (OFX::Private::interactMainEntry). Any
 // failure answers kOfxStatFailed. The call is traced between a START and a STOP line.
-OfxStatus overlayInteractMainEntry(const char *action, const void *handle, OfxPropertySetHandle inArgs,
-                                   OfxPropertySetHandle outArgs, OFX::InteractDescriptor &desc);
+OfxStatus overlayInteractMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
+                                   OfxPropertySetHandle outArgs, OFX::InteractDescriptor& desc);

@@ -4,7 +4,7 @@
 
 namespace OFX {
 
-void *KeyframeUpliftArgs::getKeyframeData(int i) const {
+void* KeyframeUpliftArgs::getKeyframeData(int i) const {
   return inArgs.propGetPointer(kOfxPropZorvaUpliftKeyframeData, i, true);
 }
 

@@ -15,8 +15,8 @@ bool suitesFetched = false;
 
 namespace {
 template <typename Suite>
-void fetchInto(const Suite *&pointer, const char *name, int version, bool optional) {
-  pointer = static_cast<const Suite *>(fetchSuite(name, version, optional));
+void fetchInto(const Suite*& pointer, const char* name, int version, bool optional) {
+  pointer = static_cast<const Suite*>(fetchSuite(name, version, optional));
 }
 
 void fetchAllSuites() {
@@ -35,7 +35,7 @@ void fetchAllSuites() {
   fetchInto(hostEffectSuite, kOfxZorvaEffectSuite, 1, true);
 
   createHostDescription(host);
-  ImageEffectHostDescription &description = *hostDescription;
+  ImageEffectHostDescription& description = *hostDescription;
   description.supportsProgressSuite = progressSuite != nullptr || hostProgressSuite != nullptr;
   description.supportsTimeLineSuite = timeLineSuite != nullptr;
   description.supportsMessageSuiteV2 = messageSuiteV2 != nullptr;
@@ -48,8 +48,8 @@ void fetchAllSuites() {
 }
 }  // namespace
 
-const void *fetchSuite(const char *suiteName, int suiteVersion, bool optional) {
-  const void *suite = host && host->fetchSuite ? host->fetchSuite(host->host, suiteName, suiteVersion) : nullptr;
+const void* fetchSuite(const char* suiteName, int suiteVersion, bool optional) {
+  const void* suite = host && host->fetchSuite ? host->fetchSuite(host->host, suiteName, suiteVersion) : nullptr;
   if (!suite) {
     if (optional) {
       Log::warning(true, "Could not fetch the optional suite '%s' version %d.", suiteName, suiteVersion);
@@ -61,7 +61,7 @@ const void *fetchSuite(const char *suiteName, int suiteVersion, bool optional) {
   return suite;
 }
 
-void checkHostProperties(OfxHost *) {}
+void checkHostProperties(OfxHost*) {}
 
 void loadAction() {
   ++loadCount;
@@ -77,7 +77,7 @@ void loadAction() {
   checkHostProperties(host);
 }
 
-void unloadAction(const char *uid) {
+void unloadAction(const char* uid) {
   if (--loadCount == 0) {
     imageEffectSuite = nullptr;
     propertySuite = nullptr;
@@ -96,14 +96,14 @@ void unloadAction(const char *uid) {
 
   auto descriptors = effectDescriptors.find(uid);
   if (descriptors != effectDescriptors.end()) {
-    for (auto &filed : descriptors->second) delete filed.second;
+    for (auto& filed : descriptors->second) delete filed.second;
     descriptors->second.clear();
   }
 
   if (pluginRegistry) {
     auto entry = pluginRegistry->entries.find(uid);
     if (entry != pluginRegistry->entries.end()) {
-      for (OfxPlugin *&record : pluginRegistry->records) {
+      for (OfxPlugin*& record : pluginRegistry->records) {
         if (record && record == entry->second.plugin) {
           delete record;
           record = nullptr;

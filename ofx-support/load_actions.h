@@ -17,12 +17,12 @@ extern bool suitesFetched;
 // host.
 void loadAction();
 // The layer's part of the unload action of the plug-in with this uid.
-void unloadAction(const char *uid);
+void unloadAction(const char* uid);
 // One suite from the host; a missing optional suite gives a warning line and null,
 // a missing mandatory one an error line and Exception::HostInadequate (its name).
-const void *fetchSuite(const char *suiteName, int suiteVersion, bool optional);
+const void* fetchSuite(const char* suiteName, int suiteVersion, bool optional);
 // Empty check hook, called by every load.
-void checkHostProperties(OfxHost *host);
+void checkHostProperties(OfxHost* host);
 
 }  // namespace Private
 }  // namespace OFX

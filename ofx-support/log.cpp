@@ -9,7 +9,7 @@ namespace {
 // The log's process-wide state. The registry's exit-time teardown (which calls
 // close) is registered only after every static of the module exists, so it runs
 // while these texts are still alive.
-std::FILE *logFile = nullptr;
+std::FILE* logFile = nullptr;
 int level = 0;
 std::string prefix = "ofxLog_";
 std::string name;
@@ -17,7 +17,7 @@ bool nameSet = false;
 std::string directory;
 bool directorySet = false;
 
-void writeLine(const char *tag, const char *format, std::va_list args) {
+void writeLine(const char* tag, const char* format, std::va_list args) {
   printIndent();
   if (tag) std::fputs(tag, logFile);
   std::vfprintf(logFile, format, args);
@@ -26,12 +26,12 @@ void writeLine(const char *tag, const char *format, std::va_list args) {
 }
 }  // namespace
 
-void setFileName(const std::string &value) {
+void setFileName(const std::string& value) {
   name = value;
   nameSet = true;
 }
 
-void setFolder(const std::string &value) {
+void setFolder(const std::string& value) {
   directory = value;
   directorySet = true;
 }
@@ -56,7 +56,7 @@ void printIndent() {
   for (int i = 0; i < level; ++i) std::fputs("    ", logFile);
 }
 
-void print(const char *format, ...) {
+void print(const char* format, ...) {
   if (!logFile) return;
   std::va_list args;
   va_start(args, format);
@@ -64,7 +64,7 @@ void print(const char *format, ...) {
   va_end(args);
 }
 
-void warning(bool condition, const char *format, ...) {
+void warning(bool condition, const char* format, ...) {
   if (!condition || !logFile) return;
   std::va_list args;
   va_start(args, format);
@@ -72,7 +72,7 @@ void warning(bool condition, const char *format, ...) {
   va_end(args);
 }
 
-void error(bool condition, const char *format, ...) {
+void error(bool condition, const char* format, ...) {
   if (!condition || !logFile) return;
   std::va_list args;
   va_start(args, format);
@@ -80,15 +80,15 @@ void error(bool condition, const char *format, ...) {
   va_end(args);
 }
 
-bool openFile(const std::string &path) {
+bool openFile(const std::string& path) {
   closeFile();
   logFile = std::fopen(path.c_str(), "w");
   return logFile != nullptr;
 }
 
-const std::string &fileNamePrefix() { return prefix; }
-const std::string &fileName() { return name; }
-const std::string &folder() { return directory; }
+const std::string& fileNamePrefix() { return prefix; }
+const std::string& fileName() { return name; }
+const std::string& folder() { return directory; }
 int indentLevel() { return level; }
 
 }  // namespace Log

@@ -12,8 +12,8 @@
 namespace OFX {
 namespace Log {
 
-void setFileName(const std::string &name);
-void setFolder(const std::string &folder);
+void setFileName(const std::string& name);
+void setFolder(const std::string& folder);
 bool isOpen();
 void closeFile();
 // closeFile, and clears the file-name prefix (the process-exit teardown calls it).
@@ -26,18 +26,18 @@ void printIndent();
 
 // Each writes, when a file is open (and the condition holds): the indentation, the
 // formatted text (after "WARNING : " or "ERROR : "), a line feed, then flushes.
-void print(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void warning(bool condition, const char *format, ...) __attribute__((format(printf, 2, 3)));
-void error(bool condition, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void warning(bool condition, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void error(bool condition, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Test seam: opens (truncating) the trace file at this path, so that tests can read
 // the exact lines. Nothing in the module calls it. Returns whether it opened.
-bool openFile(const std::string &path);
+bool openFile(const std::string& path);
 
 // The stored state, for tests.
-const std::string &fileNamePrefix();
-const std::string &fileName();
-const std::string &folder();
+const std::string& fileNamePrefix();
+const std::string& fileName();
+const std::string& folder();
 int indentLevel();
 
 }  // namespace Log

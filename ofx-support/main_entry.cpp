@@ -20,10 +20,10 @@
 namespace OFX {
 namespace Private {
 
-void checkMainHandles(const std::string &action, const void *handle, OfxPropertySetHandle inArgs,
+void checkMainHandles(const std::string& action, const void* handle, OfxPropertySetHandle inArgs,
                       OfxPropertySetHandle outArgs, bool handleMustBeNull, bool inArgsMustBeNull,
                       bool outArgsMustBeNull) {
-  const char *name = action.c_str();
+  const char* name = action.c_str();
   if (handleMustBeNull)
     Log::warning(handle != nullptr, "Handle passed to '%s' is not null.", name);
   else
@@ -46,16 +46,16 @@ void checkMainHandles(const std::string &action, const void *handle, OfxProperty
 OfxStatus statusForCurrentException() {
   try {
     throw;
-  } catch (const Exception::Suite &e) {
+  } catch (const Exception::Suite& e) {
     std::cout << "Caught OFX::Exception::Suite" << std::endl;
     return e.status();
-  } catch (const Exception::HostInadequate &) {
+  } catch (const Exception::HostInadequate&) {
     std::cout << "Caught OFX::Exception::HostInadequate" << std::endl;
     return kOfxStatErrMissingHostFeature;
-  } catch (const Exception::PropertyUnknownToHost &) {
+  } catch (const Exception::PropertyUnknownToHost&) {
     std::cout << "Caught OFX::Exception::PropertyUnknownToHost" << std::endl;
     return kOfxStatErrMissingHostFeature;
-  } catch (const std::bad_alloc &) {
+  } catch (const std::bad_alloc&) {
     return kOfxStatErrMemory;
   } catch (...) {
     std::cout << "Caught Unknown exception" << std::endl;
@@ -70,7 +70,7 @@ constexpr bool N = true;   // must be null
 
 // The factory filed under the uid. A uid the registry does not know (no plug-in
 // record carries one) fails the action.
-PluginFactory &factoryOf(const char *uid) {
+PluginFactory& factoryOf(const char* uid) {
   if (uid && pluginRegistry) {
     auto entry = pluginRegistry->entries.find(uid);
     if (entry != pluginRegistry->entries.end() && entry->second.factory) return *entry->second.factory;
@@ -95,17 +95,17 @@ std::unique_ptr<ImageEffectDescriptor> newDescriptor(OfxImageEffectHandle handle
 }
 
 // Files a descriptor that the factory has filled, in place of whatever stood there.
-void fileDescriptor(const char *uid, ContextEnum context, std::unique_ptr<ImageEffectDescriptor> desc) {
+void fileDescriptor(const char* uid, ContextEnum context, std::unique_ptr<ImageEffectDescriptor> desc) {
   effectDescriptors[uid][context] = desc.release();
 }
 
 OfxStatus okIf(bool didSomething) { return didSomething ? kOfxStatOK : kOfxStatReplyDefault; }
 
 // Runs the action and answers its status; every exception stays inside.
-OfxStatus dispatch(const char *actionText, const void *handleArg, OfxPropertySetHandle inHandle,
-                   OfxPropertySetHandle outHandle, const char *uid) {
+OfxStatus dispatch(const char* actionText, const void* handleArg, OfxPropertySetHandle inHandle,
+                   OfxPropertySetHandle outHandle, const char* uid) {
   OfxStatus status = kOfxStatReplyDefault;
-  PluginFactory &factory = factoryOf(uid);
+  PluginFactory& factory = factoryOf(uid);
   PropertySet inArgs(inHandle);
   PropertySet outArgs(outHandle);
   if (!actionText) {
@@ -113,10 +113,9 @@ OfxStatus dispatch(const char *actionText, const void *handleArg, OfxPropertySet
     return status;
   }
   const std::string action(actionText);
-  auto handle = static_cast<OfxImageEffectHandle>(const_cast<void *>(handleArg));
+  auto handle = static_cast<OfxImageEffectHandle>(const_cast<void*>(handleArg));
   auto check = [&](bool handleMustBeNull, bool inArgsMustBeNull, bool outArgsMustBeNull) {
-    checkMainHandles(action, handleArg, inHandle, outHandle, handleMustBeNull, inArgsMustBeNull,
-                     outArgsMustBeNull);
+    checkMainHandles(action, handleArg, inHandle, outHandle, handleMustBeNull, inArgsMustBeNull, outArgsMustBeNull);
   };
 
   if (action == kOfxActionLoad) {
@@ -155,7 +154,7 @@ OfxStatus dispatch(const char *actionText, const void *handleArg, OfxPropertySet
     status = kOfxStatOK;
   } else if (action == kOfxActionDestroyInstance) {
     check(R, N, N);
-    if (ImageEffect *instance = getImageEffectInstance(handle)) {
+    if (ImageEffect* instance = getImageEffectInstance(handle)) {
       // The handle stops leading to the instance before it goes, so that a host
       // that refuses the write fails this action rather than the destructor.
       fetchEffectProps(handle).propSetPointer(kOfxPropInstanceData, nullptr, 0, true);
@@ -230,10 +229,10 @@ OfxStatus dispatch(const char *actionText, const void *handleArg, OfxPropertySet
 }  // namespace Private
 }  // namespace OFX
 
-OfxStatus mainEntry(const char *action, const void *handle, OfxPropertySetHandle inArgs,
-                    OfxPropertySetHandle outArgs, const char *uid) {
+OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs,
+                    const char* uid) {
   using namespace OFX;
-  const char *actionText = action ? action : "(null)";
+  const char* actionText = action ? action : "(null)";
   Log::print("********************************************************************************");
   Log::print("START mainEntry (%s)", actionText);
   Log::indent();

@@ -13,7 +13,7 @@ namespace Private {
 // be null but is set gets a warning line; one that is required but null gets an
 // error line, and then the first such one fails the action with
 // kOfxStatErrBadHandle.
-void checkMainHandles(const std::string &action, const void *handle, OfxPropertySetHandle inArgs,
+void checkMainHandles(const std::string& action, const void* handle, OfxPropertySetHandle inArgs,
                       OfxPropertySetHandle outArgs, bool handleMustBeNull, bool inArgsMustBeNull,
                       bool outArgsMustBeNull);
 

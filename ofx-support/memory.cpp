@@ -9,15 +9,15 @@
 namespace OFX {
 namespace Memory {
 
-void *allocate(std::size_t nBytes, ImageEffect *effect) {
-  const OfxMemorySuiteV1 &suite = Private::requireSuite(Private::memorySuite, kOfxMemorySuite);
-  void *block = nullptr;
-  if (suite.memoryAlloc(effect ? static_cast<void *>(effect->getHandle()) : nullptr, nBytes, &block) != kOfxStatOK)
+void* allocate(std::size_t nBytes, ImageEffect* effect) {
+  const OfxMemorySuiteV1& suite = Private::requireSuite(Private::memorySuite, kOfxMemorySuite);
+  void* block = nullptr;
+  if (suite.memoryAlloc(effect ? static_cast<void*>(effect->getHandle()) : nullptr, nBytes, &block) != kOfxStatOK)
     throw std::bad_alloc();
   return block;
 }
 
-void free(void *ptr) {
+void free(void* ptr) {
   if (!ptr) return;
   Private::requireSuite(Private::memorySuite, kOfxMemorySuite).memoryFree(ptr);
 }

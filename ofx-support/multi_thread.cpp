@@ -9,14 +9,14 @@
 namespace OFX {
 namespace MultiThread {
 namespace {
-const OfxMultiThreadSuiteV1 &threadSuite() {
+const OfxMultiThreadSuiteV1& threadSuite() {
   return Private::requireSuite(Private::multiThreadSuite, kOfxMultiThreadSuite);
 }
 
 // What the host's threads share for one job: the processor, and the first
 // exception that a share raised, to be thrown again on the calling thread.
 struct Job {
-  Processor *processor;
+  Processor* processor;
   std::mutex mutex;
   std::exception_ptr failure;
 };
@@ -24,8 +24,8 @@ struct Job {
 
 // The function the host runs on each of its threads. Nothing may unwind out of it
 // into the host.
-void staticMultiThreadFunction(unsigned int threadIndex, unsigned int threadMax, void *customArg) {
-  Job *job = static_cast<Job *>(customArg);
+void staticMultiThreadFunction(unsigned int threadIndex, unsigned int threadMax, void* customArg) {
+  Job* job = static_cast<Job*>(customArg);
   try {
     job->processor->multiThreadFunction(threadIndex, threadMax);
   } catch (...) {
@@ -65,7 +65,7 @@ Mutex::Mutex(int lockCount) : handle_(nullptr) {
 }
 
 Mutex::~Mutex() {
-  const OfxMultiThreadSuiteV1 *suite = Private::multiThreadSuite;
+  const OfxMultiThreadSuiteV1* suite = Private::multiThreadSuite;
   if (suite && suite->mutexDestroy) suite->mutexDestroy(handle_);
 }
 

@@ -39,8 +39,8 @@ class Mutex {
   explicit Mutex(int lockCount = 0);
   // Destroys the host's mutex; its answer is not checked.
   virtual ~Mutex();
-  Mutex(const Mutex &) = delete;
-  Mutex &operator=(const Mutex &) = delete;
+  Mutex(const Mutex&) = delete;
+  Mutex& operator=(const Mutex&) = delete;
 
   void lock();
   void unlock();

@@ -12,7 +12,7 @@ namespace OFX {
 
 // ---- Param ----
 
-Param::Param(ParamSet *paramSet, const std::string &name, ParamTypeEnum type, OfxParamHandle handle)
+Param::Param(ParamSet* paramSet, const std::string& name, ParamTypeEnum type, OfxParamHandle handle)
     : name_(name), type_(type), paramHandle_(handle), paramSet_(paramSet) {
   OfxPropertySetHandle props = nullptr;
   OfxStatus status = Private::paramSuite().paramGetPropertySet(paramHandle_, &props);
@@ -23,13 +23,13 @@ Param::Param(ParamSet *paramSet, const std::string &name, ParamTypeEnum type, Of
 
 Param::~Param() = default;
 
-void Param::setLabels(const std::string &label, const std::string &shortLabel, const std::string &longLabel) {
+void Param::setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel) {
   paramProps_.propSetString(kOfxPropLabel, label, true);
   paramProps_.propSetString(kOfxPropShortLabel, shortLabel, false);
   paramProps_.propSetString(kOfxPropLongLabel, longLabel, false);
 }
 
-void Param::getLabels(std::string &label, std::string &shortLabel, std::string &longLabel) const {
+void Param::getLabels(std::string& label, std::string& shortLabel, std::string& longLabel) const {
   label = paramProps_.propGetString(kOfxPropLabel, true);
   shortLabel = paramProps_.propGetString(kOfxPropShortLabel, false);
   longLabel = paramProps_.propGetString(kOfxPropLongLabel, false);
@@ -39,7 +39,7 @@ void Param::setIsSecret(bool secret) { paramProps_.propSetInt(kOfxParamPropSecre
 
 bool Param::getIsSecret() const { return paramProps_.propGetInt(kOfxParamPropSecret, 0, true) != 0; }
 
-void Param::setHint(const std::string &hint) { paramProps_.propSetString(kOfxParamPropHint, hint, false); }
+void Param::setHint(const std::string& hint) { paramProps_.propSetString(kOfxParamPropHint, hint, false); }
 
 std::string Param::getHint() const { return paramProps_.propGetString(kOfxParamPropHint, false); }
 
@@ -49,9 +49,9 @@ void Param::setEnabled(bool enabled) { paramProps_.propSetInt(kOfxParamPropEnabl
 
 bool Param::getIsEnable() const { return paramProps_.propGetInt(kOfxParamPropEnabled, 0, true) != 0; }
 
-void Param::setDataPtr(void *data) { paramProps_.propSetPointer(kOfxParamPropDataPtr, data, true); }
+void Param::setDataPtr(void* data) { paramProps_.propSetPointer(kOfxParamPropDataPtr, data, true); }
 
-GroupParam *Param::getParent() const {
+GroupParam* Param::getParent() const {
   std::string parent = paramProps_.propGetString(kOfxParamPropParent, true);
   if (parent.empty()) return nullptr;
   return paramSet_->fetchGroupParam(parent);
@@ -59,7 +59,7 @@ GroupParam *Param::getParent() const {
 
 // ---- ValueParam ----
 
-ValueParam::ValueParam(ParamSet *paramSet, const std::string &name, ParamTypeEnum type, OfxParamHandle handle)
+ValueParam::ValueParam(ParamSet* paramSet, const std::string& name, ParamTypeEnum type, OfxParamHandle handle)
     : Param(paramSet, name, type, handle) {}
 
 void ValueParam::setEvaluateOnChange(bool evaluate) {
@@ -120,7 +120,7 @@ void ValueParam::deleteAllKeys() {
 
 KeyframeInterpolationEnum ValueParam::getKeyInterpolation(double time) const {
   if (!Private::keyframeSuite) throwHostMissingSuiteException("zorvaKeyframeSuite");
-  char *text = nullptr;
+  char* text = nullptr;
   throwSuiteStatusException(Private::keyframeSuite->paramGetKeyInterpolation(paramHandle_, time, &text));
   // The host's text is copied at once; no text at all is no interpolation name either.
   std::string name = text ? text : "";
@@ -129,7 +129,7 @@ KeyframeInterpolationEnum ValueParam::getKeyInterpolation(double time) const {
 
 void ValueParam::setKeyInterpolation(double time, KeyframeInterpolationEnum interpolation) {
   if (!Private::keyframeSuite) throwHostMissingSuiteException("zorvaKeyframeSuite");
-  const char *text = mapKeyframeInterpolationToString(interpolation);
+  const char* text = mapKeyframeInterpolationToString(interpolation);
   // Handing the host no text is not a request it defines: refuse it here.
   if (!text) throw std::invalid_argument(std::to_string(static_cast<int>(interpolation)));
   throwSuiteStatusException(Private::keyframeSuite->paramSetKeyInterpolation(paramHandle_, time, text));

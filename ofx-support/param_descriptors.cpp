@@ -9,47 +9,44 @@ const DummyParamDescriptor PageSkipColumn(kOfxParamPageSkipColumn);
 
 // ---- ParamDescriptor ----
 
-ParamDescriptor::ParamDescriptor(const std::string &name, ParamTypeEnum type, OfxPropertySetHandle props)
+ParamDescriptor::ParamDescriptor(const std::string& name, ParamTypeEnum type, OfxPropertySetHandle props)
     : name_(name), type_(type), paramProps_(props) {
   if (type_ != eDummyParam) Private::checkParamProperties(type_, paramProps_, true);
 }
 
-ParamDescriptor::ParamDescriptor(const std::string &name, ParamTypeEnum type) : name_(name), type_(type) {}
+ParamDescriptor::ParamDescriptor(const std::string& name, ParamTypeEnum type) : name_(name), type_(type) {}
 
 ParamDescriptor::~ParamDescriptor() = default;
 
-void ParamDescriptor::setLabels(const std::string &label, const std::string &shortLabel,
-                                const std::string &longLabel) {
+void ParamDescriptor::setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel) {
   paramProps_.propSetString(kOfxPropLabel, label, true);
   paramProps_.propSetString(kOfxPropShortLabel, shortLabel, false);
   paramProps_.propSetString(kOfxPropLongLabel, longLabel, false);
 }
 
-void ParamDescriptor::setHint(const std::string &hint) { paramProps_.propSetString(kOfxParamPropHint, hint, false); }
+void ParamDescriptor::setHint(const std::string& hint) { paramProps_.propSetString(kOfxParamPropHint, hint, false); }
 
-void ParamDescriptor::setScriptName(const std::string &scriptName) {
+void ParamDescriptor::setScriptName(const std::string& scriptName) {
   paramProps_.propSetString(kOfxParamPropScriptName, scriptName, false);
 }
 
 void ParamDescriptor::setIsSecret(bool secret) { paramProps_.propSetInt(kOfxParamPropSecret, secret ? 1 : 0, true); }
 
-void ParamDescriptor::setEnabled(bool enabled) {
-  paramProps_.propSetInt(kOfxParamPropEnabled, enabled ? 1 : 0, true);
-}
+void ParamDescriptor::setEnabled(bool enabled) { paramProps_.propSetInt(kOfxParamPropEnabled, enabled ? 1 : 0, true); }
 
 void ParamDescriptor::setParameterExpanded(bool expanded) {
   paramProps_.propSetInt(kOfxParamPropParameterExpanded, expanded ? 1 : 0, true);
 }
 
-void ParamDescriptor::setParent(const GroupParamDescriptor &group) {
+void ParamDescriptor::setParent(const GroupParamDescriptor& group) {
   paramProps_.propSetString(kOfxParamPropParent, group.getName(), true);
 }
 
-DummyParamDescriptor::DummyParamDescriptor(const std::string &name) : ParamDescriptor(name, eDummyParam) {}
+DummyParamDescriptor::DummyParamDescriptor(const std::string& name) : ParamDescriptor(name, eDummyParam) {}
 
 // ---- ValueParamDescriptor ----
 
-ValueParamDescriptor::ValueParamDescriptor(const std::string &name, ParamTypeEnum type, OfxPropertySetHandle props)
+ValueParamDescriptor::ValueParamDescriptor(const std::string& name, ParamTypeEnum type, OfxPropertySetHandle props)
     : ParamDescriptor(name, type, props), interact_(nullptr) {}
 
 ValueParamDescriptor::~ValueParamDescriptor() { delete interact_; }
@@ -71,36 +68,36 @@ void ValueParamDescriptor::setCanUndo(bool canUndo) {
 }
 
 void ValueParamDescriptor::setCacheInvalidation(CacheInvalidationEnum invalidation) {
-  if (const char *text = mapCacheInvalidationToString(invalidation))
+  if (const char* text = mapCacheInvalidationToString(invalidation))
     paramProps_.propSetString(kOfxParamPropCacheInvalidation, text, true);
 }
 
-void ValueParamDescriptor::setInteractDescriptor(ParamInteractDescriptor *interact) {
+void ValueParamDescriptor::setInteractDescriptor(ParamInteractDescriptor* interact) {
   if (interact_ && interact_ != interact) delete interact_;
   interact_ = interact;
-  OfxPluginEntryPoint *entry = interact ? interact->getMainEntry() : nullptr;
-  paramProps_.propSetPointer(kOfxParamPropInteractV1, reinterpret_cast<void *>(entry), true);
+  OfxPluginEntryPoint* entry = interact ? interact->getMainEntry() : nullptr;
+  paramProps_.propSetPointer(kOfxParamPropInteractV1, reinterpret_cast<void*>(entry), true);
   if (interact) interact->setParamName(name_);
 }
 
 // ---- value descriptors by type ----
 
-StringParamDescriptor::StringParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+StringParamDescriptor::StringParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eStringParam, props) {}
 
-void StringParamDescriptor::setDefault(const std::string &value) {
+void StringParamDescriptor::setDefault(const std::string& value) {
   paramProps_.propSetString(kOfxParamPropDefault, value, true);
 }
 
 void StringParamDescriptor::setStringType(StringTypeEnum type) {
-  if (const char *text = mapStringTypeToString(type)) paramProps_.propSetString(kOfxParamPropStringMode, text, true);
+  if (const char* text = mapStringTypeToString(type)) paramProps_.propSetString(kOfxParamPropStringMode, text, true);
 }
 
 void StringParamDescriptor::setFilePathExists(bool exists) {
   paramProps_.propSetInt(kOfxParamPropStringFilePathExists, exists ? 1 : 0, true);
 }
 
-IntParamDescriptor::IntParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+IntParamDescriptor::IntParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eIntParam, props) {}
 
 void IntParamDescriptor::setDefault(int value) { paramProps_.propSetInt(kOfxParamPropDefault, value, true); }
@@ -115,7 +112,7 @@ void IntParamDescriptor::setDisplayRange(int min, int max) {
   paramProps_.propSetInt(kOfxParamPropDisplayMax, max, true);
 }
 
-Int2DParamDescriptor::Int2DParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+Int2DParamDescriptor::Int2DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eInt2DParam, props) {}
 
 void Int2DParamDescriptor::setDefault(int x, int y) {
@@ -137,12 +134,12 @@ void Int2DParamDescriptor::setDisplayRange(int minX, int minY, int maxX, int max
   paramProps_.propSetInt(kOfxParamPropDisplayMax, maxY, 1, true);
 }
 
-void Int2DParamDescriptor::setDimensionLabels(const std::string &x, const std::string &y) {
+void Int2DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y) {
   paramProps_.propSetString(kOfxParamPropDimensionLabel, x, 0, true);
   paramProps_.propSetString(kOfxParamPropDimensionLabel, y, 1, true);
 }
 
-Int3DParamDescriptor::Int3DParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+Int3DParamDescriptor::Int3DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eInt3DParam, props) {}
 
 void Int3DParamDescriptor::setDefault(int x, int y, int z) {
@@ -169,18 +166,18 @@ void Int3DParamDescriptor::setDisplayRange(int minX, int minY, int minZ, int max
   paramProps_.propSetInt(kOfxParamPropDisplayMax, maxZ, 2, true);
 }
 
-void Int3DParamDescriptor::setDimensionLabels(const std::string &x, const std::string &y, const std::string &z) {
+void Int3DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y, const std::string& z) {
   paramProps_.propSetString(kOfxParamPropDimensionLabel, x, 0, true);
   paramProps_.propSetString(kOfxParamPropDimensionLabel, y, 1, true);
   paramProps_.propSetString(kOfxParamPropDimensionLabel, z, 2, true);
 }
 
-BaseDoubleParamDescriptor::BaseDoubleParamDescriptor(const std::string &name, ParamTypeEnum type,
+BaseDoubleParamDescriptor::BaseDoubleParamDescriptor(const std::string& name, ParamTypeEnum type,
                                                      OfxPropertySetHandle props)
     : ValueParamDescriptor(name, type, props) {}
 
 void BaseDoubleParamDescriptor::setDoubleType(DoubleTypeEnum type) {
-  if (const char *text = mapDoubleTypeToString(type)) paramProps_.propSetString(kOfxParamPropDoubleType, text, true);
+  if (const char* text = mapDoubleTypeToString(type)) paramProps_.propSetString(kOfxParamPropDoubleType, text, true);
 }
 
 void BaseDoubleParamDescriptor::setIncrement(double increment) {
@@ -189,7 +186,7 @@ void BaseDoubleParamDescriptor::setIncrement(double increment) {
 
 void BaseDoubleParamDescriptor::setDigits(int digits) { paramProps_.propSetInt(kOfxParamPropDigits, digits, true); }
 
-DoubleParamDescriptor::DoubleParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+DoubleParamDescriptor::DoubleParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : BaseDoubleParamDescriptor(name, eDoubleParam, props) {}
 
 void DoubleParamDescriptor::setDefault(double value) { paramProps_.propSetDouble(kOfxParamPropDefault, value, true); }
@@ -204,7 +201,7 @@ void DoubleParamDescriptor::setDisplayRange(double min, double max) {
   paramProps_.propSetDouble(kOfxParamPropDisplayMax, max, true);
 }
 
-Double2DParamDescriptor::Double2DParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+Double2DParamDescriptor::Double2DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : BaseDoubleParamDescriptor(name, eDouble2DParam, props) {}
 
 void Double2DParamDescriptor::setDefault(double x, double y) {
@@ -226,7 +223,7 @@ void Double2DParamDescriptor::setDisplayRange(double minX, double minY, double m
   paramProps_.propSetDouble(kOfxParamPropDisplayMax, maxY, 1, true);
 }
 
-void Double2DParamDescriptor::setDimensionLabels(const std::string &x, const std::string &y) {
+void Double2DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y) {
   paramProps_.propSetString(kOfxParamPropDimensionLabel, x, 0, true);
   paramProps_.propSetString(kOfxParamPropDimensionLabel, y, 1, true);
 }
@@ -235,7 +232,7 @@ void Double2DParamDescriptor::setColorWheelLevel(double level) {
   paramProps_.propSetDouble(kOfxParamPropColorWheelLevel, level, true);
 }
 
-Double3DParamDescriptor::Double3DParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+Double3DParamDescriptor::Double3DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : BaseDoubleParamDescriptor(name, eDouble3DParam, props) {}
 
 void Double3DParamDescriptor::setDefault(double x, double y, double z) {
@@ -244,8 +241,7 @@ void Double3DParamDescriptor::setDefault(double x, double y, double z) {
   paramProps_.propSetDouble(kOfxParamPropDefault, z, 2, true);
 }
 
-void Double3DParamDescriptor::setRange(double minX, double minY, double minZ, double maxX, double maxY,
-                                       double maxZ) {
+void Double3DParamDescriptor::setRange(double minX, double minY, double minZ, double maxX, double maxY, double maxZ) {
   paramProps_.propSetDouble(kOfxParamPropMin, minX, 0, true);
   paramProps_.propSetDouble(kOfxParamPropMin, minY, 1, true);
   paramProps_.propSetDouble(kOfxParamPropMin, minZ, 2, true);
@@ -264,14 +260,13 @@ void Double3DParamDescriptor::setDisplayRange(double minX, double minY, double m
   paramProps_.propSetDouble(kOfxParamPropDisplayMax, maxZ, 2, true);
 }
 
-void Double3DParamDescriptor::setDimensionLabels(const std::string &x, const std::string &y,
-                                                 const std::string &z) {
+void Double3DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y, const std::string& z) {
   paramProps_.propSetString(kOfxParamPropDimensionLabel, x, 0, true);
   paramProps_.propSetString(kOfxParamPropDimensionLabel, y, 1, true);
   paramProps_.propSetString(kOfxParamPropDimensionLabel, z, 2, true);
 }
 
-RGBParamDescriptor::RGBParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+RGBParamDescriptor::RGBParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eRGBParam, props) {}
 
 void RGBParamDescriptor::setDefault(double r, double g, double b) {
@@ -281,11 +276,11 @@ void RGBParamDescriptor::setDefault(double r, double g, double b) {
 }
 
 void RGBParamDescriptor::setDefaultColorspace(ColorspaceEnum colorspace) {
-  if (const char *text = mapColorspaceToString(colorspace))
+  if (const char* text = mapColorspaceToString(colorspace))
     paramProps_.propSetString(kOfxParamColorDefaultColorspace, text, true);
 }
 
-RGBAParamDescriptor::RGBAParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+RGBAParamDescriptor::RGBAParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eRGBAParam, props) {}
 
 void RGBAParamDescriptor::setDefault(double r, double g, double b, double a) {
@@ -296,39 +291,39 @@ void RGBAParamDescriptor::setDefault(double r, double g, double b, double a) {
 }
 
 void RGBAParamDescriptor::setDefaultColorspace(ColorspaceEnum colorspace) {
-  if (const char *text = mapColorspaceToString(colorspace))
+  if (const char* text = mapColorspaceToString(colorspace))
     paramProps_.propSetString(kOfxParamColorDefaultColorspace, text, true);
 }
 
-BooleanParamDescriptor::BooleanParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+BooleanParamDescriptor::BooleanParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eBooleanParam, props) {}
 
 void BooleanParamDescriptor::setDefault(bool value) {
   paramProps_.propSetInt(kOfxParamPropDefault, value ? 1 : 0, true);
 }
 
-ChoiceParamDescriptor::ChoiceParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+ChoiceParamDescriptor::ChoiceParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eChoiceParam, props) {}
 
 void ChoiceParamDescriptor::setDefault(int option) { paramProps_.propSetInt(kOfxParamPropDefault, option, true); }
 
-void ChoiceParamDescriptor::appendOption(const std::string &label) {
+void ChoiceParamDescriptor::appendOption(const std::string& label) {
   Private::appendStringProperty(paramProps_, kOfxParamPropChoiceOption, label);
 }
 
-CustomParamDescriptor::CustomParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+CustomParamDescriptor::CustomParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eCustomParam, props) {}
 
-void CustomParamDescriptor::setDefault(const std::string &value) {
+void CustomParamDescriptor::setDefault(const std::string& value) {
   paramProps_.propSetString(kOfxParamPropDefault, value, true);
 }
 
 void CustomParamDescriptor::setUseCustomInterpolation(bool use) {
-  OfxCustomParamInterpFuncV1 *entry = use ? &customParamIterpolationV1Entry : nullptr;
-  paramProps_.propSetPointer(kOfxParamPropCustomInterpCallbackV1, reinterpret_cast<void *>(entry), true);
+  OfxCustomParamInterpFuncV1* entry = use ? &customParamIterpolationV1Entry : nullptr;
+  paramProps_.propSetPointer(kOfxParamPropCustomInterpCallbackV1, reinterpret_cast<void*>(entry), true);
 }
 
-ImageParamDescriptor::ImageParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+ImageParamDescriptor::ImageParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eImageParam, props) {}
 
 void ImageParamDescriptor::setHideGrabFromPreview(bool hide) {
@@ -337,17 +332,17 @@ void ImageParamDescriptor::setHideGrabFromPreview(bool hide) {
 
 // ---- descriptors without a value ----
 
-GroupParamDescriptor::GroupParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+GroupParamDescriptor::GroupParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ParamDescriptor(name, eGroupParam, props) {}
 
-PageParamDescriptor::PageParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+PageParamDescriptor::PageParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ParamDescriptor(name, ePageParam, props) {}
 
-void PageParamDescriptor::addChild(const ParamDescriptor &child) {
+void PageParamDescriptor::addChild(const ParamDescriptor& child) {
   Private::appendStringProperty(paramProps_, kOfxParamPropPageChild, child.getName());
 }
 
-PushButtonParamDescriptor::PushButtonParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+PushButtonParamDescriptor::PushButtonParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ParamDescriptor(name, ePushButtonParam, props) {}
 
 }  // namespace OFX

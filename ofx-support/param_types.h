@@ -98,32 +98,32 @@ enum KeySearchEnum {
 
 // Whether two NUL-terminated texts are equal byte for byte (two null texts are equal,
 // a null text equals no other).
-bool isEqual(const char *a, const char *b);
+bool isEqual(const char* a, const char* b);
 
 // The host's type name of values 1 to 16; every other value gives "OfxParamTypeInteger".
-const char *mapParamTypeEnumToString(ParamTypeEnum type);
+const char* mapParamTypeEnumToString(ParamTypeEnum type);
 // The first type whose name equals the text, String first, Image last; a text that
 // matches none (a null text too) gives PushButton.
-ParamTypeEnum mapParamTypeStringToEnum(const char *text);
+ParamTypeEnum mapParamTypeStringToEnum(const char* text);
 
 // The texts the descriptor setters write; null for a value outside the enumeration.
-const char *mapDoubleTypeToString(DoubleTypeEnum type);
-const char *mapStringTypeToString(StringTypeEnum type);
-const char *mapCacheInvalidationToString(CacheInvalidationEnum invalidation);
-const char *mapColorspaceToString(ColorspaceEnum colorspace);
+const char* mapDoubleTypeToString(DoubleTypeEnum type);
+const char* mapStringTypeToString(StringTypeEnum type);
+const char* mapCacheInvalidationToString(CacheInvalidationEnum invalidation);
+const char* mapColorspaceToString(ColorspaceEnum colorspace);
 
 // What an instance reads back: the eleven published double types give 0 to 10, any
 // other text (the host's Polar and Chrominance included) gives Plain.
-DoubleTypeEnum mapStringToDoubleType(const std::string &text);
+DoubleTypeEnum mapStringToDoubleType(const std::string& text);
 // "OfxParamInvalidateValueChange" 0, "OfxParamInvalidateValueChangeToEnd" 1, any
 // other text 2.
-CacheInvalidationEnum mapStringToCacheInvalidation(const std::string &text);
+CacheInvalidationEnum mapStringToCacheInvalidation(const std::string& text);
 
 // The nine key interpolation names in value order. A text that is none of them is
 // traced as an error and raises std::invalid_argument carrying the text.
-KeyframeInterpolationEnum mapStringToKeyframeInterpolation(const std::string &text);
+KeyframeInterpolationEnum mapStringToKeyframeInterpolation(const std::string& text);
 // Values 0 to 8 give their names; any other value is traced as an error and gives null.
-const char *mapKeyframeInterpolationToString(KeyframeInterpolationEnum interpolation);
+const char* mapKeyframeInterpolationToString(KeyframeInterpolationEnum interpolation);
 
 namespace Private {
 // The check hook of every new parameter descriptor (isDescriptor true) and parameter
@@ -134,7 +134,7 @@ void checkParamProperties(ParamTypeEnum type, PropertySet props, bool isDescript
 // Appends a text to a list property (choice options, page children) at the index of
 // the host's current dimension, so that a list the host pre-filled is appended to.
 // Both calls throw on a host failure.
-void appendStringProperty(const PropertySet &props, const char *property, const std::string &text);
+void appendStringProperty(const PropertySet& props, const char* property, const std::string& text);
 }  // namespace Private
 
 }  // namespace OFX

@@ -14,7 +14,7 @@
 
 namespace OFX {
 namespace {
-const OfxParameterSuiteV1 &suite() { return Private::paramSuite(); }
+const OfxParameterSuiteV1& suite() { return Private::paramSuite(); }
 
 void check(OfxStatus status) { throwSuiteStatusException(status); }
 
@@ -27,65 +27,67 @@ auto integralFunction() { return Private::requireParamFunction(suite().paramGetI
 
 // Multi-dimensional properties: values at indices 0, 1, ... in the order given, each
 // throwing on a host failure.
-void setInts(const PropertySet &props, const char *property, std::initializer_list<int> values) {
+void setInts(const PropertySet& props, const char* property, std::initializer_list<int> values) {
   int index = 0;
   for (int value : values) props.propSetInt(property, value, index++, true);
 }
-void getInts(const PropertySet &props, const char *property, std::initializer_list<int *> outputs) {
+void getInts(const PropertySet& props, const char* property, std::initializer_list<int*> outputs) {
   int index = 0;
-  for (int *output : outputs) *output = props.propGetInt(property, index++, true);
+  for (int* output : outputs) *output = props.propGetInt(property, index++, true);
 }
-void setDoubles(const PropertySet &props, const char *property, std::initializer_list<double> values) {
+void setDoubles(const PropertySet& props, const char* property, std::initializer_list<double> values) {
   int index = 0;
   for (double value : values) props.propSetDouble(property, value, index++, true);
 }
-void getDoubles(const PropertySet &props, const char *property, std::initializer_list<double *> outputs) {
+void getDoubles(const PropertySet& props, const char* property, std::initializer_list<double*> outputs) {
   int index = 0;
-  for (double *output : outputs) *output = props.propGetDouble(property, index++, true);
+  for (double* output : outputs) *output = props.propGetDouble(property, index++, true);
 }
 
 // Texts from the host are copied before the call returns; no text leaves the
 // caller's string as it was.
-void copyText(const char *text, std::string &value) {
+void copyText(const char* text, std::string& value) {
   if (text) value = text;
 }
 }  // namespace
 
 // ---- StringParam ----
 
-StringParam::StringParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+StringParam::StringParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eStringParam, handle) {}
 
-void StringParam::getValue(std::string &value) const {
-  char *text = nullptr;
+void StringParam::getValue(std::string& value) const {
+  char* text = nullptr;
   check(suite().paramGetValue(paramHandle_, &text));
   copyText(text, value);
 }
 
-void StringParam::getValueAtTime(double time, std::string &value) const {
-  char *text = nullptr;
+void StringParam::getValueAtTime(double time, std::string& value) const {
+  char* text = nullptr;
   check(suite().paramGetValueAtTime(paramHandle_, time, &text));
   copyText(text, value);
 }
 
-void StringParam::setValue(const std::string &value) { check(suite().paramSetValue(paramHandle_, value.c_str())); }
+void StringParam::setValue(const std::string& value) { check(suite().paramSetValue(paramHandle_, value.c_str())); }
 
-void StringParam::setValueAtTime(double time, const std::string &value) {
+void StringParam::setValueAtTime(double time, const std::string& value) {
   check(setValueAtTimeFunction()(paramHandle_, time, value.c_str()));
 }
 
-void StringParam::setDefault(const std::string &value) { paramProps_.propSetString(kOfxParamPropDefault, value, true); }
+void StringParam::setDefault(const std::string& value) { paramProps_.propSetString(kOfxParamPropDefault, value, true); }
 
-void StringParam::getDefault(std::string &value) const { value = paramProps_.propGetString(kOfxParamPropDefault, true); }
+void StringParam::getDefault(std::string& value) const {
+  value = paramProps_.propGetString(kOfxParamPropDefault, true);
+}
 
 // ---- IntParam ----
 
-IntParam::IntParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+IntParam::IntParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eIntParam, handle) {}
 
-void IntParam::getValue(int &value) const { check(suite().paramGetValue(paramHandle_, &value)); }
+void IntParam::getValue(int& value) const { check(suite().paramGetValue(paramHandle_, &value)); }
 
-void IntParam::getValueAtTime(double time, int &value) const {
+void IntParam::getValueAtTime(double time, int& value) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &value));
 }
 
@@ -94,13 +96,13 @@ void IntParam::setValue(int value) { check(suite().paramSetValue(paramHandle_, v
 void IntParam::setValueAtTime(double time, int value) { check(setValueAtTimeFunction()(paramHandle_, time, value)); }
 
 void IntParam::setDefault(int value) { setInts(paramProps_, kOfxParamPropDefault, {value}); }
-void IntParam::getDefault(int &value) const { getInts(paramProps_, kOfxParamPropDefault, {&value}); }
+void IntParam::getDefault(int& value) const { getInts(paramProps_, kOfxParamPropDefault, {&value}); }
 
 void IntParam::setRange(int min, int max) {
   setInts(paramProps_, kOfxParamPropMin, {min});
   setInts(paramProps_, kOfxParamPropMax, {max});
 }
-void IntParam::getRange(int &min, int &max) const {
+void IntParam::getRange(int& min, int& max) const {
   getInts(paramProps_, kOfxParamPropMin, {&min});
   getInts(paramProps_, kOfxParamPropMax, {&max});
 }
@@ -109,19 +111,19 @@ void IntParam::setDisplayRange(int min, int max) {
   setInts(paramProps_, kOfxParamPropDisplayMin, {min});
   setInts(paramProps_, kOfxParamPropDisplayMax, {max});
 }
-void IntParam::getDisplayRange(int &min, int &max) const {
+void IntParam::getDisplayRange(int& min, int& max) const {
   getInts(paramProps_, kOfxParamPropDisplayMin, {&min});
   getInts(paramProps_, kOfxParamPropDisplayMax, {&max});
 }
 
 // ---- Int2DParam ----
 
-Int2DParam::Int2DParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+Int2DParam::Int2DParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eInt2DParam, handle) {}
 
-void Int2DParam::getValue(int &x, int &y) const { check(suite().paramGetValue(paramHandle_, &x, &y)); }
+void Int2DParam::getValue(int& x, int& y) const { check(suite().paramGetValue(paramHandle_, &x, &y)); }
 
-void Int2DParam::getValueAtTime(double time, int &x, int &y) const {
+void Int2DParam::getValueAtTime(double time, int& x, int& y) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &x, &y));
 }
 
@@ -132,13 +134,13 @@ void Int2DParam::setValueAtTime(double time, int x, int y) {
 }
 
 void Int2DParam::setDefault(int x, int y) { setInts(paramProps_, kOfxParamPropDefault, {x, y}); }
-void Int2DParam::getDefault(int &x, int &y) const { getInts(paramProps_, kOfxParamPropDefault, {&x, &y}); }
+void Int2DParam::getDefault(int& x, int& y) const { getInts(paramProps_, kOfxParamPropDefault, {&x, &y}); }
 
 void Int2DParam::setRange(int minX, int minY, int maxX, int maxY) {
   setInts(paramProps_, kOfxParamPropMin, {minX, minY});
   setInts(paramProps_, kOfxParamPropMax, {maxX, maxY});
 }
-void Int2DParam::getRange(int &minX, int &minY, int &maxX, int &maxY) const {
+void Int2DParam::getRange(int& minX, int& minY, int& maxX, int& maxY) const {
   getInts(paramProps_, kOfxParamPropMin, {&minX, &minY});
   getInts(paramProps_, kOfxParamPropMax, {&maxX, &maxY});
 }
@@ -147,19 +149,19 @@ void Int2DParam::setDisplayRange(int minX, int minY, int maxX, int maxY) {
   setInts(paramProps_, kOfxParamPropDisplayMin, {minX, minY});
   setInts(paramProps_, kOfxParamPropDisplayMax, {maxX, maxY});
 }
-void Int2DParam::getDisplayRange(int &minX, int &minY, int &maxX, int &maxY) const {
+void Int2DParam::getDisplayRange(int& minX, int& minY, int& maxX, int& maxY) const {
   getInts(paramProps_, kOfxParamPropDisplayMin, {&minX, &minY});
   getInts(paramProps_, kOfxParamPropDisplayMax, {&maxX, &maxY});
 }
 
 // ---- Int3DParam ----
 
-Int3DParam::Int3DParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+Int3DParam::Int3DParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eInt3DParam, handle) {}
 
-void Int3DParam::getValue(int &x, int &y, int &z) const { check(suite().paramGetValue(paramHandle_, &x, &y, &z)); }
+void Int3DParam::getValue(int& x, int& y, int& z) const { check(suite().paramGetValue(paramHandle_, &x, &y, &z)); }
 
-void Int3DParam::getValueAtTime(double time, int &x, int &y, int &z) const {
+void Int3DParam::getValueAtTime(double time, int& x, int& y, int& z) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &x, &y, &z));
 }
 
@@ -170,15 +172,13 @@ void Int3DParam::setValueAtTime(double time, int x, int y, int z) {
 }
 
 void Int3DParam::setDefault(int x, int y, int z) { setInts(paramProps_, kOfxParamPropDefault, {x, y, z}); }
-void Int3DParam::getDefault(int &x, int &y, int &z) const {
-  getInts(paramProps_, kOfxParamPropDefault, {&x, &y, &z});
-}
+void Int3DParam::getDefault(int& x, int& y, int& z) const { getInts(paramProps_, kOfxParamPropDefault, {&x, &y, &z}); }
 
 void Int3DParam::setRange(int minX, int minY, int minZ, int maxX, int maxY, int maxZ) {
   setInts(paramProps_, kOfxParamPropMin, {minX, minY, minZ});
   setInts(paramProps_, kOfxParamPropMax, {maxX, maxY, maxZ});
 }
-void Int3DParam::getRange(int &minX, int &minY, int &minZ, int &maxX, int &maxY, int &maxZ) const {
+void Int3DParam::getRange(int& minX, int& minY, int& minZ, int& maxX, int& maxY, int& maxZ) const {
   getInts(paramProps_, kOfxParamPropMin, {&minX, &minY, &minZ});
   getInts(paramProps_, kOfxParamPropMax, {&maxX, &maxY, &maxZ});
 }
@@ -187,37 +187,36 @@ void Int3DParam::setDisplayRange(int minX, int minY, int minZ, int maxX, int max
   setInts(paramProps_, kOfxParamPropDisplayMin, {minX, minY, minZ});
   setInts(paramProps_, kOfxParamPropDisplayMax, {maxX, maxY, maxZ});
 }
-void Int3DParam::getDisplayRange(int &minX, int &minY, int &minZ, int &maxX, int &maxY, int &maxZ) const {
+void Int3DParam::getDisplayRange(int& minX, int& minY, int& minZ, int& maxX, int& maxY, int& maxZ) const {
   getInts(paramProps_, kOfxParamPropDisplayMin, {&minX, &minY, &minZ});
   getInts(paramProps_, kOfxParamPropDisplayMax, {&maxX, &maxY, &maxZ});
 }
 
 // ---- BaseDoubleParam ----
 
-BaseDoubleParam::BaseDoubleParam(ParamSet *paramSet, const std::string &name, ParamTypeEnum type,
-                                 OfxParamHandle handle)
+BaseDoubleParam::BaseDoubleParam(ParamSet* paramSet, const std::string& name, ParamTypeEnum type, OfxParamHandle handle)
     : ValueParam(paramSet, name, type, handle) {}
 
 void BaseDoubleParam::setIncrement(double increment) { setDoubles(paramProps_, kOfxParamPropIncrement, {increment}); }
-void BaseDoubleParam::getIncrement(double &increment) const {
+void BaseDoubleParam::getIncrement(double& increment) const {
   getDoubles(paramProps_, kOfxParamPropIncrement, {&increment});
 }
 
 void BaseDoubleParam::setDigits(int digits) { setInts(paramProps_, kOfxParamPropDigits, {digits}); }
-void BaseDoubleParam::getDigits(int &digits) const { getInts(paramProps_, kOfxParamPropDigits, {&digits}); }
+void BaseDoubleParam::getDigits(int& digits) const { getInts(paramProps_, kOfxParamPropDigits, {&digits}); }
 
-void BaseDoubleParam::getDoubleType(DoubleTypeEnum &type) const {
+void BaseDoubleParam::getDoubleType(DoubleTypeEnum& type) const {
   type = mapStringToDoubleType(paramProps_.propGetString(kOfxParamPropDoubleType, true));
 }
 
 // ---- DoubleParam ----
 
-DoubleParam::DoubleParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+DoubleParam::DoubleParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : BaseDoubleParam(paramSet, name, eDoubleParam, handle) {}
 
-void DoubleParam::getValue(double &value) const { check(suite().paramGetValue(paramHandle_, &value)); }
+void DoubleParam::getValue(double& value) const { check(suite().paramGetValue(paramHandle_, &value)); }
 
-void DoubleParam::getValueAtTime(double time, double &value) const {
+void DoubleParam::getValueAtTime(double time, double& value) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &value));
 }
 
@@ -233,22 +232,22 @@ void DoubleParam::setValueAtTime(double time, double value) {
   check(setValueAtTimeFunction()(paramHandle_, time, value));
 }
 
-void DoubleParam::differentiate(double time, double &value) const {
+void DoubleParam::differentiate(double time, double& value) const {
   check(derivativeFunction()(paramHandle_, time, &value));
 }
 
-void DoubleParam::integrate(double time1, double time2, double &value) const {
+void DoubleParam::integrate(double time1, double time2, double& value) const {
   check(integralFunction()(paramHandle_, time1, time2, &value));
 }
 
 void DoubleParam::setDefault(double value) { setDoubles(paramProps_, kOfxParamPropDefault, {value}); }
-void DoubleParam::getDefault(double &value) const { getDoubles(paramProps_, kOfxParamPropDefault, {&value}); }
+void DoubleParam::getDefault(double& value) const { getDoubles(paramProps_, kOfxParamPropDefault, {&value}); }
 
 void DoubleParam::setRange(double min, double max) {
   setDoubles(paramProps_, kOfxParamPropMin, {min});
   setDoubles(paramProps_, kOfxParamPropMax, {max});
 }
-void DoubleParam::getRange(double &min, double &max) const {
+void DoubleParam::getRange(double& min, double& max) const {
   getDoubles(paramProps_, kOfxParamPropMin, {&min});
   getDoubles(paramProps_, kOfxParamPropMax, {&max});
 }
@@ -257,19 +256,19 @@ void DoubleParam::setDisplayRange(double min, double max) {
   setDoubles(paramProps_, kOfxParamPropDisplayMin, {min});
   setDoubles(paramProps_, kOfxParamPropDisplayMax, {max});
 }
-void DoubleParam::getDisplayRange(double &min, double &max) const {
+void DoubleParam::getDisplayRange(double& min, double& max) const {
   getDoubles(paramProps_, kOfxParamPropDisplayMin, {&min});
   getDoubles(paramProps_, kOfxParamPropDisplayMax, {&max});
 }
 
 // ---- Double2DParam ----
 
-Double2DParam::Double2DParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+Double2DParam::Double2DParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : BaseDoubleParam(paramSet, name, eDouble2DParam, handle) {}
 
-void Double2DParam::getValue(double &x, double &y) const { check(suite().paramGetValue(paramHandle_, &x, &y)); }
+void Double2DParam::getValue(double& x, double& y) const { check(suite().paramGetValue(paramHandle_, &x, &y)); }
 
-void Double2DParam::getValueAtTime(double time, double &x, double &y) const {
+void Double2DParam::getValueAtTime(double time, double& x, double& y) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &x, &y));
 }
 
@@ -279,24 +278,22 @@ void Double2DParam::setValueAtTime(double time, double x, double y) {
   check(setValueAtTimeFunction()(paramHandle_, time, x, y));
 }
 
-void Double2DParam::differentiate(double time, double &x, double &y) const {
+void Double2DParam::differentiate(double time, double& x, double& y) const {
   check(derivativeFunction()(paramHandle_, time, &x, &y));
 }
 
-void Double2DParam::integrate(double time1, double time2, double &x, double &y) const {
+void Double2DParam::integrate(double time1, double time2, double& x, double& y) const {
   check(integralFunction()(paramHandle_, time1, time2, &x, &y));
 }
 
 void Double2DParam::setDefault(double x, double y) { setDoubles(paramProps_, kOfxParamPropDefault, {x, y}); }
-void Double2DParam::getDefault(double &x, double &y) const {
-  getDoubles(paramProps_, kOfxParamPropDefault, {&x, &y});
-}
+void Double2DParam::getDefault(double& x, double& y) const { getDoubles(paramProps_, kOfxParamPropDefault, {&x, &y}); }
 
 void Double2DParam::setRange(double minX, double minY, double maxX, double maxY) {
   setDoubles(paramProps_, kOfxParamPropMin, {minX, minY});
   setDoubles(paramProps_, kOfxParamPropMax, {maxX, maxY});
 }
-void Double2DParam::getRange(double &minX, double &minY, double &maxX, double &maxY) const {
+void Double2DParam::getRange(double& minX, double& minY, double& maxX, double& maxY) const {
   getDoubles(paramProps_, kOfxParamPropMin, {&minX, &minY});
   getDoubles(paramProps_, kOfxParamPropMax, {&maxX, &maxY});
 }
@@ -305,21 +302,21 @@ void Double2DParam::setDisplayRange(double minX, double minY, double maxX, doubl
   setDoubles(paramProps_, kOfxParamPropDisplayMin, {minX, minY});
   setDoubles(paramProps_, kOfxParamPropDisplayMax, {maxX, maxY});
 }
-void Double2DParam::getDisplayRange(double &minX, double &minY, double &maxX, double &maxY) const {
+void Double2DParam::getDisplayRange(double& minX, double& minY, double& maxX, double& maxY) const {
   getDoubles(paramProps_, kOfxParamPropDisplayMin, {&minX, &minY});
   getDoubles(paramProps_, kOfxParamPropDisplayMax, {&maxX, &maxY});
 }
 
 // ---- Double3DParam ----
 
-Double3DParam::Double3DParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+Double3DParam::Double3DParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : BaseDoubleParam(paramSet, name, eDouble3DParam, handle) {}
 
-void Double3DParam::getValue(double &x, double &y, double &z) const {
+void Double3DParam::getValue(double& x, double& y, double& z) const {
   check(suite().paramGetValue(paramHandle_, &x, &y, &z));
 }
 
-void Double3DParam::getValueAtTime(double time, double &x, double &y, double &z) const {
+void Double3DParam::getValueAtTime(double time, double& x, double& y, double& z) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &x, &y, &z));
 }
 
@@ -329,18 +326,18 @@ void Double3DParam::setValueAtTime(double time, double x, double y, double z) {
   check(setValueAtTimeFunction()(paramHandle_, time, x, y, z));
 }
 
-void Double3DParam::differentiate(double time, double &x, double &y, double &z) const {
+void Double3DParam::differentiate(double time, double& x, double& y, double& z) const {
   check(derivativeFunction()(paramHandle_, time, &x, &y, &z));
 }
 
-void Double3DParam::integrate(double time1, double time2, double &x, double &y, double &z) const {
+void Double3DParam::integrate(double time1, double time2, double& x, double& y, double& z) const {
   check(integralFunction()(paramHandle_, time1, time2, &x, &y, &z));
 }
 
 void Double3DParam::setDefault(double x, double y, double z) {
   setDoubles(paramProps_, kOfxParamPropDefault, {x, y, z});
 }
-void Double3DParam::getDefault(double &x, double &y, double &z) const {
+void Double3DParam::getDefault(double& x, double& y, double& z) const {
   getDoubles(paramProps_, kOfxParamPropDefault, {&x, &y, &z});
 }
 
@@ -348,33 +345,31 @@ void Double3DParam::setRange(double minX, double minY, double minZ, double maxX,
   setDoubles(paramProps_, kOfxParamPropMin, {minX, minY, minZ});
   setDoubles(paramProps_, kOfxParamPropMax, {maxX, maxY, maxZ});
 }
-void Double3DParam::getRange(double &minX, double &minY, double &minZ, double &maxX, double &maxY,
-                             double &maxZ) const {
+void Double3DParam::getRange(double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ) const {
   getDoubles(paramProps_, kOfxParamPropMin, {&minX, &minY, &minZ});
   getDoubles(paramProps_, kOfxParamPropMax, {&maxX, &maxY, &maxZ});
 }
 
-void Double3DParam::setDisplayRange(double minX, double minY, double minZ, double maxX, double maxY,
-                                    double maxZ) {
+void Double3DParam::setDisplayRange(double minX, double minY, double minZ, double maxX, double maxY, double maxZ) {
   setDoubles(paramProps_, kOfxParamPropDisplayMin, {minX, minY, minZ});
   setDoubles(paramProps_, kOfxParamPropDisplayMax, {maxX, maxY, maxZ});
 }
-void Double3DParam::getDisplayRange(double &minX, double &minY, double &minZ, double &maxX, double &maxY,
-                                    double &maxZ) const {
+void Double3DParam::getDisplayRange(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                                    double& maxZ) const {
   getDoubles(paramProps_, kOfxParamPropDisplayMin, {&minX, &minY, &minZ});
   getDoubles(paramProps_, kOfxParamPropDisplayMax, {&maxX, &maxY, &maxZ});
 }
 
 // ---- RGBParam and RGBAParam ----
 
-RGBParam::RGBParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+RGBParam::RGBParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eRGBParam, handle) {}
 
-void RGBParam::getValue(double &r, double &g, double &b) const {
+void RGBParam::getValue(double& r, double& g, double& b) const {
   check(suite().paramGetValue(paramHandle_, &r, &g, &b));
 }
 
-void RGBParam::getValueAtTime(double time, double &r, double &g, double &b) const {
+void RGBParam::getValueAtTime(double time, double& r, double& g, double& b) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &r, &g, &b));
 }
 
@@ -385,18 +380,18 @@ void RGBParam::setValueAtTime(double time, double r, double g, double b) {
 }
 
 void RGBParam::setDefault(double r, double g, double b) { setDoubles(paramProps_, kOfxParamPropDefault, {r, g, b}); }
-void RGBParam::getDefault(double &r, double &g, double &b) const {
+void RGBParam::getDefault(double& r, double& g, double& b) const {
   getDoubles(paramProps_, kOfxParamPropDefault, {&r, &g, &b});
 }
 
-RGBAParam::RGBAParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+RGBAParam::RGBAParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eRGBAParam, handle) {}
 
-void RGBAParam::getValue(double &r, double &g, double &b, double &a) const {
+void RGBAParam::getValue(double& r, double& g, double& b, double& a) const {
   check(suite().paramGetValue(paramHandle_, &r, &g, &b, &a));
 }
 
-void RGBAParam::getValueAtTime(double time, double &r, double &g, double &b, double &a) const {
+void RGBAParam::getValueAtTime(double time, double& r, double& g, double& b, double& a) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &r, &g, &b, &a));
 }
 
@@ -411,16 +406,16 @@ void RGBAParam::setValueAtTime(double time, double r, double g, double b, double
 void RGBAParam::setDefault(double r, double g, double b, double a) {
   setDoubles(paramProps_, kOfxParamPropDefault, {r, g, b, a});
 }
-void RGBAParam::getDefault(double &r, double &g, double &b, double &a) const {
+void RGBAParam::getDefault(double& r, double& g, double& b, double& a) const {
   getDoubles(paramProps_, kOfxParamPropDefault, {&r, &g, &b, &a});
 }
 
 // ---- BooleanParam ----
 
-BooleanParam::BooleanParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+BooleanParam::BooleanParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eBooleanParam, handle) {}
 
-void BooleanParam::getValue(bool &value) const {
+void BooleanParam::getValue(bool& value) const {
   int host = value ? 1 : 0;
   check(suite().paramGetValue(paramHandle_, &host));
   value = host != 0;
@@ -432,7 +427,7 @@ bool BooleanParam::getValue() const {
   return value;
 }
 
-void BooleanParam::getValueAtTime(double time, bool &value) const {
+void BooleanParam::getValueAtTime(double time, bool& value) const {
   int host = value ? 1 : 0;
   check(suite().paramGetValueAtTime(paramHandle_, time, &host));
   value = host != 0;
@@ -451,18 +446,16 @@ void BooleanParam::setValueAtTime(double time, bool value) {
 }
 
 void BooleanParam::setDefault(bool value) { setInts(paramProps_, kOfxParamPropDefault, {value ? 1 : 0}); }
-void BooleanParam::getDefault(bool &value) const {
-  value = paramProps_.propGetInt(kOfxParamPropDefault, 0, true) != 0;
-}
+void BooleanParam::getDefault(bool& value) const { value = paramProps_.propGetInt(kOfxParamPropDefault, 0, true) != 0; }
 
 // ---- ChoiceParam ----
 
-ChoiceParam::ChoiceParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+ChoiceParam::ChoiceParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eChoiceParam, handle) {}
 
-void ChoiceParam::getValue(int &option) const { check(suite().paramGetValue(paramHandle_, &option)); }
+void ChoiceParam::getValue(int& option) const { check(suite().paramGetValue(paramHandle_, &option)); }
 
-void ChoiceParam::getValueAtTime(double time, int &option) const {
+void ChoiceParam::getValueAtTime(double time, int& option) const {
   check(suite().paramGetValueAtTime(paramHandle_, time, &option));
 }
 
@@ -473,65 +466,67 @@ void ChoiceParam::setValueAtTime(double time, int option) {
 }
 
 void ChoiceParam::setDefault(int option) { setInts(paramProps_, kOfxParamPropDefault, {option}); }
-void ChoiceParam::getDefault(int &option) const { getInts(paramProps_, kOfxParamPropDefault, {&option}); }
+void ChoiceParam::getDefault(int& option) const { getInts(paramProps_, kOfxParamPropDefault, {&option}); }
 
-void ChoiceParam::getOption(int index, std::string &label) const {
+void ChoiceParam::getOption(int index, std::string& label) const {
   label = paramProps_.propGetString(kOfxParamPropChoiceOption, index, true);
 }
 
-void ChoiceParam::setOption(int index, const std::string &label) {
+void ChoiceParam::setOption(int index, const std::string& label) {
   paramProps_.propSetString(kOfxParamPropChoiceOption, label, index, true);
 }
 
-void ChoiceParam::appendOption(const std::string &label) {
+void ChoiceParam::appendOption(const std::string& label) {
   Private::appendStringProperty(paramProps_, kOfxParamPropChoiceOption, label);
 }
 
 // ---- CustomParam ----
 
-CustomParam::CustomParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+CustomParam::CustomParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eCustomParam, handle) {}
 
-void CustomParam::getValue(std::string &value) const {
-  char *text = nullptr;
+void CustomParam::getValue(std::string& value) const {
+  char* text = nullptr;
   check(suite().paramGetValue(paramHandle_, &text));
   copyText(text, value);
 }
 
-void CustomParam::getValueAtTime(double time, std::string &value) const {
-  char *text = nullptr;
+void CustomParam::getValueAtTime(double time, std::string& value) const {
+  char* text = nullptr;
   check(suite().paramGetValueAtTime(paramHandle_, time, &text));
   copyText(text, value);
 }
 
-void CustomParam::setValue(const std::string &value) { check(suite().paramSetValue(paramHandle_, value.c_str())); }
+void CustomParam::setValue(const std::string& value) { check(suite().paramSetValue(paramHandle_, value.c_str())); }
 
-void CustomParam::setValue(const char *value) { check(suite().paramSetValue(paramHandle_, value)); }
+void CustomParam::setValue(const char* value) { check(suite().paramSetValue(paramHandle_, value)); }
 
-void CustomParam::setValueAtTime(double time, const std::string &value) {
+void CustomParam::setValueAtTime(double time, const std::string& value) {
   check(setValueAtTimeFunction()(paramHandle_, time, value.c_str()));
 }
 
-void CustomParam::setDefault(const std::string &value) { paramProps_.propSetString(kOfxParamPropDefault, value, true); }
+void CustomParam::setDefault(const std::string& value) { paramProps_.propSetString(kOfxParamPropDefault, value, true); }
 
-void CustomParam::getDefault(std::string &value) const { value = paramProps_.propGetString(kOfxParamPropDefault, true); }
+void CustomParam::getDefault(std::string& value) const {
+  value = paramProps_.propGetString(kOfxParamPropDefault, true);
+}
 
 // ---- parameters without a value ----
 
-GroupParam::GroupParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+GroupParam::GroupParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : Param(paramSet, name, eGroupParam, handle) {}
 
 void GroupParam::setOpen(bool open) { setInts(paramProps_, kOfxParamPropGroupOpen, {open ? 1 : 0}); }
 
-PageParam::PageParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+PageParam::PageParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : Param(paramSet, name, ePageParam, handle) {}
 
-PushButtonParam::PushButtonParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+PushButtonParam::PushButtonParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : Param(paramSet, name, ePushButtonParam, handle) {}
 
 // ---- ImageParam ----
 
-ImageParam::ImageParam(ParamSet *paramSet, const std::string &name, OfxParamHandle handle)
+ImageParam::ImageParam(ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
     : ValueParam(paramSet, name, eImageParam, handle) {}
 
 void ImageParam::getValue() {

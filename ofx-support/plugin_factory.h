@@ -24,33 +24,33 @@ class PluginFactory {
   virtual void load() {}
   virtual void unload() {}
   // Fill a new descriptor (context-free, then per context).
-  virtual void describe(ImageEffectDescriptor &desc) = 0;
-  virtual void describeInContext(ImageEffectDescriptor &desc, ContextEnum context) = 0;
+  virtual void describe(ImageEffectDescriptor& desc) = 0;
+  virtual void describeInContext(ImageEffectDescriptor& desc, ContextEnum context) = 0;
   // Make the effect instance for the host's handle; null when memory is exhausted.
-  virtual ImageEffect *createInstance(OfxImageEffectHandle handle, ContextEnum context) = 0;
-  virtual const std::string &getID() const = 0;
+  virtual ImageEffect* createInstance(OfxImageEffectHandle handle, ContextEnum context) = 0;
+  virtual const std::string& getID() const = 0;
   // The identifier followed by the major and the minor version as decimal text.
-  virtual const std::string &getUID() const = 0;
+  virtual const std::string& getUID() const = 0;
   virtual unsigned int getMajorVersion() const = 0;
   virtual unsigned int getMinorVersion() const = 0;
-  virtual OfxPluginEntryPoint *getMainEntry() const = 0;
+  virtual OfxPluginEntryPoint* getMainEntry() const = 0;
 
  protected:
   ~PluginFactory() = default;
 };
 
 // The factories of the module, in the order the effect appends them; not owned.
-typedef std::vector<PluginFactory *> PluginFactoryList;
+typedef std::vector<PluginFactory*> PluginFactoryList;
 
 }  // namespace OFX
 
 // The one entry of every action of every plug-in of the module: the host's four
 // arguments and the plug-in's uid text. It never lets an exception escape.
-OfxStatus mainEntry(const char *action, const void *handle, OfxPropertySetHandle inArgs,
-                    OfxPropertySetHandle outArgs, const char *uid);
+OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs,
+                    const char* uid);
 
 // Supplied by the effect: appends its factories to the layer's list.
-void registerPluginFactories(OFX::PluginFactoryList &factories);
+void registerPluginFactories(OFX::PluginFactoryList& factories);
 
 namespace OFX {
 
@@ -59,16 +59,16 @@ namespace OFX {
 template <class FACTORY>
 class FactoryMainEntryHelper {
  public:
-  FactoryMainEntryHelper(const std::string &id, unsigned int major, unsigned int minor)
+  FactoryMainEntryHelper(const std::string& id, unsigned int major, unsigned int minor)
       : id_(id), major_(major), minor_(minor) {
     uid_ = id + std::to_string(major) + std::to_string(minor);
   }
 
   unsigned int getMajorVersion() const { return major_; }
   unsigned int getMinorVersion() const { return minor_; }
-  static const std::string &getUID() { return uid_; }
+  static const std::string& getUID() { return uid_; }
 
-  static OfxStatus mainEntry(const char *action, const void *handle, OfxPropertySetHandle inArgs,
+  static OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                              OfxPropertySetHandle outArgs) {
     return ::mainEntry(action, handle, inArgs, outArgs, uid_.c_str());
   }
@@ -88,14 +88,14 @@ std::string FactoryMainEntryHelper<FACTORY>::uid_;
 template <class FACTORY>
 class PluginFactoryHelper : public FactoryMainEntryHelper<FACTORY>, public PluginFactory {
  public:
-  PluginFactoryHelper(const std::string &id, unsigned int major, unsigned int minor)
+  PluginFactoryHelper(const std::string& id, unsigned int major, unsigned int minor)
       : FactoryMainEntryHelper<FACTORY>(id, major, minor), PluginFactory() {}
 
-  const std::string &getID() const override { return this->id_; }
-  const std::string &getUID() const override { return FactoryMainEntryHelper<FACTORY>::getUID(); }
+  const std::string& getID() const override { return this->id_; }
+  const std::string& getUID() const override { return FactoryMainEntryHelper<FACTORY>::getUID(); }
   unsigned int getMajorVersion() const override { return this->major_; }
   unsigned int getMinorVersion() const override { return this->minor_; }
-  OfxPluginEntryPoint *getMainEntry() const override { return &FactoryMainEntryHelper<FACTORY>::mainEntry; }
+  OfxPluginEntryPoint* getMainEntry() const override { return &FactoryMainEntryHelper<FACTORY>::mainEntry; }
 };
 
 }  // namespace OFX

@@ -10,7 +10,7 @@
 namespace OFX {
 namespace Private {
 
-PluginRegistry *pluginRegistry = nullptr;
+PluginRegistry* pluginRegistry = nullptr;
 bool registryBuilt = false;
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 // exist. In a module that the host unloads, it runs at the unload.
 bool teardownRegistered = false;
 
-void fileRecord(PluginRegistry &registry, std::size_t slot) {
+void fileRecord(PluginRegistry& registry, std::size_t slot) {
   std::string uid;
   PluginEntry entry = makePluginRecord(*registry.factories[slot], uid);
   registry.entries[uid] = entry;
@@ -29,11 +29,11 @@ void fileRecord(PluginRegistry &registry, std::size_t slot) {
 }
 }  // namespace
 
-void setHost(OfxHost *h) { host = h; }
+void setHost(OfxHost* h) { host = h; }
 
-PluginEntry makePluginRecord(PluginFactory &factory, std::string &uid) {
+PluginEntry makePluginRecord(PluginFactory& factory, std::string& uid) {
   uid = factory.getUID();
-  OfxPlugin *record = new OfxPlugin;
+  OfxPlugin* record = new OfxPlugin;
   if (record) {
     record->pluginApi = kOfxImageEffectPluginApi;
     record->apiVersion = kOfxImageEffectPluginApiVersion;
@@ -52,7 +52,7 @@ void initPluginRegistry() {
   delete pluginRegistry;
   pluginRegistry = new PluginRegistry;
   if (!pluginRegistry) return;
-  PluginRegistry &registry = *pluginRegistry;
+  PluginRegistry& registry = *pluginRegistry;
   registerPluginFactories(registry.factories);
   if (registry.records.empty()) registry.records.resize(registry.factories.size(), nullptr);
   for (std::size_t i = 0; i < registry.factories.size(); ++i) fileRecord(registry, i);
@@ -66,7 +66,7 @@ void destroyPluginRegistry() {
   delete hostDescription;
   hostDescription = nullptr;
   if (pluginRegistry) {
-    for (OfxPlugin *record : pluginRegistry->records) delete record;
+    for (OfxPlugin* record : pluginRegistry->records) delete record;
     delete pluginRegistry;
     pluginRegistry = nullptr;
   }
@@ -89,11 +89,11 @@ OfxExport int OfxGetNumberOfPlugins(void) {
   }
 }
 
-OfxExport OfxPlugin *OfxGetPlugin(int nth) {
+OfxExport OfxPlugin* OfxGetPlugin(int nth) {
   try {
     OFX::Private::initPluginRegistry();
     if (!pluginRegistry) return nullptr;
-    OFX::Private::PluginRegistry &registry = *pluginRegistry;
+    OFX::Private::PluginRegistry& registry = *pluginRegistry;
     int count = static_cast<int>(registry.entries.size());
     OFX::Log::error(nth >= count,
                     "Host attempted to get plugin %d, when there is only %d plugin(s), so it should have asked for 0.",

@@ -14,8 +14,8 @@ namespace OFX {
 namespace Private {
 
 struct PluginEntry {
-  PluginFactory *factory;
-  OfxPlugin *plugin;
+  PluginFactory* factory;
+  OfxPlugin* plugin;
 };
 
 struct PluginRegistry {
@@ -23,19 +23,19 @@ struct PluginRegistry {
   // By uid text, ordered byte-wise.
   std::map<std::string, PluginEntry> entries;
   // Parallel to factories; a slot is empty (null) after its plug-in's unload. Owned.
-  std::vector<OfxPlugin *> records;
+  std::vector<OfxPlugin*> records;
 };
 
-extern PluginRegistry *pluginRegistry;
+extern PluginRegistry* pluginRegistry;
 extern bool registryBuilt;
 
 // The set-host function of every record: stores the host for the whole layer.
-void setHost(OfxHost *host);
+void setHost(OfxHost* host);
 // Builds the registry once.
 void initPluginRegistry();
 // A new record for the factory; `uid` receives the factory's uid text. The record is
 // null when memory is exhausted.
-PluginEntry makePluginRecord(PluginFactory &factory, std::string &uid);
+PluginEntry makePluginRecord(PluginFactory& factory, std::string& uid);
 // Deletes the records, the registry and the host description and closes the trace
 // log; runs when the module is unloaded from the process or the process exits.
 void destroyPluginRegistry();

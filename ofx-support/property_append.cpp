@@ -5,7 +5,7 @@
 namespace OFX {
 namespace Private {
 
-void appendString(const PropertySet &props, const char *property, const char *text) {
+void appendString(const PropertySet& props, const char* property, const char* text) {
   if (!text) {
     props.propGetDimension(property, true);
     return;

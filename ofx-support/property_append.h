@@ -9,7 +9,7 @@ namespace OFX {
 namespace Private {
 
 // A null text reads the dimension and writes nothing.
-void appendString(const PropertySet &props, const char *property, const char *text);
+void appendString(const PropertySet& props, const char* property, const char* text);
 
 }  // namespace Private
 }  // namespace OFX

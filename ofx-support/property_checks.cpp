@@ -8,7 +8,7 @@ void checkEffectInstanceProperties(PropertySet) {}
 void checkClipDescriptorProperties(PropertySet) {}
 void checkClipInstanceProperties(PropertySet) {}
 void checkImageProperties(PropertySet) {}
-void checkActionArguments(const std::string &, PropertySet, PropertySet) {}
+void checkActionArguments(const std::string&, PropertySet, PropertySet) {}
 void initPropertyChecks() {}
 
 }  // namespace Private

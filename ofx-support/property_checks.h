@@ -15,7 +15,7 @@ void checkEffectInstanceProperties(PropertySet props);
 void checkClipDescriptorProperties(PropertySet props);
 void checkClipInstanceProperties(PropertySet props);
 void checkImageProperties(PropertySet props);
-void checkActionArguments(const std::string &action, PropertySet inArgs, PropertySet outArgs);
+void checkActionArguments(const std::string& action, PropertySet inArgs, PropertySet outArgs);
 // Called by every load action.
 void initPropertyChecks();
 

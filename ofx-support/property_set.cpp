@@ -26,7 +26,7 @@ PropertySet::~PropertySet() = default;
 
 bool PropertySet::getThrowOnUnsupportedProperties() { return throwOnUnsupported; }
 
-void throwPropertyException(OfxStatus status, const std::string &propertyName) {
+void throwPropertyException(OfxStatus status, const std::string& propertyName) {
   switch (status) {
     case kOfxStatErrUnknown:
     case kOfxStatErrUnsupported:
@@ -41,8 +41,8 @@ void throwPropertyException(OfxStatus status, const std::string &propertyName) {
   }
 }
 
-void PropertySet::propSetPointer(const char *property, void *value, int index, bool throwOnFailure) const {
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+void PropertySet::propSetPointer(const char* property, void* value, int index, bool throwOnFailure) const {
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propSetPointer(handle_, property, index, value);
   });
   Log::error(status != kOfxStatOK, "Failed on setting pointer property %s[%d] to %p, host returned status %s;",
@@ -51,19 +51,18 @@ void PropertySet::propSetPointer(const char *property, void *value, int index, b
   if (traceLevel > 0) Log::print("Set pointer property %s[%d] to be %p.", property, index, value);
 }
 
-void PropertySet::propSetString(const char *property, const std::string &value, int index,
-                                bool throwOnFailure) const {
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+void PropertySet::propSetString(const char* property, const std::string& value, int index, bool throwOnFailure) const {
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propSetString(handle_, property, index, value.c_str());
   });
-  Log::error(status != kOfxStatOK, "Failed on setting string property %s[%d] to %s, host returned status %s;",
-             property, index, value.c_str(), mapStatusToString(status));
+  Log::error(status != kOfxStatOK, "Failed on setting string property %s[%d] to %s, host returned status %s;", property,
+             index, value.c_str(), mapStatusToString(status));
   if (throwOnFailure) throwPropertyException(status, property);
   if (traceLevel > 0) Log::print("Set string property %s[%d] to be %s.", property, index, value.c_str());
 }
 
-void PropertySet::propSetDouble(const char *property, double value, int index, bool throwOnFailure) const {
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+void PropertySet::propSetDouble(const char* property, double value, int index, bool throwOnFailure) const {
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propSetDouble(handle_, property, index, value);
   });
   Log::error(status != kOfxStatOK, "Failed on setting double property %s[%d] to %lf, host returned status %s;",
@@ -72,8 +71,8 @@ void PropertySet::propSetDouble(const char *property, double value, int index, b
   if (traceLevel > 0) Log::print("Set double property %s[%d] to be %lf.", property, index, value);
 }
 
-void PropertySet::propSetInt(const char *property, int value, int index, bool throwOnFailure) const {
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+void PropertySet::propSetInt(const char* property, int value, int index, bool throwOnFailure) const {
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propSetInt(handle_, property, index, value);
   });
   Log::error(status != kOfxStatOK, "Failed on setting int property %s[%d] to %d, host returned status %s (%d);",
@@ -82,9 +81,9 @@ void PropertySet::propSetInt(const char *property, int value, int index, bool th
   if (traceLevel > 0) Log::print("Set int property %s[%d] to be %d.", property, index, value);
 }
 
-void *PropertySet::propGetPointer(const char *property, int index, bool throwOnFailure) const {
-  void *value = nullptr;
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+void* PropertySet::propGetPointer(const char* property, int index, bool throwOnFailure) const {
+  void* value = nullptr;
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propGetPointer(handle_, property, index, &value);
   });
   Log::error(status != kOfxStatOK, "Failed on getting pointer property %s[%d], host returned status %s;", property,
@@ -94,9 +93,9 @@ void *PropertySet::propGetPointer(const char *property, int index, bool throwOnF
   return value;
 }
 
-std::string PropertySet::propGetString(const char *property, int index, bool throwOnFailure) const {
-  char *text = nullptr;
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+std::string PropertySet::propGetString(const char* property, int index, bool throwOnFailure) const {
+  char* text = nullptr;
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propGetString(handle_, property, index, &text);
   });
   // The host's text is copied at once; a host that answers without a text gives "".
@@ -108,9 +107,9 @@ std::string PropertySet::propGetString(const char *property, int index, bool thr
   return value;
 }
 
-double PropertySet::propGetDouble(const char *property, int index, bool throwOnFailure) const {
+double PropertySet::propGetDouble(const char* property, int index, bool throwOnFailure) const {
   double value = 0.0;
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propGetDouble(handle_, property, index, &value);
   });
   Log::error(status != kOfxStatOK, "Failed on getting double property %s[%d], host returned status %s;", property,
@@ -120,35 +119,35 @@ double PropertySet::propGetDouble(const char *property, int index, bool throwOnF
   return value;
 }
 
-int PropertySet::propGetInt(const char *property, int index, bool throwOnFailure) const {
+int PropertySet::propGetInt(const char* property, int index, bool throwOnFailure) const {
   int value = 0;
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propGetInt(handle_, property, index, &value);
   });
-  Log::error(status != kOfxStatOK, "Failed on getting int property %s[%d], host returned status %s;", property,
-             index, mapStatusToString(status));
+  Log::error(status != kOfxStatOK, "Failed on getting int property %s[%d], host returned status %s;", property, index,
+             mapStatusToString(status));
   if (throwOnFailure) throwPropertyException(status, property);
   if (traceLevel > 0) Log::print("Retrieved int property %s[%d], was given %d.", property, index, value);
   return value;
 }
 
-int PropertySet::propGetDimension(const char *property, bool throwOnFailure) const {
+int PropertySet::propGetDimension(const char* property, bool throwOnFailure) const {
   int count = 0;
-  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1 &suite) {
+  OfxStatus status = callHost(throwOnFailure, [&](const OfxPropertySuiteV1& suite) {
     return suite.propGetDimension(handle_, property, &count);
   });
-  Log::error(status != kOfxStatOK, "Failed on fetching dimension for property %s, host returned status %s.",
-             property, mapStatusToString(status));
+  Log::error(status != kOfxStatOK, "Failed on fetching dimension for property %s, host returned status %s.", property,
+             mapStatusToString(status));
   if (throwOnFailure) throwPropertyException(status, property);
   if (traceLevel > 0) Log::print("Fetched dimension of property %s, returned %d.", property, count);
   return count;
 }
 
-void PropertySet::propReset(const char *property) const {
+void PropertySet::propReset(const char* property) const {
   OfxStatus status =
-      callHost(true, [&](const OfxPropertySuiteV1 &suite) { return suite.propReset(handle_, property); });
-  Log::error(status != kOfxStatOK, "Failed on reseting property %s to its defaults, host returned status %s.",
-             property, mapStatusToString(status));
+      callHost(true, [&](const OfxPropertySuiteV1& suite) { return suite.propReset(handle_, property); });
+  Log::error(status != kOfxStatOK, "Failed on reseting property %s to its defaults, host returned status %s.", property,
+             mapStatusToString(status));
   throwPropertyException(status, property);
   if (traceLevel > 0) Log::print("Reset property %s.", property);
 }

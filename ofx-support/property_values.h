@@ -10,21 +10,21 @@
 namespace OFX {
 namespace Private {
 
-inline OfxPointD readPointD(const PropertySet &props, const char *property) {
+inline OfxPointD readPointD(const PropertySet& props, const char* property) {
   OfxPointD point;
   point.x = props.propGetDouble(property, 0, true);
   point.y = props.propGetDouble(property, 1, true);
   return point;
 }
 
-inline OfxRangeD readRangeD(const PropertySet &props, const char *property) {
+inline OfxRangeD readRangeD(const PropertySet& props, const char* property) {
   OfxRangeD range;
   range.min = props.propGetDouble(property, 0, true);
   range.max = props.propGetDouble(property, 1, true);
   return range;
 }
 
-inline OfxRectI readRectI(const PropertySet &props, const char *property) {
+inline OfxRectI readRectI(const PropertySet& props, const char* property) {
   OfxRectI rect;
   rect.x1 = props.propGetInt(property, 0, true);
   rect.y1 = props.propGetInt(property, 1, true);
@@ -33,7 +33,7 @@ inline OfxRectI readRectI(const PropertySet &props, const char *property) {
   return rect;
 }
 
-inline OfxRectD readRectD(const PropertySet &props, const char *property) {
+inline OfxRectD readRectD(const PropertySet& props, const char* property) {
   OfxRectD rect;
   rect.x1 = props.propGetDouble(property, 0, true);
   rect.y1 = props.propGetDouble(property, 1, true);
@@ -42,14 +42,14 @@ inline OfxRectD readRectD(const PropertySet &props, const char *property) {
   return rect;
 }
 
-inline void writeRectD(const PropertySet &props, const char *property, const OfxRectD &rect) {
+inline void writeRectD(const PropertySet& props, const char* property, const OfxRectD& rect) {
   props.propSetDouble(property, rect.x1, 0, true);
   props.propSetDouble(property, rect.y1, 1, true);
   props.propSetDouble(property, rect.x2, 2, true);
   props.propSetDouble(property, rect.y2, 3, true);
 }
 
-inline void writeRangeD(const PropertySet &props, const char *property, const OfxRangeD &range) {
+inline void writeRangeD(const PropertySet& props, const char* property, const OfxRangeD& range) {
   props.propSetDouble(property, range.min, 0, true);
   props.propSetDouble(property, range.max, 1, true);
 }

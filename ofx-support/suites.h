@@ -12,25 +12,25 @@
 namespace OFX {
 namespace Private {
 
-extern OfxHost *host;
+extern OfxHost* host;
 
-extern const OfxImageEffectSuiteV1 *imageEffectSuite;
-extern const OfxPropertySuiteV1 *propertySuite;
-extern const OfxParameterSuiteV1 *parameterSuite;
-extern const OfxMemorySuiteV1 *memorySuite;
-extern const OfxMultiThreadSuiteV1 *multiThreadSuite;
-extern const OfxMessageSuiteV1 *messageSuite;
-extern const OfxMessageSuiteV2 *messageSuiteV2;
-extern const OfxProgressSuiteV1 *progressSuite;
-extern const OfxZorvaProgressSuiteV2 *hostProgressSuite;
-extern const OfxTimeLineSuiteV1 *timeLineSuite;
-extern const OfxZorvaStereoscopicImageEffectSuiteV1 *stereoscopicSuite;
-extern const OfxZorvaKeyframeSuiteV1 *keyframeSuite;
-extern const OfxZorvaEffectSuiteV1 *hostEffectSuite;
-extern const OfxInteractSuiteV1 *interactSuite;
-extern const OfxHWndInteractSuiteV1 *hwndInteractSuite;
-extern const OfxHWndOverlayInteractSuiteV1 *hwndOverlayInteractSuite;
-extern const OfxOpenCLProgramSuiteV1 *openCLProgramSuite;
+extern const OfxImageEffectSuiteV1* imageEffectSuite;
+extern const OfxPropertySuiteV1* propertySuite;
+extern const OfxParameterSuiteV1* parameterSuite;
+extern const OfxMemorySuiteV1* memorySuite;
+extern const OfxMultiThreadSuiteV1* multiThreadSuite;
+extern const OfxMessageSuiteV1* messageSuite;
+extern const OfxMessageSuiteV2* messageSuiteV2;
+extern const OfxProgressSuiteV1* progressSuite;
+extern const OfxZorvaProgressSuiteV2* hostProgressSuite;
+extern const OfxTimeLineSuiteV1* timeLineSuite;
+extern const OfxZorvaStereoscopicImageEffectSuiteV1* stereoscopicSuite;
+extern const OfxZorvaKeyframeSuiteV1* keyframeSuite;
+extern const OfxZorvaEffectSuiteV1* hostEffectSuite;
+extern const OfxInteractSuiteV1* interactSuite;
+extern const OfxHWndInteractSuiteV1* hwndInteractSuite;
+extern const OfxHWndOverlayInteractSuiteV1* hwndOverlayInteractSuite;
+extern const OfxOpenCLProgramSuiteV1* openCLProgramSuite;
 
 // Loads minus unloads.
 extern int loadCount;
@@ -39,17 +39,17 @@ extern int loadCount;
 // sent after a failed load): an error line naming the suite, then
 // Exception::HostInadequate with the suite's name, which the main entry answers with
 // kOfxStatErrMissingHostFeature.
-[[noreturn]] void throwSuiteNotObtained(const char *suiteName);
+[[noreturn]] void throwSuiteNotObtained(const char* suiteName);
 
 // The suite itself, or throwSuiteNotObtained when the load did not obtain it.
 template <typename Suite>
-const Suite &requireSuite(const Suite *suite, const char *suiteName) {
+const Suite& requireSuite(const Suite* suite, const char* suiteName) {
   if (!suite) throwSuiteNotObtained(suiteName);
   return *suite;
 }
 
 // The image-effect suite of the load, through requireSuite.
-inline const OfxImageEffectSuiteV1 &effectSuite() { return requireSuite(imageEffectSuite, kOfxImageEffectSuite); }
+inline const OfxImageEffectSuiteV1& effectSuite() { return requireSuite(imageEffectSuite, kOfxImageEffectSuite); }
 
 }  // namespace Private
 }  // namespace OFX

@@ -9,7 +9,7 @@ typedef struct tagRECT {
   LONG right;
   LONG bottom;
 } RECT, *LPRECT;
-typedef const RECT *LPCRECT;
+typedef const RECT* LPCRECT;
 
 typedef struct tagPOINT {
   LONG x;

@@ -91,7 +91,7 @@ LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
   Guard guard(h);
   if (injectedFailure() || !fits(h, 0, bytes)) return nullptr;
   Block* b = static_cast<Block*>((flags & HEAP_ZERO_MEMORY) ? std::calloc(1, sizeof(Block) + bytes)
-                                                             : std::malloc(sizeof(Block) + bytes));
+                                                            : std::malloc(sizeof(Block) + bytes));
   if (!b) return nullptr;
   b->size = bytes;
   link(h, b);
@@ -116,7 +116,8 @@ LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes) {
   link(h, moved);
   moved->size = bytes;
   h->used = h->used - oldSize + bytes;
-  if ((flags & HEAP_ZERO_MEMORY) && bytes > oldSize) std::memset(reinterpret_cast<char*>(moved + 1) + oldSize, 0, bytes - oldSize);
+  if ((flags & HEAP_ZERO_MEMORY) && bytes > oldSize)
+    std::memset(reinterpret_cast<char*>(moved + 1) + oldSize, 0, bytes - oldSize);
   return moved + 1;
 }
 

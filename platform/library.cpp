@@ -83,7 +83,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   return reinterpret_cast<FARPROC>(dlsym(module, procName));
 }
 
-BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE *module) {
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
   if (!module) return FALSE;
   *module = nullptr;
   const DWORD known = GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT |
@@ -93,11 +93,11 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE *module) {
   if ((flags & ~known) || (pin && uncounted)) return FALSE;
   // RTLD_NOLOAD answers only a module already loaded; RTLD_NODELETE pins it.
   const int mode = RTLD_NOW | RTLD_NOLOAD | (pin ? RTLD_NODELETE : 0);
-  void *handle = nullptr;
+  void* handle = nullptr;
   if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) {
     Dl_info info;
-    link_map *map = nullptr;
-    if (!moduleName || !dladdr1(moduleName, &info, reinterpret_cast<void **>(&map), RTLD_DL_LINKMAP) || !map)
+    link_map* map = nullptr;
+    if (!moduleName || !dladdr1(moduleName, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
       return FALSE;
     // The program's own entry has an empty name; dlopen names it by a null name.
     handle = dlopen(map->l_name && *map->l_name ? map->l_name : nullptr, mode);

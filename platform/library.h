@@ -39,4 +39,4 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // GET_MODULE_HANDLE_EX_FLAG_PIN keeps the module loaded until the process ends, however
 // often it is freed. FALSE with a null handle for a module not loaded, an address in
 // no module, an unknown flag or PIN together with UNCHANGED_REFCOUNT.
-BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE *module);
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module);

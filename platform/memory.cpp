@@ -15,9 +15,9 @@ bool injectedFailure() { return platform::detail::failThisAllocation(t_allocatio
 // The bytes of a block past its requested size are kept zero: a zero-filling growth
 // clears from the old usable size on, and must not bring back bytes that a shrink cut
 // off or that the allocator handed out uncleared.
-void clearBeyond(void *p, SIZE_T requested) {
+void clearBeyond(void* p, SIZE_T requested) {
   size_t usable = malloc_usable_size(p);
-  if (usable > requested) std::memset(static_cast<char *>(p) + requested, 0, usable - requested);
+  if (usable > requested) std::memset(static_cast<char*>(p) + requested, 0, usable - requested);
 }
 }  // namespace
 
@@ -28,7 +28,7 @@ void failGlobalAllocAfter(long count) { t_allocationsBeforeFailure = count; }
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
   if (injectedFailure()) return nullptr;
   // calloc of 0 bytes still gives a unique block, as the Windows heap does.
-  void *p = (uFlags & GMEM_ZEROINIT) ? std::calloc(1, dwBytes ? dwBytes : 1) : std::malloc(dwBytes ? dwBytes : 1);
+  void* p = (uFlags & GMEM_ZEROINIT) ? std::calloc(1, dwBytes ? dwBytes : 1) : std::malloc(dwBytes ? dwBytes : 1);
   if (p) clearBeyond(p, (uFlags & GMEM_ZEROINIT) ? 0 : dwBytes);
   return p;
 }
@@ -38,7 +38,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   if (uFlags & GMEM_MODIFY) return hMem;  // attribute change only; every block is fixed
   if (injectedFailure()) return nullptr;
   size_t oldSize = malloc_usable_size(hMem);
-  void *p = std::realloc(hMem, dwBytes ? dwBytes : 1);
+  void* p = std::realloc(hMem, dwBytes ? dwBytes : 1);
   if (!p) return nullptr;
   clearBeyond(p, (uFlags & GMEM_ZEROINIT) && dwBytes > oldSize ? oldSize : dwBytes);
   return p;
@@ -48,7 +48,7 @@ LPVOID GlobalLock(HGLOBAL hMem) { return hMem; }
 
 BOOL GlobalUnlock(HGLOBAL hMem) { return FALSE; }  // a fixed block is never locked
 
-HGLOBAL GlobalHandle(LPCVOID pMem) { return const_cast<void *>(pMem); }
+HGLOBAL GlobalHandle(LPCVOID pMem) { return const_cast<void*>(pMem); }
 
 HGLOBAL GlobalFree(HGLOBAL hMem) {
   std::free(hMem);

@@ -41,11 +41,20 @@ const WCHAR* readInsert(const WCHAR* p, int* number, Insert* insert) {
 
 Kind kindOf(const platform::WideConversion& c) {
   switch (c.conversion) {
-    case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
+    case u'd':
+    case u'i':
+    case u'u':
+    case u'x':
+    case u'X':
+    case u'o':
       return c.is64() ? Kind::Integer64 : Kind::Integer32;
     case u'c':
       return Kind::Integer32;
-    case u'e': case u'E': case u'f': case u'g': case u'G':
+    case u'e':
+    case u'E':
+    case u'f':
+    case u'g':
+    case u'G':
       return Kind::Double;
     case u's':
       return Kind::Pointer;
@@ -118,15 +127,25 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD, DWORD, LPWSTR buffer, D
     for (int i = 1; i <= highest; ++i) {
       if (array) {
         DWORD_PTR slot = reinterpret_cast<const DWORD_PTR*>(arguments)[i - 1];
-        if (kinds[i] == Kind::Double) std::memcpy(&values[i].real, &slot, sizeof(double));
-        else values[i].integer = slot;
+        if (kinds[i] == Kind::Double)
+          std::memcpy(&values[i].real, &slot, sizeof(double));
+        else
+          values[i].integer = slot;
         continue;
       }
       switch (kinds[i]) {
-        case Kind::Double: values[i].real = va_arg(*arguments, double); break;
-        case Kind::Integer64: values[i].integer = (ULONGLONG)va_arg(*arguments, long long); break;
-        case Kind::Integer32: values[i].integer = (DWORD)va_arg(*arguments, int); break;
-        default: values[i].pointer = va_arg(*arguments, const void*); break;  // unreferenced numbers too
+        case Kind::Double:
+          values[i].real = va_arg(*arguments, double);
+          break;
+        case Kind::Integer64:
+          values[i].integer = (ULONGLONG)va_arg(*arguments, long long);
+          break;
+        case Kind::Integer32:
+          values[i].integer = (DWORD)va_arg(*arguments, int);
+          break;
+        default:
+          values[i].pointer = va_arg(*arguments, const void*);
+          break;  // unreferenced numbers too
       }
     }
   }
@@ -159,8 +178,10 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD, DWORD, LPWSTR buffer, D
           size_t n = c.conversion == u's'
                          ? platform::formatWideText(c, values[number].pointer, w.out + w.length, room)
                          : platform::formatWideCharacter(c, (unsigned)values[number].integer, w.out + w.length, room);
-          if (n >= room) w.overflow = true;
-          else w.length += n;
+          if (n >= room)
+            w.overflow = true;
+          else
+            w.length += n;
         } else {
           long n = kindOf(c) == Kind::Double
                        ? platform::formatWideDouble(c, values[number].real, text, 512)
@@ -173,10 +194,14 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD, DWORD, LPWSTR buffer, D
       p = after - 1;
       continue;
     }
-    if (next == u'n') w.put(u"\r\n", 2);
-    else if (next == u'r') w.put(u'\r');
-    else if (next == u't') w.put(u'\t');
-    else w.put(next);
+    if (next == u'n')
+      w.put(u"\r\n", 2);
+    else if (next == u'r')
+      w.put(u'\r');
+    else if (next == u't')
+      w.put(u'\t');
+    else
+      w.put(next);
     ++p;
   }
   if (w.overflow) return fail(buffer, size, ERROR_INSUFFICIENT_BUFFER);

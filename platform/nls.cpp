@@ -9,7 +9,7 @@
 namespace {
 struct LocaleItem {
   LCTYPE type;
-  const char16_t *text;
+  const char16_t* text;
 };
 
 struct LocaleEntry {
@@ -56,34 +56,34 @@ const LocaleEntry kLocales[] = {
 
 std::atomic<LCID> g_defaultLocale{0x0409};
 
-const LocaleEntry *findLocale(LCID lcid) {
+const LocaleEntry* findLocale(LCID lcid) {
   if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == LOCALE_NEUTRAL)
     lcid = g_defaultLocale.load();
-  for (const LocaleEntry &e : kLocales)
+  for (const LocaleEntry& e : kLocales)
     if (e.lcid == lcid) return &e;
   return nullptr;
 }
 
-const char16_t *findItem(const LocaleEntry *e, LCTYPE type) {
-  for (const LocaleItem &i : e->items)
+const char16_t* findItem(const LocaleEntry* e, LCTYPE type) {
+  for (const LocaleItem& i : e->items)
     if (i.type == type) return i.text;
   return nullptr;
 }
 
-size_t length16(const char16_t *s) {
+size_t length16(const char16_t* s) {
   size_t n = 0;
   while (s[n]) ++n;
   return n;
 }
 
-int itemNumber(const LocaleEntry *e, LCTYPE type) {
+int itemNumber(const LocaleEntry* e, LCTYPE type) {
   int v = 0;
-  for (const char16_t *p = findItem(e, type); p && *p >= u'0' && *p <= u'9'; ++p) v = v * 10 + (*p - u'0');
+  for (const char16_t* p = findItem(e, type); p && *p >= u'0' && *p <= u'9'; ++p) v = v * 10 + (*p - u'0');
   return v;
 }
 
 // "3;0" -> 3, "3;2;0" -> 32, "0;0" or "" -> 0: the NUMBERFMTW form of a grouping item.
-UINT groupingNumber(const char16_t *g) {
+UINT groupingNumber(const char16_t* g) {
   UINT first = 0, second = 0;
   int field = 0;
   for (; g && *g; ++g) {
@@ -92,8 +92,10 @@ UINT groupingNumber(const char16_t *g) {
       continue;
     }
     if (*g < u'0' || *g > u'9') break;
-    if (field == 0) first = first * 10 + (*g - u'0');
-    else if (field == 1) second = second * 10 + (*g - u'0');
+    if (field == 0)
+      first = first * 10 + (*g - u'0');
+    else if (field == 1)
+      second = second * 10 + (*g - u'0');
   }
   return (second && second != first) ? first * 10 + second : first;
 }
@@ -105,7 +107,7 @@ int fail(DWORD code) {
 
 // Writes text and its terminator into out of cch characters, or answers the size needed
 // when cch is 0.
-int deliver(const char16_t *text, size_t length, LPWSTR out, int cch) {
+int deliver(const char16_t* text, size_t length, LPWSTR out, int cch) {
   int needed = (int)length + 1;
   if (cch == 0) return needed;
   if (cch < needed) return fail(ERROR_INSUFFICIENT_BUFFER);
@@ -117,7 +119,7 @@ int deliver(const char16_t *text, size_t length, LPWSTR out, int cch) {
 
 namespace platform {
 BOOL setDefaultLocale(LCID locale) {
-  for (const LocaleEntry &e : kLocales)
+  for (const LocaleEntry& e : kLocales)
     if (e.lcid == locale) {
       g_defaultLocale.store(locale);
       return TRUE;
@@ -133,9 +135,9 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData) {
   if (cchData < 0 || (cchData > 0 && !data)) return fail(ERROR_INVALID_PARAMETER);
   LCTYPE item = type & ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP);
   if (item & 0xFFFF0000u) return fail(ERROR_INVALID_FLAGS);
-  const LocaleEntry *e = findLocale(locale);
+  const LocaleEntry* e = findLocale(locale);
   if (!e) return fail(ERROR_INVALID_PARAMETER);
-  const char16_t *text = findItem(e, item);
+  const char16_t* text = findItem(e, item);
   if (!text) return fail(ERROR_INVALID_FLAGS);
   return deliver(text, length16(text), data, cchData);
 }
@@ -144,12 +146,12 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData) {
 constexpr size_t kMaxDigits = 1024;
 constexpr size_t kMaxOutput = 4 * kMaxDigits;
 
-int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW *format, LPWSTR numberStr,
+int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* format, LPWSTR numberStr,
                      int cchNumber) {
   if (!value || cchNumber < 0 || (cchNumber > 0 && !numberStr)) return fail(ERROR_INVALID_PARAMETER);
   if (flags & ~LOCALE_NOUSEROVERRIDE) return fail(ERROR_INVALID_FLAGS);
   if (format && flags) return fail(ERROR_INVALID_FLAGS);
-  const LocaleEntry *e = findLocale(locale);
+  const LocaleEntry* e = findLocale(locale);
   if (!e) return fail(ERROR_INVALID_PARAMETER);
 
   UINT digits, leadingZero, grouping, negativeOrder;
@@ -178,7 +180,7 @@ int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW *
   // The value: an optional leading '-', digits, at most one '.', nothing else.
   char whole[kMaxDigits + 1], fraction[kMaxDigits + 1];
   size_t wholeLen = 0, fractionLen = 0;
-  const char16_t *p = value;
+  const char16_t* p = value;
   bool negative = false, point = false, anyDigit = false;
   if (*p == u'-') negative = true, ++p;
   for (; *p; ++p) {
@@ -233,17 +235,20 @@ int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW *
   // Built from the back: fraction, decimal separator, grouped whole digits, then the sign.
   char16_t out[kMaxOutput];
   size_t at = kMaxOutput;
-  auto put = [&](const char16_t *text, size_t n) {
+  auto put = [&](const char16_t* text, size_t n) {
     at -= n;
     std::memcpy(out + at, text, n * sizeof(char16_t));
   };
   auto putChar = [&](char16_t c) { out[--at] = c; };
-  const char16_t *sign = findItem(e, LOCALE_SNEGATIVESIGN);
+  const char16_t* sign = findItem(e, LOCALE_SNEGATIVESIGN);
   size_t signLen = length16(sign);
   if (negative) {
-    if (negativeOrder == 0) putChar(u')');
-    else if (negativeOrder == 3) put(sign, signLen);
-    else if (negativeOrder == 4) put(sign, signLen), putChar(u' ');
+    if (negativeOrder == 0)
+      putChar(u')');
+    else if (negativeOrder == 3)
+      put(sign, signLen);
+    else if (negativeOrder == 4)
+      put(sign, signLen), putChar(u' ');
   }
   for (size_t i = fractionLen; i > 0; --i) putChar((char16_t)fraction[i - 1]);
   if (digits) put(decimalSep, decimalLen);
@@ -263,9 +268,12 @@ int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW *
     }
   }
   if (negative) {
-    if (negativeOrder == 0) putChar(u'(');
-    else if (negativeOrder == 1) put(sign, signLen);
-    else if (negativeOrder == 2) putChar(u' '), put(sign, signLen);
+    if (negativeOrder == 0)
+      putChar(u'(');
+    else if (negativeOrder == 1)
+      put(sign, signLen);
+    else if (negativeOrder == 2)
+      putChar(u' '), put(sign, signLen);
   }
   return deliver(out + at, kMaxOutput - at, numberStr, cchNumber);
 }

@@ -50,9 +50,9 @@ LCID GetSystemDefaultLCID();
 int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData);
 
 typedef struct _numberfmtW {
-  UINT NumDigits;      // fraction digits
-  UINT LeadingZero;    // 1: "0.5", 0: ".5"
-  UINT Grouping;       // digits per group: 0..9, or 32 for groups of 3 then 2
+  UINT NumDigits;    // fraction digits
+  UINT LeadingZero;  // 1: "0.5", 0: ".5"
+  UINT Grouping;     // digits per group: 0..9, or 32 for groups of 3 then 2
   LPWSTR lpDecimalSep;
   LPWSTR lpThousandSep;
   UINT NegativeOrder;  // 0 "(1.1)", 1 "-1.1", 2 "- 1.1", 3 "1.1-", 4 "1.1 -"

@@ -78,7 +78,7 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info) {
   info->dwBuildNumber = (v.major == 6 && v.minor == 2) ? 9200 : 0;
   info->dwPlatformId = v.platformId;
   if (size == sizeof(OSVERSIONINFOEXW)) {
-    auto *ex = reinterpret_cast<LPOSVERSIONINFOEXW>(info);
+    auto* ex = reinterpret_cast<LPOSVERSIONINFOEXW>(info);
     ex->wServicePackMajor = v.servicePackMajor;
     ex->wProductType = 1;  // workstation
   }

@@ -42,20 +42,24 @@ typedef LONG_PTR LRESULT;
 typedef char16_t WCHAR;
 typedef WCHAR *LPWSTR, *PWSTR;
 typedef const WCHAR *LPCWSTR, *PCWSTR;
-typedef CHAR *LPSTR;
-typedef const CHAR *LPCSTR;
+typedef CHAR* LPSTR;
+typedef const CHAR* LPCSTR;
 typedef void *LPVOID, *PVOID;
-typedef const void *LPCVOID;
+typedef const void* LPCVOID;
 typedef BYTE *LPBYTE, *PBYTE;
-typedef DWORD *LPDWORD;
-typedef LONG *LPLONG;
-typedef BOOL *LPBOOL;
+typedef DWORD* LPDWORD;
+typedef LONG* LPLONG;
+typedef BOOL* LPBOOL;
 
-typedef void *HANDLE;
+typedef void* HANDLE;
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
 // Distinct opaque handle types, so that overloads and mistakes are caught by the compiler.
-#define QV_DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__ *name
+#define QV_DECLARE_HANDLE(name) \
+  struct name##__ {             \
+    int unused;                 \
+  };                            \
+  typedef struct name##__* name
 QV_DECLARE_HANDLE(HWND);
 QV_DECLARE_HANDLE(HINSTANCE);
 QV_DECLARE_HANDLE(HKEY);
@@ -72,11 +76,11 @@ typedef HINSTANCE HMODULE;
 
 typedef LONG HRESULT;
 
-#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
-#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
+#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a)&0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b)&0xff))) << 8))
+#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a)&0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b)&0xffff))) << 16))
+#define LOWORD(l) ((WORD)((DWORD_PTR)(l)&0xffff))
 #define HIWORD(l) ((WORD)((DWORD_PTR)(l) >> 16))
-#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
+#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w)&0xff))
 #define HIBYTE(w) ((BYTE)((DWORD_PTR)(w) >> 8))
 
 #define MAKEFOURCC(ch0, ch1, ch2, ch3) \

@@ -77,12 +77,18 @@ WideConversion parseWideConversion(const WCHAR* text, size_t length) {
   const WCHAR* p = text;
   const WCHAR* end = text + length - 1;
   for (; p < end; ++p) {
-    if (*p == u'-') c.minus = true;
-    else if (*p == u'+') c.plus = true;
-    else if (*p == u' ') c.space = true;
-    else if (*p == u'#') c.hash = true;
-    else if (*p == u'0') c.zero = true;
-    else break;
+    if (*p == u'-')
+      c.minus = true;
+    else if (*p == u'+')
+      c.plus = true;
+    else if (*p == u' ')
+      c.space = true;
+    else if (*p == u'#')
+      c.hash = true;
+    else if (*p == u'0')
+      c.zero = true;
+    else
+      break;
   }
   if (p < end && isDigit(*p)) c.width = readCount(p, end);
   if (p < end && *p == u'.') {
@@ -90,13 +96,19 @@ WideConversion parseWideConversion(const WCHAR* text, size_t length) {
     c.precision = readCount(p, end);
   }
   if (p < end) {
-    if (*p == u'h') c.size = ConversionSize::Short, ++p;
-    else if (*p == u'l' && p + 1 < end && p[1] == u'l') c.size = ConversionSize::LongLong, p += 2;
-    else if (*p == u'l') c.size = ConversionSize::Long, ++p;
+    if (*p == u'h')
+      c.size = ConversionSize::Short, ++p;
+    else if (*p == u'l' && p + 1 < end && p[1] == u'l')
+      c.size = ConversionSize::LongLong, p += 2;
+    else if (*p == u'l')
+      c.size = ConversionSize::Long, ++p;
     else if (*p == u'I') {
-      if (end - p >= 3 && p[1] == u'6' && p[2] == u'4') c.size = ConversionSize::I64, p += 3;
-      else if (end - p >= 3 && p[1] == u'3' && p[2] == u'2') c.size = ConversionSize::I32, p += 3;
-      else c.size = ConversionSize::IPtr, ++p;
+      if (end - p >= 3 && p[1] == u'6' && p[2] == u'4')
+        c.size = ConversionSize::I64, p += 3;
+      else if (end - p >= 3 && p[1] == u'3' && p[2] == u'2')
+        c.size = ConversionSize::I32, p += 3;
+      else
+        c.size = ConversionSize::IPtr, ++p;
     }
   }
   c.valid = p == end;

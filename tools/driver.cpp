@@ -18,7 +18,7 @@ constexpr char kCouldNotAutoCorrect[] = "CouldNotAutoCorrect";
 
 }  // namespace
 
-std::shared_ptr<ofxtest::PixelBuffer> viewBuffer(const PngImage &png, bool floats) {
+std::shared_ptr<ofxtest::PixelBuffer> viewBuffer(const PngImage& png, bool floats) {
   ofxtest::ImageFormat format;
   format.type = floats ? ofxtest::ChannelType::Float : ofxtest::ChannelType::Byte;
   format.order = ofxtest::ChannelOrder::RGBA;
@@ -28,8 +28,8 @@ std::shared_ptr<ofxtest::PixelBuffer> viewBuffer(const PngImage &png, bool float
   for (int row = 0; row < png.height; ++row) {
     const int y = png.height - 1 - row;  // the file's top row is the image's highest row
     for (int x = 0; x < png.width; ++x) {
-      const std::uint16_t *in = png.pixel(x, row);
-      unsigned char *out = buffer->pixel(x, y);
+      const std::uint16_t* in = png.pixel(x, row);
+      unsigned char* out = buffer->pixel(x, y);
       if (floats) {
         float rgba[4];
         for (int c = 0; c < 4; ++c) rgba[c] = float(in[c]) / float(maximum);
@@ -46,19 +46,19 @@ namespace {
 
 // A rendered view as a PNG picture: 8-bit images as 8-bit samples, float ones clamped
 // to 0..1 as 16-bit samples.
-PngImage pngOf(ofxtest::PixelBuffer &buffer) {
+PngImage pngOf(ofxtest::PixelBuffer& buffer) {
   PngImage png;
   png.width = buffer.width();
   png.height = buffer.height();
   const bool floats = buffer.format().type == ofxtest::ChannelType::Float;
   png.bitDepth = floats ? 16 : 8;
   png.rgba.resize(png.sampleCount());
-  const OfxRectI &b = buffer.format().bounds;
+  const OfxRectI& b = buffer.format().bounds;
   for (int row = 0; row < png.height; ++row) {
     const int y = b.y2 - 1 - row;
     for (int x = 0; x < png.width; ++x) {
-      const unsigned char *in = buffer.pixel(b.x1 + x, y);
-      std::uint16_t *out = png.pixel(x, row);
+      const unsigned char* in = buffer.pixel(b.x1 + x, y);
+      std::uint16_t* out = png.pixel(x, row);
       if (floats) {
         float rgba[4];
         std::memcpy(rgba, in, sizeof rgba);
@@ -74,13 +74,19 @@ PngImage pngOf(ofxtest::PixelBuffer &buffer) {
   return png;
 }
 
-bool applySettings(StereoHost &host, const std::vector<ParamSetting> &settings, std::string &error) {
-  for (const ParamSetting &s : settings) {
+bool applySettings(StereoHost& host, const std::vector<ParamSetting>& settings, std::string& error) {
+  for (const ParamSetting& s : settings) {
     bool ok = false;
     switch (s.kind) {
-      case ParamKind::Double: ok = host.setDouble(s.name, s.number, error); break;
-      case ParamKind::Choice: ok = host.setChoice(s.name, s.option, error); break;
-      case ParamKind::Boolean: ok = host.setBoolean(s.name, s.flag, error); break;
+      case ParamKind::Double:
+        ok = host.setDouble(s.name, s.number, error);
+        break;
+      case ParamKind::Choice:
+        ok = host.setChoice(s.name, s.option, error);
+        break;
+      case ParamKind::Boolean:
+        ok = host.setBoolean(s.name, s.flag, error);
+        break;
     }
     if (!ok) return false;
   }
@@ -93,8 +99,8 @@ std::string valueText(double value) {
   return text;
 }
 
-int renderViews(StereoHost &host, const DriverOptions &options, std::ostream &out, std::ostream &err,
-                const ofxtest::ImageFormat &format) {
+int renderViews(StereoHost& host, const DriverOptions& options, std::ostream& out, std::ostream& err,
+                const ofxtest::ImageFormat& format) {
   std::error_code ec;
   const std::filesystem::path folder(options.outputDir);
   std::filesystem::create_directories(folder, ec);
@@ -102,7 +108,7 @@ int renderViews(StereoHost &host, const DriverOptions &options, std::ostream &ou
     err << "cannot create the folder " << options.outputDir << ": " << ec.message() << "\n";
     return kExitFailed;
   }
-  static const char *const eyes[] = {"left", "right"};
+  static const char* const eyes[] = {"left", "right"};
   std::string written[2];
   for (int view = 0; view < 2; ++view) {
     ofxtest::PixelBuffer output(format);
@@ -124,8 +130,8 @@ int renderViews(StereoHost &host, const DriverOptions &options, std::ostream &ou
 
 }  // namespace
 
-int autoAlign(StereoHost &host, const std::string &left, const std::string &right, std::ostream &out,
-              std::ostream &err) {
+int autoAlign(StereoHost& host, const std::string& left, const std::string& right, std::ostream& out,
+              std::ostream& err) {
   const std::size_t eventsBefore = host.progress().events().size();
   const std::size_t messagesBefore = host.messages().messages().size();
   std::string error;
@@ -135,7 +141,7 @@ int autoAlign(StereoHost &host, const std::string &left, const std::string &righ
   }
   const std::vector<ofxtest::ProgressSuite::Event> events = host.progress().events();
   const bool started = std::any_of(events.begin() + std::ptrdiff_t(eventsBefore), events.end(),
-                                   [](const ofxtest::ProgressSuite::Event &e) { return e.function == "start"; });
+                                   [](const ofxtest::ProgressSuite::Event& e) { return e.function == "start"; });
   const std::vector<ofxtest::MessageSuite::Message> messages = host.messages().messages();
   for (std::size_t i = messagesBefore; i < messages.size(); ++i)
     if (messages[i].id == kCouldNotAutoCorrect) {
@@ -149,25 +155,25 @@ int autoAlign(StereoHost &host, const std::string &left, const std::string &righ
   }
 
   struct Found {
-    const char *option;
-    const char *name;
+    const char* option;
+    const char* name;
     double value;
   } found[] = {{"--vertical", kParamVertical, 0.0},
                {"--zoom", kParamZoom, 0.0},
                {"--keystone", kParamKeystone, 0.0},
                {"--rotation", kParamRotation, 0.0}};
-  for (Found &f : found) {
+  for (Found& f : found) {
     if (!host.getDouble(f.name, f.value, error)) {
       err << "cannot read the values Auto Align found: " << error << "\n";
       return kExitFailed;
     }
   }
   out << "Auto Align on " << left << " and " << right << " found:\n";
-  for (const Found &f : found) out << "  " << f.option << " " << valueText(f.value) << "\n";
+  for (const Found& f : found) out << "  " << f.option << " " << valueText(f.value) << "\n";
   return kExitOK;
 }
 
-int runDriver(const DriverOptions &options, std::ostream &out, std::ostream &err) {
+int runDriver(const DriverOptions& options, std::ostream& out, std::ostream& err) {
   PngImage left, right;
   std::string error;
   if (!readPng(options.left, left, error) || !readPng(options.right, right, error)) {
@@ -206,8 +212,7 @@ int runDriver(const DriverOptions &options, std::ostream &out, std::ostream &err
   return renderViews(host, options, out, err, format);
 }
 
-int driverMain(const std::string &program, const std::vector<std::string> &args, std::ostream &out,
-               std::ostream &err) {
+int driverMain(const std::string& program, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   DriverOptions options;
   std::string error;
   if (!parseDriverOptions(args, options, error)) {

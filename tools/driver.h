@@ -22,20 +22,19 @@ constexpr int kExitUsage = 2;
 
 // A PNG picture as the host's image of a view: RGBA, 8-bit (16-bit files rounded to 8
 // bits) or float (samples divided by the depth's largest value), rows bottom first.
-std::shared_ptr<ofxtest::PixelBuffer> viewBuffer(const PngImage &png, bool floats);
+std::shared_ptr<ofxtest::PixelBuffer> viewBuffer(const PngImage& png, bool floats);
 
 // Presses Auto Align on the pair the host holds and prints the values the effect wrote
 // into its parameters, as options ("  --vertical -0.020000"), after a line naming the
 // two files. A run that ends with the effect's message "CouldNotAutoCorrect", or a
 // press that starts no analysis, is a failure.
-int autoAlign(StereoHost &host, const std::string &left, const std::string &right, std::ostream &out,
-              std::ostream &err);
+int autoAlign(StereoHost& host, const std::string& left, const std::string& right, std::ostream& out,
+              std::ostream& err);
 
 // Runs the driver with parsed options: results go to `out`, failures to `err`.
-int runDriver(const DriverOptions &options, std::ostream &out, std::ostream &err);
+int runDriver(const DriverOptions& options, std::ostream& out, std::ostream& err);
 
 // Parses the arguments that follow the program name, then runs the driver.
-int driverMain(const std::string &program, const std::vector<std::string> &args, std::ostream &out,
-               std::ostream &err);
+int driverMain(const std::string& program, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace s3d

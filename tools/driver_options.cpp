@@ -9,10 +9,10 @@
 namespace s3d {
 namespace {
 
-bool parseNumber(const std::string &text, double &value) {
+bool parseNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
-  const char *begin = text.c_str();
-  char *end = nullptr;
+  const char* begin = text.c_str();
+  char* end = nullptr;
   errno = 0;
   const double parsed = std::strtod(begin, &end);
   if (end != begin + text.size() || errno == ERANGE || !std::isfinite(parsed)) return false;
@@ -20,8 +20,8 @@ bool parseNumber(const std::string &text, double &value) {
   return true;
 }
 
-bool parseChoice(const std::string &text, int &option) {
-  static const char *const names[] = {"none", "left", "right", "both"};
+bool parseChoice(const std::string& text, int& option) {
+  static const char* const names[] = {"none", "left", "right", "both"};
   for (int i = 0; i < 4; ++i)
     if (text == names[i]) {
       option = i;
@@ -37,7 +37,7 @@ bool parseChoice(const std::string &text, int &option) {
   return true;
 }
 
-bool parseFlag(const std::string &text, bool &flag) {
+bool parseFlag(const std::string& text, bool& flag) {
   if (text == "on" || text == "true" || text == "yes" || text == "1") {
     flag = true;
     return true;
@@ -49,15 +49,15 @@ bool parseFlag(const std::string &text, bool &flag) {
   return false;
 }
 
-const ParamOption *findParamOption(const std::string &option) {
-  for (const ParamOption &p : paramOptions())
+const ParamOption* findParamOption(const std::string& option) {
+  for (const ParamOption& p : paramOptions())
     if (option == p.option) return &p;
   return nullptr;
 }
 
 }  // namespace
 
-const std::vector<ParamOption> &paramOptions() {
+const std::vector<ParamOption>& paramOptions() {
   static const std::vector<ParamOption> options = {
       {"--horizontal", kParamHorizontal, ParamKind::Double},
       {"--vertical", kParamVertical, ParamKind::Double},
@@ -74,12 +74,12 @@ const std::vector<ParamOption> &paramOptions() {
   return options;
 }
 
-bool parseDriverOptions(const std::vector<std::string> &args, DriverOptions &options, std::string &error) {
+bool parseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
   DriverOptions result;
   std::vector<std::string> files;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string &arg = args[i];
+    const std::string& arg = args[i];
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
       files.push_back(arg);
       continue;
@@ -116,7 +116,7 @@ bool parseDriverOptions(const std::vector<std::string> &args, DriverOptions &opt
         result.mode = DriverMode::AutoAlign;
       continue;
     }
-    const ParamOption *param = findParamOption(name);
+    const ParamOption* param = findParamOption(name);
     if (!param && name != "--depth" && name != "-o" && name != "--output-dir" && name != "--bundle") {
       error = "unknown option " + name;
       return false;
@@ -153,7 +153,7 @@ bool parseDriverOptions(const std::vector<std::string> &args, DriverOptions &opt
       setting.name = param->name;
       setting.kind = param->kind;
       bool parsed = false;
-      const char *expected = "";
+      const char* expected = "";
       switch (param->kind) {
         case ParamKind::Double:
           parsed = parseNumber(value, setting.number);
@@ -194,8 +194,9 @@ bool parseDriverOptions(const std::vector<std::string> &args, DriverOptions &opt
   return true;
 }
 
-std::string driverUsage(const std::string &program, const std::string &defaultBundle) {
-  return "Usage: " + program + " [options] LEFT.png RIGHT.png\n"
+std::string driverUsage(const std::string& program, const std::string& defaultBundle) {
+  return "Usage: " + program +
+         " [options] LEFT.png RIGHT.png\n"
          "\n"
          "Loads the stereoscopic 3D adjust effect through the OpenFX API, as a host does,\n"
          "and renders both eye views of the stereo pair LEFT.png / RIGHT.png with the\n"
@@ -226,7 +227,9 @@ std::string driverUsage(const std::string &program, const std::string &defaultBu
          "                             given are taken into account)\n"
          "\n"
          "  --bundle PATH              the effect's .ofx.bundle folder or .ofx file\n"
-         "                             (default: " + defaultBundle + ")\n"
+         "                             (default: " +
+         defaultBundle +
+         ")\n"
          "  -h, --help                 this text\n";
 }
 

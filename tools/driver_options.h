@@ -11,13 +11,13 @@ enum class ParamKind { Double, Choice, Boolean };
 
 // An option that sets one of the effect's parameters.
 struct ParamOption {
-  const char *option;  // "--vertical"
-  const char *name;    // the effect's parameter name
+  const char* option;  // "--vertical"
+  const char* name;    // the effect's parameter name
   ParamKind kind;
 };
 
 // Every parameter option, in the order of the effect's controls.
-const std::vector<ParamOption> &paramOptions();
+const std::vector<ParamOption>& paramOptions();
 
 // One parameter value given on the command line.
 struct ParamSetting {
@@ -32,21 +32,21 @@ enum class DriverMode { Render, AutoAlign, Help };
 
 struct DriverOptions {
   DriverMode mode = DriverMode::Render;
-  std::string left;              // PNG file of the left view
-  std::string right;             // PNG file of the right view
+  std::string left;               // PNG file of the left view
+  std::string right;              // PNG file of the right view
   std::string outputDir = "out";  // the rendered views go to <dir>/left.png and <dir>/right.png
   bool outputDirGiven = false;
-  std::string bundle;            // empty: the effect's bundle in this build tree
-  bool floatDepth = false;       // float RGBA pixels instead of 8-bit ones
-  bool openCL = false;           // render through the host's OpenCL queue
+  std::string bundle;                  // empty: the effect's bundle in this build tree
+  bool floatDepth = false;             // float RGBA pixels instead of 8-bit ones
+  bool openCL = false;                 // render through the host's OpenCL queue
   std::vector<ParamSetting> settings;  // in command-line order
 };
 
 // Parses the arguments that follow the program name. False with the reason in `error`.
 // Options take their value as the next argument or after '='; "--" ends the options.
-bool parseDriverOptions(const std::vector<std::string> &args, DriverOptions &options, std::string &error);
+bool parseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error);
 
 // The help text.
-std::string driverUsage(const std::string &program, const std::string &defaultBundle);
+std::string driverUsage(const std::string& program, const std::string& defaultBundle);
 
 }  // namespace s3d

@@ -4,7 +4,7 @@
 
 #include "tools/driver.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   return s3d::driverMain("s3d-adjust", args, std::cout, std::cerr);
 }

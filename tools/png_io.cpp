@@ -25,7 +25,7 @@ struct Codec {
 };
 
 void onError(png_structp png, png_const_charp message) {
-  if (auto *codec = static_cast<Codec *>(png_get_error_ptr(png)))
+  if (auto* codec = static_cast<Codec*>(png_get_error_ptr(png)))
     std::snprintf(codec->message, sizeof codec->message, "%s", message ? message : "unknown error");
   png_longjmp(png, 1);
 }
@@ -36,7 +36,7 @@ void onWarning(png_structp, png_const_charp) {}
 // allocator answers null instead of throwing, so the capacity is checked before any
 // element is written.
 template <class T>
-bool allocate(std::vector<T> &v, std::size_t n) {
+bool allocate(std::vector<T>& v, std::size_t n) {
   v.clear();
   v.reserve(n);
   if (n && !v.data()) return false;
@@ -53,7 +53,7 @@ struct ReadState {
   int bitDepth = 8;
 };
 
-bool decode(std::FILE *file, ReadState &s) {
+bool decode(std::FILE* file, ReadState& s) {
   if (setjmp(png_jmpbuf(s.codec.png))) return false;
   png_structp png = s.codec.png;
   png_infop info = s.codec.info;
@@ -95,7 +95,7 @@ struct WriteState {
   std::vector<png_bytep> rows;
 };
 
-bool encode(std::FILE *file, const PngImage &image, WriteState &s) {
+bool encode(std::FILE* file, const PngImage& image, WriteState& s) {
   if (setjmp(png_jmpbuf(s.codec.png))) return false;
   png_structp png = s.codec.png;
   png_init_io(png, file);
@@ -108,20 +108,20 @@ bool encode(std::FILE *file, const PngImage &image, WriteState &s) {
 }
 
 // Removes what a failed write left behind; devices and pipes are left alone.
-void removeIfRegular(const std::string &path) {
+void removeIfRegular(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(path.c_str());
 }
 
-std::string systemError(const std::string &what, const std::string &path) {
+std::string systemError(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
 
 }  // namespace
 
-bool readPng(const std::string &path, PngImage &image, std::string &error) {
+bool readPng(const std::string& path, PngImage& image, std::string& error) {
   try {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
       error = systemError("cannot open", path);
       return false;
@@ -151,24 +151,24 @@ bool readPng(const std::string &path, PngImage &image, std::string &error) {
       error = path + ": out of memory";
       return false;
     }
-    const png_byte *in = s.bytes.data();
+    const png_byte* in = s.bytes.data();
     if (s.bitDepth == 16) {
-      for (std::uint16_t &sample : result.rgba) {
+      for (std::uint16_t& sample : result.rgba) {
         sample = std::uint16_t(in[0] << 8 | in[1]);  // PNG samples are big-endian
         in += 2;
       }
     } else {
-      for (std::uint16_t &sample : result.rgba) sample = *in++;
+      for (std::uint16_t& sample : result.rgba) sample = *in++;
     }
     image = std::move(result);
     return true;
-  } catch (const std::bad_alloc &) {
+  } catch (const std::bad_alloc&) {
     error = path + ": out of memory";
     return false;
   }
 }
 
-bool writePng(const std::string &path, const PngImage &image, std::string &error) {
+bool writePng(const std::string& path, const PngImage& image, std::string& error) {
   if (image.width < 1 || image.height < 1 || image.width > kPngMaxSide || image.height > kPngMaxSide) {
     error = "cannot write " + path + ": the picture is " + std::to_string(image.width) + " x " +
             std::to_string(image.height) + " pixels";
@@ -190,7 +190,7 @@ bool writePng(const std::string &path, const PngImage &image, std::string &error
       error = "cannot write " + path + ": out of memory";
       return false;
     }
-    png_byte *out = s.bytes.data();
+    png_byte* out = s.bytes.data();
     for (std::uint16_t sample : image.rgba) {
       if (image.bitDepth == 8) {
         if (sample > 255) {
@@ -205,7 +205,7 @@ bool writePng(const std::string &path, const PngImage &image, std::string &error
     }
     for (int y = 0; y < image.height; ++y) s.rows[std::size_t(y)] = s.bytes.data() + rowBytes * std::size_t(y);
 
-    std::FILE *file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
       error = systemError("cannot create", path);
       return false;
@@ -226,7 +226,7 @@ bool writePng(const std::string &path, const PngImage &image, std::string &error
       error = systemError("cannot write", path);
     }
     return false;
-  } catch (const std::bad_alloc &) {
+  } catch (const std::bad_alloc&) {
     error = "cannot write " + path + ": out of memory";
     return false;
   }

@@ -21,8 +21,8 @@ struct PngImage {
   std::vector<std::uint16_t> rgba;  // width * height * 4 samples, each below 2^bitDepth
 
   std::size_t sampleCount() const { return std::size_t(width) * std::size_t(height) * 4; }
-  std::uint16_t *pixel(int x, int y) { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
-  const std::uint16_t *pixel(int x, int y) const {
+  std::uint16_t* pixel(int x, int y) { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
+  const std::uint16_t* pixel(int x, int y) const {
     return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
   }
 };
@@ -32,11 +32,11 @@ struct PngImage {
 // 8 bits come out as 8 bits, 16-bit files as 16 bits. False with the reason in `error`
 // when the file cannot be opened, is not a PNG file, is damaged, or is wider or higher
 // than kPngMaxSide.
-bool readPng(const std::string &path, PngImage &image, std::string &error);
+bool readPng(const std::string& path, PngImage& image, std::string& error);
 
 // Writes the picture as an RGBA PNG file at its bit depth. False with the reason in
 // `error` (an inconsistent picture, a file that cannot be created or written); a file
 // that could not be written completely is removed.
-bool writePng(const std::string &path, const PngImage &image, std::string &error);
+bool writePng(const std::string& path, const PngImage& image, std::string& error);
 
 }  // namespace s3d

@@ -17,22 +17,22 @@
 namespace s3d {
 namespace {
 
-bool endsWith(const std::string &text, const std::string &tail) {
+bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool isDirectory(const std::string &path) {
+bool isDirectory(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool sameFormat(const ofxtest::ImageFormat &a, const ofxtest::ImageFormat &b) {
+bool sameFormat(const ofxtest::ImageFormat& a, const ofxtest::ImageFormat& b) {
   return a.type == b.type && a.order == b.order && a.bounds.x1 == b.bounds.x1 && a.bounds.y1 == b.bounds.y1 &&
          a.bounds.x2 == b.bounds.x2 && a.bounds.y2 == b.bounds.y2;
 }
 
 // The parameter's name as the user reads it: the vertical offset's name ends in blanks.
-std::string quoted(const std::string &name) { return "\"" + name + "\""; }
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::string numberText(double value) {
   char text[64];
@@ -44,7 +44,7 @@ std::string numberText(double value) {
 
 std::string defaultBundlePath() { return S3D_DEFAULT_BUNDLE; }
 
-std::string pluginBinaryPath(const std::string &path) {
+std::string pluginBinaryPath(const std::string& path) {
   std::string bundle = path;
   while (bundle.size() > 1 && bundle.back() == '/') bundle.pop_back();
   const std::string suffix = ".ofx.bundle";
@@ -56,7 +56,7 @@ std::string pluginBinaryPath(const std::string &path) {
 }
 
 std::string statusName(OfxStatus status) {
-  static const char *const names[] = {"kOfxStatOK",
+  static const char* const names[] = {"kOfxStatOK",
                                       "kOfxStatFailed",
                                       "kOfxStatErrFatal",
                                       "kOfxStatErrUnknown",
@@ -75,7 +75,7 @@ std::string statusName(OfxStatus status) {
   return "status " + std::to_string(status);
 }
 
-StereoHost::StereoHost(const StereoHostSettings &settings)
+StereoHost::StereoHost(const StereoHostSettings& settings)
     : params_(host_.extension<ofxtest::ParamSuite>()),
       effects_(host_.extension<ofxtest::ImageEffectSuite>()),
       threads_(host_.extension<ofxtest::MultiThreadSuite>()),
@@ -91,7 +91,7 @@ StereoHost::StereoHost(const StereoHostSettings &settings)
 
 StereoHost::~StereoHost() { close(); }
 
-bool StereoHost::act(const char *action, const void *handle, ofxtest::PropertySet *inArgs, std::string &error) {
+bool StereoHost::act(const char* action, const void* handle, ofxtest::PropertySet* inArgs, std::string& error) {
   const std::size_t messagesBefore = messages_.messages().size();
   const OfxStatus status = binary_->action(plugin_, action, handle, inArgs ? inArgs->handle() : nullptr);
   if (status == kOfxStatOK || status == kOfxStatReplyDefault) return true;
@@ -101,7 +101,7 @@ bool StereoHost::act(const char *action, const void *handle, ofxtest::PropertySe
   return false;
 }
 
-bool StereoHost::open(const std::string &path, const std::string &identifier, std::string &error) {
+bool StereoHost::open(const std::string& path, const std::string& identifier, std::string& error) {
   close();
   if (openCL_ && !openCL_->ready()) {
     error = "no OpenCL device for the host: " + openCL_->error();
@@ -117,7 +117,7 @@ bool StereoHost::open(const std::string &path, const std::string &identifier, st
   const int count = binary_->numberOfPlugins();
   std::string offered;
   for (int i = 0; i < count && plugin_ < 0; ++i) {
-    OfxPlugin *record = binary_->plugin(i);
+    OfxPlugin* record = binary_->plugin(i);
     if (!record || !record->pluginIdentifier) continue;
     if (record->pluginIdentifier == identifier && record->pluginApi &&
         std::strcmp(record->pluginApi, kOfxImageEffectPluginApi) == 0)
@@ -137,14 +137,14 @@ bool StereoHost::open(const std::string &path, const std::string &identifier, st
   }
   loaded_ = true;
 
-  ofxtest::HostEffectDescriptor &descriptor = effects_.makeDescriptor("descriptor");
+  ofxtest::HostEffectDescriptor& descriptor = effects_.makeDescriptor("descriptor");
   if (!act(kOfxActionDescribe, descriptor.handle(), nullptr, error)) {
     close();
     return false;
   }
   openCLSupported_ = descriptor.props().getString(kOfxImageEffectPropOpenCLSupported) == "true";
 
-  ofxtest::HostEffectDescriptor &filter = effects_.makeDescriptor("filter descriptor");
+  ofxtest::HostEffectDescriptor& filter = effects_.makeDescriptor("filter descriptor");
   ofxtest::PropertySet contextArgs("describe in context", &host_.log());
   contextArgs.defineString(kOfxImageEffectPropContext, {kOfxImageEffectContextFilter});
   if (!act(kOfxImageEffectActionDescribeInContext, filter.handle(), &contextArgs, error)) {
@@ -152,7 +152,7 @@ bool StereoHost::open(const std::string &path, const std::string &identifier, st
     return false;
   }
 
-  ofxtest::HostEffectInstance &instance = effects_.makeInstance(kOfxImageEffectContextFilter, "instance", &filter);
+  ofxtest::HostEffectInstance& instance = effects_.makeInstance(kOfxImageEffectContextFilter, "instance", &filter);
   if (!act(kOfxActionCreateInstance, instance.handle(), nullptr, error)) {
     close();
     return false;
@@ -175,18 +175,18 @@ void StereoHost::close() {
   openCLSupported_ = false;
 }
 
-ofxtest::HostParam *StereoHost::param(const std::string &name) {
+ofxtest::HostParam* StereoHost::param(const std::string& name) {
   if (!instance_) return nullptr;
-  ofxtest::HostParamSet *set = ofxtest::HostParamSet::fromHandle(instance_->paramSet);
+  ofxtest::HostParamSet* set = ofxtest::HostParamSet::fromHandle(instance_->paramSet);
   return set ? set->find(name) : nullptr;
 }
 
-ofxtest::HostParam *StereoHost::typedParam(const std::string &name, const char *type, std::string &error) {
+ofxtest::HostParam* StereoHost::typedParam(const std::string& name, const char* type, std::string& error) {
   if (!instance_) {
     error = "no effect instance";
     return nullptr;
   }
-  ofxtest::HostParam *p = param(name);
+  ofxtest::HostParam* p = param(name);
   if (!p) {
     error = "the effect has no parameter " + quoted(name);
     return nullptr;
@@ -198,8 +198,8 @@ ofxtest::HostParam *StereoHost::typedParam(const std::string &name, const char *
   return p;
 }
 
-bool StereoHost::setDouble(const std::string &name, double value, std::string &error) {
-  ofxtest::HostParam *p = typedParam(name, kOfxParamTypeDouble, error);
+bool StereoHost::setDouble(const std::string& name, double value, std::string& error) {
+  ofxtest::HostParam* p = typedParam(name, kOfxParamTypeDouble, error);
   if (!p) return false;
   const double low = p->props().getDouble(kOfxParamPropMin);
   const double high = p->props().getDouble(kOfxParamPropMax);
@@ -212,8 +212,8 @@ bool StereoHost::setDouble(const std::string &name, double value, std::string &e
   return true;
 }
 
-bool StereoHost::setChoice(const std::string &name, int option, std::string &error) {
-  ofxtest::HostParam *p = typedParam(name, kOfxParamTypeChoice, error);
+bool StereoHost::setChoice(const std::string& name, int option, std::string& error) {
+  ofxtest::HostParam* p = typedParam(name, kOfxParamTypeChoice, error);
   if (!p) return false;
   const int options = p->props().dimension(kOfxParamPropChoiceOption);
   if (option < 0 || option >= options) {
@@ -224,22 +224,22 @@ bool StereoHost::setChoice(const std::string &name, int option, std::string &err
   return true;
 }
 
-bool StereoHost::setBoolean(const std::string &name, bool value, std::string &error) {
-  ofxtest::HostParam *p = typedParam(name, kOfxParamTypeBoolean, error);
+bool StereoHost::setBoolean(const std::string& name, bool value, std::string& error) {
+  ofxtest::HostParam* p = typedParam(name, kOfxParamTypeBoolean, error);
   if (!p) return false;
   p->setNumbers({value ? 1.0 : 0.0});
   return true;
 }
 
-bool StereoHost::getDouble(const std::string &name, double &value, std::string &error) {
-  ofxtest::HostParam *p = typedParam(name, kOfxParamTypeDouble, error);
+bool StereoHost::getDouble(const std::string& name, double& value, std::string& error) {
+  ofxtest::HostParam* p = typedParam(name, kOfxParamTypeDouble, error);
   if (!p) return false;
   value = p->valueAt(0.0).numbers.at(0);
   return true;
 }
 
 bool StereoHost::setViews(std::shared_ptr<ofxtest::PixelBuffer> left, std::shared_ptr<ofxtest::PixelBuffer> right,
-                          std::string &error) {
+                          std::string& error) {
   if (!instance_) {
     error = "no effect instance";
     return false;
@@ -250,7 +250,7 @@ bool StereoHost::setViews(std::shared_ptr<ofxtest::PixelBuffer> left, std::share
   }
   views_[0] = std::move(left);
   views_[1] = std::move(right);
-  ofxtest::HostClip &source = instance_->clip(kOfxImageEffectSimpleSourceClipName);
+  ofxtest::HostClip& source = instance_->clip(kOfxImageEffectSimpleSourceClipName);
   source.clearImages();
   source.describe(views_[0]->format());
   source.setImage(views_[0], std::nullopt, 0);
@@ -259,7 +259,7 @@ bool StereoHost::setViews(std::shared_ptr<ofxtest::PixelBuffer> left, std::share
   return true;
 }
 
-bool StereoHost::render(int view, ofxtest::PixelBuffer &output, std::string &error) {
+bool StereoHost::render(int view, ofxtest::PixelBuffer& output, std::string& error) {
   if (!instance_) {
     error = "no effect instance";
     return false;
@@ -277,14 +277,14 @@ bool StereoHost::render(int view, ofxtest::PixelBuffer &output, std::string &err
     return false;
   }
 
-  ofxtest::HostClip &source = instance_->clip(kOfxImageEffectSimpleSourceClipName);
-  ofxtest::HostClip &out = instance_->clip(kOfxImageEffectOutputClipName);
+  ofxtest::HostClip& source = instance_->clip(kOfxImageEffectSimpleSourceClipName);
+  ofxtest::HostClip& out = instance_->clip(kOfxImageEffectOutputClipName);
   // The source's plain image is the eye being rendered, as a stereo host hands it out.
   source.setImage(views_[view]);
   out.clearImages();
-  out.setImage(std::shared_ptr<ofxtest::PixelBuffer>(&output, [](ofxtest::PixelBuffer *) {}));
+  out.setImage(std::shared_ptr<ofxtest::PixelBuffer>(&output, [](ofxtest::PixelBuffer*) {}));
 
-  const OfxRectI &b = output.format().bounds;
+  const OfxRectI& b = output.format().bounds;
   ofxtest::PropertySet args("render", &host_.log());
   ofxtest::defineRenderArguments(args, 0.0, b, 2, view);
   if (openCL_) {
@@ -297,8 +297,7 @@ bool StereoHost::render(int view, ofxtest::PixelBuffer &output, std::string &err
   if (openCL_) {
     effects_.useOpenCLImages(nullptr);
     if (ok && output.openCLImage) {
-      const cl_int read =
-          openCL_->readImage(static_cast<cl_mem>(output.openCLImage), ofxtest::openCLLayout(output));
+      const cl_int read = openCL_->readImage(static_cast<cl_mem>(output.openCLImage), ofxtest::openCLLayout(output));
       if (read != CL_SUCCESS) {
         error = "cannot read the output back from OpenCL: error " + std::to_string(read);
         ok = false;
@@ -307,7 +306,7 @@ bool StereoHost::render(int view, ofxtest::PixelBuffer &output, std::string &err
       error = "the effect fetched no output image";
       ok = false;
     }
-    for (ofxtest::PixelBuffer *buffer : {views_[view].get(), &output}) {
+    for (ofxtest::PixelBuffer* buffer : {views_[view].get(), &output}) {
       if (buffer->openCLImage) openCL_->releaseImage(static_cast<cl_mem>(buffer->openCLImage));
       buffer->openCLImage = nullptr;
     }
@@ -316,7 +315,7 @@ bool StereoHost::render(int view, ofxtest::PixelBuffer &output, std::string &err
   return ok;
 }
 
-bool StereoHost::pressButton(const std::string &name, std::string &error) {
+bool StereoHost::pressButton(const std::string& name, std::string& error) {
   if (!typedParam(name, kOfxParamTypePushButton, error)) return false;
   ofxtest::PropertySet reason("instance changed", &host_.log());
   reason.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});

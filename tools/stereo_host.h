@@ -48,22 +48,22 @@ std::string defaultBundlePath();
 
 // The binary file inside a bundle folder ("X.ofx.bundle/Contents/Linux-x86-64/X.ofx");
 // any other path is taken as the binary itself.
-std::string pluginBinaryPath(const std::string &path);
+std::string pluginBinaryPath(const std::string& path);
 
 // A short text for an OpenFX status ("kOfxStatFailed", ...).
 std::string statusName(OfxStatus status);
 
 class StereoHost {
  public:
-  explicit StereoHost(const StereoHostSettings &settings = {});
+  explicit StereoHost(const StereoHostSettings& settings = {});
   ~StereoHost();
-  StereoHost(const StereoHost &) = delete;
-  StereoHost &operator=(const StereoHost &) = delete;
+  StereoHost(const StereoHost&) = delete;
+  StereoHost& operator=(const StereoHost&) = delete;
 
   // Loads the binary (a .ofx file or a .ofx.bundle folder), finds the plug-in with that
   // identifier, and sends it load, describe, describe in the Filter context and create
   // instance. False with the reason in `error`; the host is then closed.
-  bool open(const std::string &path, const std::string &identifier, std::string &error);
+  bool open(const std::string& path, const std::string& identifier, std::string& error);
   bool isOpen() const { return instance_ != nullptr; }
   // Destroys the instance and unloads the plug-in and the binary (also done at
   // destruction).
@@ -73,52 +73,52 @@ class StereoHost {
   bool openCLSupported() const { return openCLSupported_; }
 
   // The instance's parameter of that name, or null.
-  ofxtest::HostParam *param(const std::string &name);
+  ofxtest::HostParam* param(const std::string& name);
   // Parameter values, as a user sets them in a host: the parameter must exist, be of
   // the type, and the value must lie within the range the effect declared (for a
   // choice, one of its options). False with the reason in `error`.
-  bool setDouble(const std::string &name, double value, std::string &error);
-  bool setChoice(const std::string &name, int option, std::string &error);
-  bool setBoolean(const std::string &name, bool value, std::string &error);
-  bool getDouble(const std::string &name, double &value, std::string &error);
+  bool setDouble(const std::string& name, double value, std::string& error);
+  bool setChoice(const std::string& name, int option, std::string& error);
+  bool setBoolean(const std::string& name, bool value, std::string& error);
+  bool getDouble(const std::string& name, double& value, std::string& error);
 
   // The stereo pair: both views of the "Source" clip, of one format and size. The host
   // hands them out as the clip's eye views 0 and 1, and during the render of an eye as
   // the clip's image.
   bool setViews(std::shared_ptr<ofxtest::PixelBuffer> left, std::shared_ptr<ofxtest::PixelBuffer> right,
-                std::string &error);
+                std::string& error);
   // Renders eye view `view` (0 left, 1 right) of the whole frame into `output`, which
   // must have the format and bounds of the views. With OpenCL the output's pixels are
   // read back from the host's OpenCL image once the queue has finished.
-  bool render(int view, ofxtest::PixelBuffer &output, std::string &error);
+  bool render(int view, ofxtest::PixelBuffer& output, std::string& error);
   // Presses a push button: begin instance changed, instance changed for the parameter
   // and end instance changed, as a user edit at time 0.
-  bool pressButton(const std::string &name, std::string &error);
+  bool pressButton(const std::string& name, std::string& error);
 
   // The instance's handle on the host side (its clips, properties and parameters).
-  ofxtest::HostEffectInstance *instance() { return instance_; }
+  ofxtest::HostEffectInstance* instance() { return instance_; }
   // The host's services, for what the effect reported.
-  ofxtest::TestHost &host() { return host_; }
-  ofxtest::ProgressSuite &progress() { return progress_; }
-  ofxtest::MessageSuite &messages() { return messages_; }
-  ofxtest::MultiThreadSuite &threads() { return threads_; }
+  ofxtest::TestHost& host() { return host_; }
+  ofxtest::ProgressSuite& progress() { return progress_; }
+  ofxtest::MessageSuite& messages() { return messages_; }
+  ofxtest::MultiThreadSuite& threads() { return threads_; }
 
  private:
-  bool act(const char *action, const void *handle, ofxtest::PropertySet *inArgs, std::string &error);
-  ofxtest::HostParam *typedParam(const std::string &name, const char *type, std::string &error);
+  bool act(const char* action, const void* handle, ofxtest::PropertySet* inArgs, std::string& error);
+  ofxtest::HostParam* typedParam(const std::string& name, const char* type, std::string& error);
 
   ofxtest::TestHost host_;
-  ofxtest::ParamSuite &params_;
-  ofxtest::ImageEffectSuite &effects_;
-  ofxtest::MultiThreadSuite &threads_;
-  ofxtest::MessageSuite &messages_;
-  ofxtest::ProgressSuite &progress_;
-  ofxtest::OpenCLHost *openCL_ = nullptr;
+  ofxtest::ParamSuite& params_;
+  ofxtest::ImageEffectSuite& effects_;
+  ofxtest::MultiThreadSuite& threads_;
+  ofxtest::MessageSuite& messages_;
+  ofxtest::ProgressSuite& progress_;
+  ofxtest::OpenCLHost* openCL_ = nullptr;
   std::unique_ptr<ofxtest::PluginBinary> binary_;
   int plugin_ = -1;
   bool loaded_ = false;
   bool openCLSupported_ = false;
-  ofxtest::HostEffectInstance *instance_ = nullptr;
+  ofxtest::HostEffectInstance* instance_ = nullptr;
   std::shared_ptr<ofxtest::PixelBuffer> views_[2];
 };
 

@@ -34,8 +34,8 @@ constexpr Matrix3 kFromYIQ = {
 // over a 7.5 IRE set-up: its limit (120 - 7.5) / 92.5 is the value whose level is
 // 120 IRE. Both standards bring a colour over the limit to a peak level of 1.15.
 struct Family {
-  const Matrix3 &forward;
-  const Matrix3 &inverse;
+  const Matrix3& forward;
+  const Matrix3& inverse;
   FLOAT limit;
   bool setup;  // level = 0.075 + 0.925 x value, else level = value
 };
@@ -51,7 +51,7 @@ struct Vec3 {
   FLOAT v[3];
 };
 
-Vec3 apply(const Matrix3 &m, const Vec3 &in) {
+Vec3 apply(const Matrix3& m, const Vec3& in) {
   Vec3 out;
   for (int i = 0; i < 3; ++i) out.v[i] = m[i][0] * in.v[0] + m[i][1] * in.v[1] + m[i][2] * in.v[2];
   return out;
@@ -74,22 +74,22 @@ FLOAT toLinear(FLOAT x) {
 FLOAT clampUnit(FLOAT x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 
 // The colour in (Y, C1, C2) of the family.
-Vec3 toVideo(const Family &f, const QVRGBAFLOAT &c) {
+Vec3 toVideo(const Family& f, const QVRGBAFLOAT& c) {
   return apply(f.forward, Vec3{{toSignal(c.blue), toSignal(c.green), toSignal(c.red)}});
 }
 
 // Luma plus chroma amplitude within the limit. With luma at or below the limit this
 // is (limit - Y)^2 >= C1^2 + C2^2; luma alone past the limit is over it whatever the
 // chroma. Any NaN fails both comparisons and so counts as over.
-bool withinLimit(const Family &f, const Vec3 &yc) {
+bool withinLimit(const Family& f, const Vec3& yc) {
   const FLOAT y = yc.v[0], c1 = yc.v[1], c2 = yc.v[2];
   const FLOAT headroom = f.limit - y;
   return y <= f.limit && headroom * headroom >= c1 * c1 + c2 * c2;
 }
 
-INT check(const Family &f, const QVRGBAFLOAT *colour) { return withinLimit(f, toVideo(f, *colour)) ? 0 : 1; }
+INT check(const Family& f, const QVRGBAFLOAT* colour) { return withinLimit(f, toVideo(f, *colour)) ? 0 : 1; }
 
-INT checkAndCorrect(const Family &f, QVRGBAFLOAT *colour) {
+INT checkAndCorrect(const Family& f, QVRGBAFLOAT* colour) {
   Vec3 yc = toVideo(f, *colour);
   if (withinLimit(f, yc)) return 0;
   const FLOAT y = yc.v[0];
@@ -118,10 +118,10 @@ INT checkAndCorrect(const Family &f, QVRGBAFLOAT *colour) {
 
 }  // namespace
 
-QV_API INT HotCheckNTSCYIQ(const QVRGBAFLOAT *colour) { return check(kNTSCYIQ, colour); }
-QV_API INT HotCheckNTSCYUV(const QVRGBAFLOAT *colour) { return check(kNTSCYUV, colour); }
-QV_API INT HotCheckPALYUV(const QVRGBAFLOAT *colour) { return check(kPALYUV, colour); }
+QV_API INT HotCheckNTSCYIQ(const QVRGBAFLOAT* colour) { return check(kNTSCYIQ, colour); }
+QV_API INT HotCheckNTSCYUV(const QVRGBAFLOAT* colour) { return check(kNTSCYUV, colour); }
+QV_API INT HotCheckPALYUV(const QVRGBAFLOAT* colour) { return check(kPALYUV, colour); }
 
-QV_API INT HotCheckNTSCYIQReturn(QVRGBAFLOAT *colour) { return checkAndCorrect(kNTSCYIQ, colour); }
-QV_API INT HotCheckNTSCYUVReturn(QVRGBAFLOAT *colour) { return checkAndCorrect(kNTSCYUV, colour); }
-QV_API INT HotCheckPALYUVReturn(QVRGBAFLOAT *colour) { return checkAndCorrect(kPALYUV, colour); }
+QV_API INT HotCheckNTSCYIQReturn(QVRGBAFLOAT* colour) { return checkAndCorrect(kNTSCYIQ, colour); }
+QV_API INT HotCheckNTSCYUVReturn(QVRGBAFLOAT* colour) { return checkAndCorrect(kNTSCYUV, colour); }
+QV_API INT HotCheckPALYUVReturn(QVRGBAFLOAT* colour) { return checkAndCorrect(kPALYUV, colour); }

@@ -16,14 +16,14 @@ struct Rgb {
   DOUBLE red, green, blue;
 };
 
-DOUBLE largest(const Rgb &c) {
+DOUBLE largest(const Rgb& c) {
   DOUBLE m = c.red;
   if (c.green > m) m = c.green;
   if (c.blue > m) m = c.blue;
   return m;
 }
 
-DOUBLE smallest(const Rgb &c) {
+DOUBLE smallest(const Rgb& c) {
   DOUBLE m = c.red;
   if (c.green < m) m = c.green;
   if (c.blue < m) m = c.blue;
@@ -32,7 +32,7 @@ DOUBLE smallest(const Rgb &c) {
 
 // The hue of a colour with a positive spread delta = max - min, as a fraction of a
 // turn. Pure red lands on 1 (5 + 1 sixths), not on 0.
-DOUBLE hexconeHue(const Rgb &c, DOUBLE max, DOUBLE min, DOUBLE delta) {
+DOUBLE hexconeHue(const Rgb& c, DOUBLE max, DOUBLE min, DOUBLE delta) {
   const DOUBLE r2 = (max - c.red) / delta;
   const DOUBLE g2 = (max - c.green) / delta;
   const DOUBLE b2 = (max - c.blue) / delta;
@@ -50,7 +50,7 @@ DOUBLE spreadOverLightness(DOUBLE delta, DOUBLE max, DOUBLE min, DOUBLE lightnes
   return lightness <= 0.5 ? delta / (max + min) : delta / (2.0 - max - min);
 }
 
-void plainToHsl(QVHSL *dst, const Rgb &c, DOUBLE alpha) {
+void plainToHsl(QVHSL* dst, const Rgb& c, DOUBLE alpha) {
   dst->alpha = alpha;
   const DOUBLE max = largest(c);
   const DOUBLE min = smallest(c);
@@ -71,7 +71,7 @@ void plainToHsl(QVHSL *dst, const Rgb &c, DOUBLE alpha) {
   dst->hue = hexconeHue(c, max, min, delta);
 }
 
-Rgb widen(const QVRGBAFLOAT *src) {
+Rgb widen(const QVRGBAFLOAT* src) {
   return Rgb{static_cast<DOUBLE>(src->red), static_cast<DOUBLE>(src->green), static_cast<DOUBLE>(src->blue)};
 }
 
@@ -84,7 +84,7 @@ DOUBLE coneTop(DOUBLE saturation, DOUBLE lightness) {
 // alone, when the sextant (hue x 6 truncated toward zero) lies outside 0 to 6 or the
 // hue is not a number. The byte form forms the step across the sextant as
 // ((v - m) / v) v f, the float forms as f (v - m).
-bool hexconeRgb(DOUBLE hue, DOUBLE lightness, DOUBLE v, bool byteForm, Rgb *out) {
+bool hexconeRgb(DOUBLE hue, DOUBLE lightness, DOUBLE v, bool byteForm, Rgb* out) {
   const DOUBLE h6 = hue * 6.0;
   const DOUBLE whole = std::trunc(h6);
   if (!(whole >= 0.0 && whole <= 6.0)) return false;
@@ -96,12 +96,24 @@ bool hexconeRgb(DOUBLE hue, DOUBLE lightness, DOUBLE v, bool byteForm, Rgb *out)
   const DOUBLE mid2 = v - vsf;
   switch (sextant) {
     case 0:
-    case 6: *out = Rgb{v, mid1, m}; break;
-    case 1: *out = Rgb{mid2, v, m}; break;
-    case 2: *out = Rgb{m, v, mid1}; break;
-    case 3: *out = Rgb{m, mid2, v}; break;
-    case 4: *out = Rgb{mid1, m, v}; break;
-    default: *out = Rgb{v, m, mid2}; break;
+    case 6:
+      *out = Rgb{v, mid1, m};
+      break;
+    case 1:
+      *out = Rgb{mid2, v, m};
+      break;
+    case 2:
+      *out = Rgb{m, v, mid1};
+      break;
+    case 3:
+      *out = Rgb{m, mid2, v};
+      break;
+    case 4:
+      *out = Rgb{mid1, m, v};
+      break;
+    default:
+      *out = Rgb{v, m, mid2};
+      break;
   }
   return true;
 }
@@ -115,13 +127,13 @@ BYTE unitToByte(DOUBLE x) {
   return static_cast<BYTE>(static_cast<int>(t));
 }
 
-void storeFloat(QVRGBAFLOAT *dst, const Rgb &c) {
+void storeFloat(QVRGBAFLOAT* dst, const Rgb& c) {
   dst->red = static_cast<FLOAT>(c.red);
   dst->green = static_cast<FLOAT>(c.green);
   dst->blue = static_cast<FLOAT>(c.blue);
 }
 
-void plainToFloat(QVRGBAFLOAT *dst, const QVHSL *src) {
+void plainToFloat(QVRGBAFLOAT* dst, const QVHSL* src) {
   const DOUBLE v = coneTop(src->saturation, src->lightness);
   dst->alpha = static_cast<FLOAT>(src->alpha);
   if (v <= 0.0) {
@@ -143,20 +155,20 @@ DOUBLE nudgeAwayFrom(DOUBLE centre, DOUBLE sum) {
 
 }  // namespace
 
-void QVRGBA_To_QVHSL(QVHSL *dst, const QVRGBA *src) {
+void QVRGBA_To_QVHSL(QVHSL* dst, const QVRGBA* src) {
   const Rgb c{src->red * kByteToUnit, src->green * kByteToUnit, src->blue * kByteToUnit};
   plainToHsl(dst, c, src->alpha * kByteToUnit);
 }
 
-void QVRGBAFLOAT_To_QVHSL(QVHSL *dst, const QVRGBAFLOAT *src) {
+void QVRGBAFLOAT_To_QVHSL(QVHSL* dst, const QVRGBAFLOAT* src) {
   plainToHsl(dst, widen(src), static_cast<DOUBLE>(src->alpha));
 }
 
-void QVDIBPIXEL_To_QVHSL(QVHSL *dst, const QVDIBPIXEL *src) {
+void QVDIBPIXEL_To_QVHSL(QVHSL* dst, const QVDIBPIXEL* src) {
   plainToHsl(dst, widen(src), static_cast<DOUBLE>(src->alpha));
 }
 
-void QVDIBPIXEL_To_QVHSL_Float(QVHSL *dst, const QVDIBPIXEL *src) {
+void QVDIBPIXEL_To_QVHSL_Float(QVHSL* dst, const QVDIBPIXEL* src) {
   Rgb c = widen(src);
   dst->alpha = static_cast<DOUBLE>(src->alpha);
   DOUBLE max = largest(c);
@@ -204,7 +216,7 @@ void QVDIBPIXEL_To_QVHSL_Float(QVHSL *dst, const QVDIBPIXEL *src) {
   dst->hue = hexconeHue(c, max, min, delta);
 }
 
-void QVHSL_To_QVRGBA(QVRGBA *dst, const QVHSL *src) {
+void QVHSL_To_QVRGBA(QVRGBA* dst, const QVHSL* src) {
   const DOUBLE v = coneTop(src->saturation, src->lightness);
   dst->alpha = unitToByte(src->alpha);
   if (v <= 0.0) {
@@ -218,11 +230,11 @@ void QVHSL_To_QVRGBA(QVRGBA *dst, const QVHSL *src) {
   dst->blue = unitToByte(c.blue);
 }
 
-void QVHSL_To_QVRGBAFLOAT(QVRGBAFLOAT *dst, const QVHSL *src) { plainToFloat(dst, src); }
+void QVHSL_To_QVRGBAFLOAT(QVRGBAFLOAT* dst, const QVHSL* src) { plainToFloat(dst, src); }
 
-void QVHSL_To_QVDIBPIXEL(QVDIBPIXEL *dst, const QVHSL *src) { plainToFloat(dst, src); }
+void QVHSL_To_QVDIBPIXEL(QVDIBPIXEL* dst, const QVHSL* src) { plainToFloat(dst, src); }
 
-void QVHSL_To_QVDIBPIXEL_Float(QVDIBPIXEL *dst, QVHSL *src) {
+void QVHSL_To_QVDIBPIXEL_Float(QVDIBPIXEL* dst, QVHSL* src) {
   if (src->lightness < 0.0 || src->lightness > 1.0) src->saturation = -src->saturation;
   const DOUBLE v = coneTop(src->saturation, src->lightness);
   dst->alpha = static_cast<FLOAT>(src->alpha);

@@ -12,7 +12,7 @@ INT mul32(INT a, INT b) { return (INT)((uint32_t)a * (uint32_t)b); }
 
 }  // namespace
 
-DWORD QvYUVImageBytesAndOffsets(const BITMAPINFOHEADER *header, QVYUVPLANES *planes) {
+DWORD QvYUVImageBytesAndOffsets(const BITMAPINFOHEADER* header, QVYUVPLANES* planes) {
   if (planes) std::memset(planes, 0, sizeof *planes);
   if (!header) return 0;
   const INT w = header->biWidth, h = header->biHeight;

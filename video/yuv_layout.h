@@ -2,15 +2,15 @@
 // read and write, and that the DIB engine sizes its YUV pixel types by.
 #pragma once
 
-#include "platform/windows.h"
 #include "platform/export.h"
+#include "platform/windows.h"
 
 // Where the planes of a YUV image lie in its buffer.
 typedef struct tagQVYUVPLANES {
   INT lumaRowBytes;  // bytes from one luma (or packed) row to the next
   INT uOffset;       // byte offset of the U (Cb) plane from the start of the buffer
   INT uRowBytes;
-  INT vOffset;       // byte offset of the V (Cr) plane
+  INT vOffset;  // byte offset of the V (Cr) plane
   INT vRowBytes;
 } QVYUVPLANES;
 
@@ -18,4 +18,4 @@ typedef struct tagQVYUVPLANES {
 // FOURCC in biCompression), 0 for an unknown FOURCC or a null header. When planes
 // is given it is cleared and filled with the layout. Products and divisions are
 // 32-bit signed, as the layouts define them.
-QV_API DWORD QvYUVImageBytesAndOffsets(const BITMAPINFOHEADER *header, QVYUVPLANES *planes);
+QV_API DWORD QvYUVImageBytesAndOffsets(const BITMAPINFOHEADER* header, QVYUVPLANES* planes);

@@ -14,7 +14,7 @@ double limitGamma(double g) {
 }  // namespace
 
 QVYUVDECODELEVELS QvYUV_GetDecodeLevels(QVPIXELTYPE yuvType, QVPIXELTYPE dibType, double levels,
-                                        const QVYUVCOEFFS *coeffs) {
+                                        const QVYUVCOEFFS* coeffs) {
   QVYUVDECODELEVELS l{};
   FLOAT chromaFactor;
   if (dibType != QVPIXELTYPE_RGBAFLOAT) {
@@ -27,7 +27,7 @@ QVYUVDECODELEVELS QvYUV_GetDecodeLevels(QVPIXELTYPE yuvType, QVPIXELTYPE dibType
     chromaFactor = 0.004464286f;  // 1 / 224
   } else {
     l.lumaOffset = 0;
-    l.lumaScale = 0.0039215689f;  // 1 / 255
+    l.lumaScale = 0.0039215689f;   // 1 / 255
     chromaFactor = 0.0038340336f;  // 219 / (255 x 224)
   }
   l.chromaCentre = 128;
@@ -36,13 +36,13 @@ QVYUVDECODELEVELS QvYUV_GetDecodeLevels(QVPIXELTYPE yuvType, QVPIXELTYPE dibType
     l.lumaOffset *= 4;
     l.chromaCentre *= 4;
     l.lumaScale *= 0.25f;
-    for (FLOAT &w : l.weights) w *= 0.25f;
+    for (FLOAT& w : l.weights) w *= 0.25f;
   }
   return l;
 }
 
 QVYUVENCODELEVELS QvYUV_GetEncodeLevels(QVPIXELTYPE dibType, double levels, QVPIXELTYPE yuvType,
-                                        const QVYUVCOEFFS *coeffs) {
+                                        const QVYUVCOEFFS* coeffs) {
   QVYUVENCODELEVELS l{};
   if (dibType != QVPIXELTYPE_RGBAFLOAT) {
     l.lumaOffset = 0.0f;
@@ -88,7 +88,7 @@ QVYUVENCODELEVELS QvYUV_GetEncodeLevels(QVPIXELTYPE dibType, double levels, QVPI
   return l;
 }
 
-bool QvYUV_GammaRatio(double gammaA, double gammaB, double *ratio) {
+bool QvYUV_GammaRatio(double gammaA, double gammaB, double* ratio) {
   const double r = limitGamma(gammaA) / limitGamma(gammaB);
   if (ratio) *ratio = r;
   return r < 0.999 || r > 1.001;

@@ -8,8 +8,8 @@
 // offsets and centres times 4.
 #pragma once
 
-#include "platform/windows.h"
 #include "dib/pixel_types.h"
+#include "platform/windows.h"
 #include "video/yuv_matrix.h"
 
 // Limits of YUV codes written from RGB: the extremes are reserved for timing
@@ -42,7 +42,7 @@ typedef struct tagQVYUVENCODELEVELS {
   FLOAT lumaScale;
   FLOAT chromaCentre;
   FLOAT chromaScale;
-  FLOAT yRow[3];   // weights of R, G, B
+  FLOAT yRow[3];  // weights of R, G, B
   FLOAT cbRow[3];
   FLOAT crRow[3];
 } QVYUVENCODELEVELS;
@@ -51,13 +51,13 @@ typedef struct tagQVYUVENCODELEVELS {
 // type dibType (32, the float layout, or any other value for 8-bit); levels not 0
 // chooses studio levels for float DIBs.
 QVYUVDECODELEVELS QvYUV_GetDecodeLevels(QVPIXELTYPE yuvType, QVPIXELTYPE dibType, double levels,
-                                        const QVYUVCOEFFS *coeffs);
+                                        const QVYUVCOEFFS* coeffs);
 
 // Level parameters for a DIB of pixel type dibType into YUV of pixel type yuvType.
 QVYUVENCODELEVELS QvYUV_GetEncodeLevels(QVPIXELTYPE dibType, double levels, QVPIXELTYPE yuvType,
-                                        const QVYUVCOEFFS *coeffs);
+                                        const QVYUVCOEFFS* coeffs);
 
 // Stores gammaA / gammaB after each 0 is taken as 2.2222222222222223 (20/9) and each
 // is limited to 0.5..4.0; answers true when the ratio lies outside 0.999..1.001, that
 // is when a gamma curve must be applied. A null ratio pointer only skips the store.
-bool QvYUV_GammaRatio(double gammaA, double gammaB, double *ratio);
+bool QvYUV_GammaRatio(double gammaA, double gammaB, double* ratio);

@@ -26,28 +26,28 @@ constexpr double toRgb(double c) { return c * 219.0 / 224.0; }
 }  // namespace
 
 const QVYUVSTUDIOCOEFFS g_qvYUVStudioCoeffsBT601 = {
-    0.299,          0.587,           0.114,                                   //
-    toYuv(-0.1687), toYuv(-0.3313),  toYuv(0.5),                              //
-    toYuv(0.5),     toYuv(-0.4187),  toYuv(-0.0813),                          //
-    toRgb(1.402),   toRgb(-0.7141),  toRgb(-0.3441),        toRgb(1.772),     //
+    0.299,          0.587,          0.114,                         //
+    toYuv(-0.1687), toYuv(-0.3313), toYuv(0.5),                    //
+    toYuv(0.5),     toYuv(-0.4187), toYuv(-0.0813),                //
+    toRgb(1.402),   toRgb(-0.7141), toRgb(-0.3441), toRgb(1.772),  //
 };
 
 const QVYUVSTUDIOCOEFFS g_qvYUVStudioCoeffsBT709 = {
-    0.2126,         0.7152,          0.0722,                                  //
-    toYuv(-0.1146), toYuv(-0.3854),  toYuv(0.5),                              //
-    toYuv(0.5),     toYuv(-0.4542),  toYuv(-0.0458),                          //
-    toRgb(1.5748),  toRgb(-0.4681),  toRgb(-0.1873),        toRgb(1.8556),    //
+    0.2126,         0.7152,         0.0722,                         //
+    toYuv(-0.1146), toYuv(-0.3854), toYuv(0.5),                     //
+    toYuv(0.5),     toYuv(-0.4542), toYuv(-0.0458),                 //
+    toRgb(1.5748),  toRgb(-0.4681), toRgb(-0.1873), toRgb(1.8556),  //
 };
 
 bool QvYUV_IsHDSize(INT width, INT height) { return height >= 720 || width < 704 || width > 720; }
 
-const QVYUVCOEFFS *QvYUV_GetCoeffs(QVYUVMATRIX code, INT width, INT height) {
+const QVYUVCOEFFS* QvYUV_GetCoeffs(QVYUVMATRIX code, INT width, INT height) {
   if (code == QVYUVMATRIX_BT601) return &g_qvYUVCoeffsBT601;
   if (code == QVYUVMATRIX_BT709) return &g_qvYUVCoeffsBT709;
   return QvYUV_IsHDSize(width, height) ? &g_qvYUVCoeffsBT709 : &g_qvYUVCoeffsBT601;
 }
 
-const double *QvYUV_GetStudioCoeffs(INT shortCode, INT width, INT height) {
+const double* QvYUV_GetStudioCoeffs(INT shortCode, INT width, INT height) {
   if (shortCode == QVYUVSHORTMATRIX_BT601) return g_qvYUVStudioCoeffsBT601;
   if (shortCode == QVYUVSHORTMATRIX_BT709) return g_qvYUVStudioCoeffsBT709;
   return QvYUV_IsHDSize(width, height) ? g_qvYUVStudioCoeffsBT709 : g_qvYUVStudioCoeffsBT601;

@@ -48,11 +48,11 @@ bool QvYUV_IsHDSize(INT width, INT height);
 
 // The coefficients of code 515 (BT.601) or 516 (BT.709); for any other code those
 // of the standard that the frame size chooses. Never null.
-const QVYUVCOEFFS *QvYUV_GetCoeffs(QVYUVMATRIX code, INT width, INT height);
+const QVYUVCOEFFS* QvYUV_GetCoeffs(QVYUVMATRIX code, INT width, INT height);
 
 // The studio doubles of short code 1 (BT.601) or 2 (BT.709); for any other code
 // those of the standard that the frame size chooses. Never null; 13 entries.
-const double *QvYUV_GetStudioCoeffs(INT shortCode, INT width, INT height);
+const double* QvYUV_GetStudioCoeffs(INT shortCode, INT width, INT height);
 
 // 515 gives 1, 516 gives 2, anything else 0.
 INT QvYUV_ShortMatrixCode(QVYUVMATRIX code);

@@ -11,10 +11,9 @@ constexpr DWORD kI420 = MAKEFOURCC('I', '4', '2', '0'), kIYUV = MAKEFOURCC('I', 
 // Offsets, row bytes and row counts are taken by their absolute values.
 size_t absSize(INT v) { return (size_t)std::llabs((long long)v); }
 
-void toYV12(BYTE *dst, const QVYUVPLANES &dp, const BYTE *src, const QVYUVPLANES &sp, size_t rows) {
+void toYV12(BYTE* dst, const QVYUVPLANES& dp, const BYTE* src, const QVYUVPLANES& sp, size_t rows) {
   const size_t lumaLength = absSize(sp.lumaRowBytes);
-  for (size_t r = 0; r < rows; ++r)
-    std::memcpy(dst + r * absSize(dp.lumaRowBytes), src + r * lumaLength, lumaLength);
+  for (size_t r = 0; r < rows; ++r) std::memcpy(dst + r * absSize(dp.lumaRowBytes), src + r * lumaLength, lumaLength);
   // The chroma planes change places in the buffer: each goes to the destination's
   // own plane of the same kind.
   const size_t chromaLength = absSize(sp.uRowBytes), dstChromaRow = absSize(dp.uRowBytes);
@@ -26,7 +25,7 @@ void toYV12(BYTE *dst, const QVYUVPLANES &dp, const BYTE *src, const QVYUVPLANES
   }
 }
 
-void toUYVY(BYTE *dst, const QVYUVPLANES &dp, const BYTE *src, const QVYUVPLANES &sp, size_t rows, INT width) {
+void toUYVY(BYTE* dst, const QVYUVPLANES& dp, const BYTE* src, const QVYUVPLANES& sp, size_t rows, INT width) {
   const INT pairs = width / 2;
   const size_t dstRow = absSize(dp.lumaRowBytes), lumaRow = absSize(sp.lumaRowBytes), chromaRow = absSize(sp.uRowBytes);
   const size_t uOffset = absSize(sp.uOffset), vOffset = absSize(sp.vOffset);
@@ -37,8 +36,8 @@ void toUYVY(BYTE *dst, const QVYUVPLANES &dp, const BYTE *src, const QVYUVPLANES
   const size_t plane = vOffset > uOffset ? vOffset - uOffset : uOffset - vOffset;
   const size_t rowsHeld = chromaRow ? plane / chromaRow : 0;
   for (size_t r = 0; r < rows; ++r) {
-    BYTE *out = dst + r * dstRow;
-    const BYTE *y = src + r * lumaRow;
+    BYTE* out = dst + r * dstRow;
+    const BYTE* y = src + r * lumaRow;
     // Each chroma row serves two consecutive rows; no interpolation.
     size_t c = r / 2;
     if (rowsHeld && c >= rowsHeld) c = rowsHeld - 1;
@@ -55,7 +54,7 @@ void toUYVY(BYTE *dst, const QVYUVPLANES &dp, const BYTE *src, const QVYUVPLANES
 }
 
 // The three 10-bit samples of a little-endian v210 word, top 8 bits each.
-void samples(const BYTE *p, BYTE out[3]) {
+void samples(const BYTE* p, BYTE out[3]) {
   DWORD w;
   std::memcpy(&w, p, 4);
   out[0] = (BYTE)((w >> 2) & 0xFF);
@@ -72,8 +71,8 @@ UINT64 v210BytesRead(UINT64 width) {
 
 }  // namespace
 
-HRESULT QvYUV_YUVToYUV(const BITMAPINFOHEADER *dstHeader, BYTE *dst, const QVYUVPLANES *dstPlanes,
-                       const BITMAPINFOHEADER *srcHeader, const BYTE *src, const QVYUVPLANES *srcPlanes) {
+HRESULT QvYUV_YUVToYUV(const BITMAPINFOHEADER* dstHeader, BYTE* dst, const QVYUVPLANES* dstPlanes,
+                       const BITMAPINFOHEADER* srcHeader, const BYTE* src, const QVYUVPLANES* srcPlanes) {
   if (!dstHeader || !dst || !dstPlanes || !srcHeader || !src || !srcPlanes) return E_POINTER;
   const DWORD from = srcHeader->biCompression, to = dstHeader->biCompression;
   if ((from != kI420 && from != kIYUV) || (to != kYV12 && to != kUYVY)) return S_OK;
@@ -85,8 +84,7 @@ HRESULT QvYUV_YUVToYUV(const BITMAPINFOHEADER *dstHeader, BYTE *dst, const QVYUV
   return S_OK;
 }
 
-HRESULT QvYUV_v210_TO_UYVY(BYTE *dst, const BYTE *src, INT64 dstStride, INT64 srcStride, UINT64 width,
-                           UINT64 height) {
+HRESULT QvYUV_v210_TO_UYVY(BYTE* dst, const BYTE* src, INT64 dstStride, INT64 srcStride, UINT64 width, UINT64 height) {
   if (!dst || !src) return E_POINTER;
   if (width == 0 || (width & 1) || height == 0 || width > ((UINT64)1 << 40)) return E_INVALIDARG;
   if (dstStride <= 0 || srcStride <= 0) return E_INVALIDARG;
@@ -95,8 +93,8 @@ HRESULT QvYUV_v210_TO_UYVY(BYTE *dst, const BYTE *src, INT64 dstStride, INT64 sr
   if ((UINT64)srcStride < (8 * width) / 6 || (UINT64)srcStride < v210BytesRead(width)) return E_INVALIDARG;
 
   for (UINT64 row = 0; row < height; ++row) {
-    const BYTE *in = src + row * (UINT64)srcStride;
-    BYTE *out = dst + row * (UINT64)dstStride;
+    const BYTE* in = src + row * (UINT64)srcStride;
+    BYTE* out = dst + row * (UINT64)dstStride;
     BYTE s[12];
     for (UINT64 g = 0; g < width / 6; ++g, in += 16, out += 12) {
       // word 0 = Cb0 Y0 Cr0, word 1 = Y1 Cb1 Y2, word 2 = Cr1 Y3 Cb2, word 3 = Y4 Cr2 Y5:

@@ -2,20 +2,20 @@
 // v210 into 8-bit UYVY.
 #pragma once
 
-#include "platform/windows.h"
 #include "platform/export.h"
+#include "platform/windows.h"
 #include "video/yuv_layout.h"
 
 // Repacks an "I420" or "IYUV" source into a "YV12" or "UYVY" destination. The plane
 // records are those that QvYUVImageBytesAndOffsets gives for each header.
 // E_POINTER for a null argument; S_OK with nothing written for any other pair of
 // layouts; S_OK when repacked.
-QV_API HRESULT QvYUV_YUVToYUV(const BITMAPINFOHEADER *dstHeader, BYTE *dst, const QVYUVPLANES *dstPlanes,
-                              const BITMAPINFOHEADER *srcHeader, const BYTE *src, const QVYUVPLANES *srcPlanes);
+QV_API HRESULT QvYUV_YUVToYUV(const BITMAPINFOHEADER* dstHeader, BYTE* dst, const QVYUVPLANES* dstPlanes,
+                              const BITMAPINFOHEADER* srcHeader, const BYTE* src, const QVYUVPLANES* srcPlanes);
 
 // Converts height rows of width v210 pixels into UYVY, each 8-bit sample the top 8
 // bits of its 10-bit sample. E_POINTER for a null buffer; E_INVALIDARG for a width
 // of 0 or odd, a height of 0, or a stride that is not positive or too small for
 // the row it must hold; nothing is written then.
-QV_API HRESULT QvYUV_v210_TO_UYVY(BYTE *dst, const BYTE *src, INT64 dstStride, INT64 srcStride, UINT64 width,
+QV_API HRESULT QvYUV_v210_TO_UYVY(BYTE* dst, const BYTE* src, INT64 dstStride, INT64 srcStride, UINT64 width,
                                   UINT64 height);

@@ -5,8 +5,7 @@
 #include "effect/eye_transforms.h"
 
 Stereoscopic3DAdjustKernelArguments stereoscopic3DAdjustKernelArguments(int width, int height,
-                                                                        const EyeAdjustments &values,
-                                                                        int renderView) {
+                                                                        const EyeAdjustments& values, int renderView) {
   Stereoscopic3DAdjustKernelArguments a = {};
   a.width = width;
   a.height = height;
@@ -40,20 +39,19 @@ Stereoscopic3DAdjustKernelArguments stereoscopic3DAdjustKernelArguments(int widt
   return a;
 }
 
-cl_int launchStereoscopic3DAdjustKernel(COpenCLBinding &binding, cl_kernel kernel, cl_command_queue queue,
-                                        cl_mem source, cl_mem output,
-                                        const Stereoscopic3DAdjustKernelArguments &a) {
+cl_int launchStereoscopic3DAdjustKernel(COpenCLBinding& binding, cl_kernel kernel, cl_command_queue queue,
+                                        cl_mem source, cl_mem output, const Stereoscopic3DAdjustKernelArguments& a) {
   if (!source || !output) return kStereoscopic3DAdjustNoMemoryObject;
   // The kernel's arguments belong to the one kernel that every instance shares: no
   // other render may set them between these calls and the launch.
   COpenCLBindingLock lock(binding.sectionReady, &binding);
   struct Argument {
     size_t size;
-    const void *value;
+    const void* value;
   };
   const Argument arguments[9] = {
-      {sizeof(cl_mem), &source},      {sizeof(cl_mem), &output},      {sizeof(cl_int), &a.width},
-      {sizeof(cl_int), &a.height},    {sizeof(a.rows[0]), a.rows[0]}, {sizeof(a.rows[1]), a.rows[1]},
+      {sizeof(cl_mem), &source},      {sizeof(cl_mem), &output},        {sizeof(cl_int), &a.width},
+      {sizeof(cl_int), &a.height},    {sizeof(a.rows[0]), a.rows[0]},   {sizeof(a.rows[1]), a.rows[1]},
       {sizeof(a.rows[2]), a.rows[2]}, {sizeof(a.unmasked), a.unmasked}, {sizeof(cl_int), &a.unused},
   };
   for (UINT32 i = 0; i < 9; ++i) {

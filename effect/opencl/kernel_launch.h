@@ -8,11 +8,11 @@
 // The values of the kernel's arguments 2 to 8 (0 and 1 are the source and output
 // memory objects).
 struct Stereoscopic3DAdjustKernelArguments {
-  cl_int width;         // 2: x2 - x1 of the render window
-  cl_int height;        // 3: y2 - y1 of the render window
-  cl_float rows[3][4];  // 4 to 6: the rows of the inverse warp matrix, each followed by 0
-  cl_float unmasked[2]; // 7: (left, right), the columns that no floating-window bar covers
-  cl_int unused;        // 8: always 1
+  cl_int width;          // 2: x2 - x1 of the render window
+  cl_int height;         // 3: y2 - y1 of the render window
+  cl_float rows[3][4];   // 4 to 6: the rows of the inverse warp matrix, each followed by 0
+  cl_float unmasked[2];  // 7: (left, right), the columns that no floating-window bar covers
+  cl_int unused;         // 8: always 1
 };
 
 // The arguments of the eye `renderView` over a width x height render window. The
@@ -23,8 +23,7 @@ struct Stereoscopic3DAdjustKernelArguments {
 // - width x windowRight, both in single precision and not rounded; other views keep
 // (0, width).
 Stereoscopic3DAdjustKernelArguments stereoscopic3DAdjustKernelArguments(int width, int height,
-                                                                        const EyeAdjustments &values,
-                                                                        int renderView);
+                                                                        const EyeAdjustments& values, int renderView);
 
 // What a launch answers for a null source or output memory object (the runtime's value
 // -38, CL_INVALID_MEM_OBJECT).
@@ -38,6 +37,6 @@ constexpr cl_int kStereoscopic3DAdjustNoMemoryObject = -38;
 //
 // A null source or output is refused before anything reaches the runtime: a runtime
 // may take a null image argument and fail only when the kernel runs.
-cl_int launchStereoscopic3DAdjustKernel(COpenCLBinding &binding, cl_kernel kernel, cl_command_queue queue,
+cl_int launchStereoscopic3DAdjustKernel(COpenCLBinding& binding, cl_kernel kernel, cl_command_queue queue,
                                         cl_mem source, cl_mem output,
-                                        const Stereoscopic3DAdjustKernelArguments &arguments);
+                                        const Stereoscopic3DAdjustKernelArguments& arguments);

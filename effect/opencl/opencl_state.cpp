@@ -19,7 +19,7 @@ class ProgramTextBlock {
     const size_t length = Stereoscopic3DAdjust_OpenCL_GetSourceLength();
     handle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
     if (!handle_) return;
-    text_ = static_cast<char *>(GlobalLock(handle_));
+    text_ = static_cast<char*>(GlobalLock(handle_));
     if (!text_) return;
     Stereoscopic3DAdjust_OpenCL_GetSource(text_);
     text_[length] = '\0';
@@ -28,20 +28,20 @@ class ProgramTextBlock {
     if (text_) GlobalUnlock(handle_);
     if (handle_) GlobalFree(handle_);
   }
-  ProgramTextBlock(const ProgramTextBlock &) = delete;
-  ProgramTextBlock &operator=(const ProgramTextBlock &) = delete;
+  ProgramTextBlock(const ProgramTextBlock&) = delete;
+  ProgramTextBlock& operator=(const ProgramTextBlock&) = delete;
 
   // Null when the block could not be allocated.
-  const char *text() const { return text_; }
+  const char* text() const { return text_; }
 
  private:
   HGLOBAL handle_;
-  char *text_;
+  char* text_;
 };
 
 }  // namespace
 
-COpenCLBinding &Stereoscopic3DAdjust_OpenCL_Binding() { return effectBinding; }
+COpenCLBinding& Stereoscopic3DAdjust_OpenCL_Binding() { return effectBinding; }
 
 cl_program Stereoscopic3DAdjust_OpenCL_Program() { return sharedProgram; }
 

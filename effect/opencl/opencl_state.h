@@ -14,7 +14,7 @@
 
 // The effect's binding. The load action reloads it (COpenCLBinding::Load) before it
 // makes the program; renders hold its critical section around each launch.
-COpenCLBinding &Stereoscopic3DAdjust_OpenCL_Binding();
+COpenCLBinding& Stereoscopic3DAdjust_OpenCL_Binding();
 
 // The shared program and kernel, null until made.
 cl_program Stereoscopic3DAdjust_OpenCL_Program();

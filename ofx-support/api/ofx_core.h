@@ -35,29 +35,29 @@ typedef int OfxStatus;
 #define kOfxStatReplyDefault 14
 
 /* ---- handles and records ---- */
-typedef struct OfxPropertySetStruct *OfxPropertySetHandle;
+typedef struct OfxPropertySetStruct* OfxPropertySetHandle;
 
 typedef struct OfxHost {
   OfxPropertySetHandle host; /* the host's own description */
-  const void *(*fetchSuite)(OfxPropertySetHandle host, const char *suiteName, int suiteVersion);
+  const void* (*fetchSuite)(OfxPropertySetHandle host, const char* suiteName, int suiteVersion);
 } OfxHost;
 
-typedef OfxStatus(OfxPluginEntryPoint)(const char *action, const void *handle, OfxPropertySetHandle inArgs,
+typedef OfxStatus(OfxPluginEntryPoint)(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                                        OfxPropertySetHandle outArgs);
 
 typedef struct OfxPlugin {
-  const char *pluginApi;
+  const char* pluginApi;
   int apiVersion;
-  const char *pluginIdentifier;
+  const char* pluginIdentifier;
   unsigned int pluginVersionMajor;
   unsigned int pluginVersionMinor;
-  void (*setHost)(OfxHost *host);
-  OfxPluginEntryPoint *mainEntry;
+  void (*setHost)(OfxHost* host);
+  OfxPluginEntryPoint* mainEntry;
 } OfxPlugin;
 
 /* The two functions every plug-in binary exports. */
 OfxExport int OfxGetNumberOfPlugins(void);
-OfxExport OfxPlugin *OfxGetPlugin(int nth);
+OfxExport OfxPlugin* OfxGetPlugin(int nth);
 
 /* ---- value types ---- */
 typedef double OfxTime;

@@ -19,16 +19,16 @@ extern "C" {
 /* Progress with a message identifier (version 2 of the host's own progress suite). */
 #define kOfxZorvaProgressSuite "OfxZorvaProgressSuite"
 typedef struct OfxZorvaProgressSuiteV2 {
-  OfxStatus (*progressStart)(void *effectInstance, const char *label, const char *messageId, int flag);
-  OfxStatus (*progressUpdate)(void *effectInstance, double progress);
-  OfxStatus (*progressEnd)(void *effectInstance);
+  OfxStatus (*progressStart)(void* effectInstance, const char* label, const char* messageId, int flag);
+  OfxStatus (*progressUpdate)(void* effectInstance, double progress);
+  OfxStatus (*progressEnd)(void* effectInstance);
 } OfxZorvaProgressSuiteV2;
 
 /* One eye view (0 left, 1 right) of a stereoscopic clip. kOfxStatFailed: no image. */
 #define kOfxZorvaStereoscopicImageEffectSuite "OfxZorvaStereoscopicImageEffectSuite"
 typedef struct OfxZorvaStereoscopicImageEffectSuiteV1 {
-  OfxStatus (*clipGetStereoscopicImage)(OfxImageClipHandle clip, OfxTime time, int view, const OfxRectD *region,
-                                        OfxPropertySetHandle *imageHandle);
+  OfxStatus (*clipGetStereoscopicImage)(OfxImageClipHandle clip, OfxTime time, int view, const OfxRectD* region,
+                                        OfxPropertySetHandle* imageHandle);
 } OfxZorvaStereoscopicImageEffectSuiteV1;
 
 /* Interpolation of one key of an animated parameter, as a kOfxZorvaKeyframeInterpolation
@@ -36,15 +36,15 @@ typedef struct OfxZorvaStereoscopicImageEffectSuiteV1 {
    never called by this module. */
 #define kOfxZorvaKeyframeSuite "OfxZorvaKeyframeSuite"
 typedef struct OfxZorvaKeyframeSuiteV1 {
-  OfxStatus (*paramGetKeyInterpolation)(OfxParamHandle param, OfxTime time, char **interpolation);
+  OfxStatus (*paramGetKeyInterpolation)(OfxParamHandle param, OfxTime time, char** interpolation);
   OfxStatus (*reserved1)(void);
-  OfxStatus (*paramSetKeyInterpolation)(OfxParamHandle param, OfxTime time, const char *interpolation);
+  OfxStatus (*paramSetKeyInterpolation)(OfxParamHandle param, OfxTime time, const char* interpolation);
 } OfxZorvaKeyframeSuiteV1;
 
 /* Asks the host to perform one of its effect actions (kOfxZorvaActionShowEffect...). */
 #define kOfxZorvaEffectSuite "OfxZorvaEffectSuite"
 typedef struct OfxZorvaEffectSuiteV1 {
-  OfxStatus (*effectAction)(OfxImageEffectHandle effect, const char *action);
+  OfxStatus (*effectAction)(OfxImageEffectHandle effect, const char* action);
 } OfxZorvaEffectSuiteV1;
 
 /* Has the host build an OpenCL program from source for its own context and devices;
@@ -53,7 +53,7 @@ typedef struct OfxZorvaEffectSuiteV1 {
 #define kOfxOpenCLProgramSuite "OfxOpenCLProgramSuite"
 struct _cl_program;
 typedef struct OfxOpenCLProgramSuiteV1 {
-  OfxStatus (*buildProgram)(const char *source, int flag, struct _cl_program **program);
+  OfxStatus (*buildProgram)(const char* source, int flag, struct _cl_program** program);
 } OfxOpenCLProgramSuiteV1;
 
 /* Window-handle interacts. The module fetches these suites and keeps the pointers but
@@ -72,7 +72,7 @@ typedef struct OfxHWndOverlayInteractSuiteV1 OfxHWndOverlayInteractSuiteV1;
 #define kOfxZorvaActionShowEffectAbout "OfxZorvaActionShowEffectAbout"
 
 /* ---- host properties ---- */
-#define kOfxPropZorvaHostHWnd "OfxPropZorvaHostHWnd"                       /* pointer: main window */
+#define kOfxPropZorvaHostHWnd "OfxPropZorvaHostHWnd"                         /* pointer: main window */
 #define kOfxPropZorvaHostAppDataDirectory "OfxPropZorvaHostAppDataDirectory" /* string */
 
 /* ---- where an effect instance sits in the host's project ---- */

@@ -8,14 +8,14 @@
 extern "C" {
 #endif
 
-typedef struct OfxInteract *OfxInteractHandle;
+typedef struct OfxInteract* OfxInteractHandle;
 
 #define kOfxInteractSuite "OfxInteractSuite"
 
 typedef struct OfxInteractSuiteV1 {
   OfxStatus (*interactSwapBuffers)(OfxInteractHandle interactInstance);
   OfxStatus (*interactRedraw)(OfxInteractHandle interactInstance);
-  OfxStatus (*interactGetPropertySet)(OfxInteractHandle interactInstance, OfxPropertySetHandle *property);
+  OfxStatus (*interactGetPropertySet)(OfxInteractHandle interactInstance, OfxPropertySetHandle* property);
 } OfxInteractSuiteV1;
 
 /* ---- actions ---- */

@@ -8,18 +8,18 @@
 extern "C" {
 #endif
 
-typedef struct OfxMutex *OfxMutexHandle;
+typedef struct OfxMutex* OfxMutexHandle;
 
-typedef void(OfxThreadFunctionV1)(unsigned int threadIndex, unsigned int threadMax, void *customArg);
+typedef void(OfxThreadFunctionV1)(unsigned int threadIndex, unsigned int threadMax, void* customArg);
 
 #define kOfxMultiThreadSuite "OfxMultiThreadSuite"
 
 typedef struct OfxMultiThreadSuiteV1 {
-  OfxStatus (*multiThread)(OfxThreadFunctionV1 func, unsigned int nThreads, void *customArg);
-  OfxStatus (*multiThreadNumCPUs)(unsigned int *nCPUs);
-  OfxStatus (*multiThreadIndex)(unsigned int *threadIndex);
+  OfxStatus (*multiThread)(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg);
+  OfxStatus (*multiThreadNumCPUs)(unsigned int* nCPUs);
+  OfxStatus (*multiThreadIndex)(unsigned int* threadIndex);
   int (*multiThreadIsSpawnedThread)(void);
-  OfxStatus (*mutexCreate)(OfxMutexHandle *mutex, int lockCount);
+  OfxStatus (*mutexCreate)(OfxMutexHandle* mutex, int lockCount);
   OfxStatus (*mutexDestroy)(const OfxMutexHandle mutex);
   OfxStatus (*mutexLock)(const OfxMutexHandle mutex);
   OfxStatus (*mutexUnLock)(const OfxMutexHandle mutex);

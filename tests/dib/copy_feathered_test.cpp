@@ -8,7 +8,7 @@ namespace {
 
 DWORD featherFlags(DWORD edges, DWORD width, DWORD quality) { return edges | (width << 16) | quality; }
 
-void fillBytes(TestDib &d, BYTE v) {
+void fillBytes(TestDib& d, BYTE v) {
   for (LONG y = 0; y < d.height; ++y)
     for (LONG x = 0; x < d.width; ++x) std::memset(d.at(x, y), v, d.header()->biBitCount / 8);
 }
@@ -75,12 +75,12 @@ TEST(CopyFeathered, EdgesAndCorners) {
   } cases[] = {
       {QVDIB_EDGETOP, {{2, 2, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1}}},
       {QVDIB_EDGEBOTTOM, {{0}, {0}, {0}, {1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2}}},
-      {QVDIB_EDGERIGHT, {{0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 2},
-                         {0, 0, 0, 0, 1, 2}}},
-      {QVDIB_EDGEMASK, {{2, 2, 2, 2, 2, 2}, {2, 1, 1, 1, 1, 2}, {2, 1, 0, 0, 1, 2}, {2, 1, 1, 1, 1, 2},
-                        {2, 2, 2, 2, 2, 2}}},
+      {QVDIB_EDGERIGHT,
+       {{0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 2}}},
+      {QVDIB_EDGEMASK,
+       {{2, 2, 2, 2, 2, 2}, {2, 1, 1, 1, 1, 2}, {2, 1, 0, 0, 1, 2}, {2, 1, 1, 1, 1, 2}, {2, 2, 2, 2, 2, 2}}},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     for (int sign : {1, -1}) {
       TestDib src(27, 6, 5, sign, 1), dst(27, 6, 5, -sign, 3);
       fillBytes(src, 200);

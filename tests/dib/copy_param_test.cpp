@@ -45,8 +45,7 @@ TEST(PrepareCopyParam, StepsAndScaling) {
   for (const Case& c : cases) {
     Dib dst(c.dw, 8, 32), src(c.sw, 8, 32);
     QVDIBCOPYPARAM p;
-    ASSERT_EQ(QvDibPrepareCopyParam(&p, &dst.h, 1.5, g_dstBits, nullptr, 0, &src.h, 2.5, g_srcBits, nullptr, 0, 7),
-              1);
+    ASSERT_EQ(QvDibPrepareCopyParam(&p, &dst.h, 1.5, g_dstBits, nullptr, 0, &src.h, 2.5, g_srcBits, nullptr, 0, 7), 1);
     EXPECT_EQ(p.scaling, c.scaling) << c.dw << "/" << c.sw;
     EXPECT_EQ(p.stepX, c.stepX) << c.dw << "/" << c.sw;
     EXPECT_EQ(p.stepY, P) << c.dw << "/" << c.sw;
@@ -125,9 +124,9 @@ TEST(PrepareCopyParam, Palettes) {
   QVDIBCOPYPARAM p;
   ASSERT_EQ(QvDibPrepareCopyParam(&p, &pal.h, 0, g_dstBits, nullptr, 0, &implied.h, 0, g_srcBits, nullptr, 0, 0), 1);
   ASSERT_NE(p.inverseMap, nullptr);
-  EXPECT_EQ(p.inverseMap->index[QvColorQuantizerCell(pal.colors[2].rgbRed, pal.colors[2].rgbGreen,
-                                                       pal.colors[2].rgbBlue)],
-            2);
+  EXPECT_EQ(
+      p.inverseMap->index[QvColorQuantizerCell(pal.colors[2].rgbRed, pal.colors[2].rgbGreen, pal.colors[2].rgbBlue)],
+      2);
   EXPECT_EQ(p.dstPalette, pal.colors);
   EXPECT_EQ(p.srcPalette, implied.colors);
   QvDibCleanupCopyParam(&p);
@@ -217,9 +216,9 @@ TEST(XchgBlendWorkPixel, CoverageBlend) {
       {"8-bit, half", QVXCHG_PRECISION_8, FALSE, 8192, 200, 100, 149},  // 100 + trunc(100 x 127 / 256)
       {"8-bit, full keeps a trace", QVXCHG_PRECISION_8, FALSE, 16384, 255, 0, 254},
       {"8-bit, full downward", QVXCHG_PRECISION_8, FALSE, 16384, 0, 255, 1},  // truncation toward zero
-      {"16-bit, half", QVXCHG_PRECISION_16, TRUE, 8192, 65535, 0, 32766},  // floor(65535 x 32767 / 65536)
+      {"16-bit, half", QVXCHG_PRECISION_16, TRUE, 8192, 65535, 0, 32766},     // floor(65535 x 32767 / 65536)
       {"16-bit, full keeps a trace", QVXCHG_PRECISION_16, TRUE, 16384, 65535, 0, 65534},
-      {"16-bit, full downward", QVXCHG_PRECISION_16, TRUE, 16384, 0, 65535, 0},  // floor
+      {"16-bit, full downward", QVXCHG_PRECISION_16, TRUE, 16384, 0, 65535, 0},     // floor
       {"16-bit, quarter downward", QVXCHG_PRECISION_16, TRUE, 4096, 0, 1000, 750},  // 1000 + floor(-249.98)
   };
   for (const Case& c : cases) {

@@ -14,12 +14,12 @@ namespace {
 
 const FLOAT kNaN = std::numeric_limits<float>::quiet_NaN();
 
-void setF(TestDib &d, LONG x, LONG y, FLOAT b, FLOAT g, FLOAT r, FLOAT a) {
+void setF(TestDib& d, LONG x, LONG y, FLOAT b, FLOAT g, FLOAT r, FLOAT a) {
   const FLOAT v[4] = {b, g, r, a};
   std::memcpy(d.at(x, y), v, 16);
 }
 
-HRESULT copyWhole(TestDib &dst, TestDib &src, DWORD flags, double dstGamma = 0.0, double srcGamma = 0.0) {
+HRESULT copyWhole(TestDib& dst, TestDib& src, DWORD flags, double dstGamma = 0.0, double srcGamma = 0.0) {
   return QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride, flags,
                    dstGamma, srcGamma);
 }
@@ -45,12 +45,12 @@ TEST(CopyPlain, FloatToEightBitPixels) {
     FLOAT v;
     BYTE want;
   } cases[] = {
-      {28, 0, 0.5f, 127},  {28, 0, 1.5f, 255},   {28, 0, -0.25f, 0}, {28, 0, kNaN, 0},  {28, 0, 1.0f, 255},
-      {28, 0, 0.999f, 254}, {29, 3, 0.5f, 127},  {29, 3, kNaN, 0},   {29, 3, 1.5f, 255}, {29, 3, -0.25f, 0},
-      {27, 0, 0.2f, 51},   {27, 0, 1.5f, 255},   {27, 0, kNaN, 0},   {27, 0, -0.25f, 0}, {27, 3, 0.5f, 127},
-      {27, 3, kNaN, 0},
+      {28, 0, 0.5f, 127}, {28, 0, 1.5f, 255},   {28, 0, -0.25f, 0}, {28, 0, kNaN, 0},
+      {28, 0, 1.0f, 255}, {28, 0, 0.999f, 254}, {29, 3, 0.5f, 127}, {29, 3, kNaN, 0},
+      {29, 3, 1.5f, 255}, {29, 3, -0.25f, 0},   {27, 0, 0.2f, 51},  {27, 0, 1.5f, 255},
+      {27, 0, kNaN, 0},   {27, 0, -0.25f, 0},   {27, 3, 0.5f, 127}, {27, 3, kNaN, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     TestDib src(32, 1, 1), dst(c.dst, 1, 1);
     setF(src, 0, 0, c.v, c.v, c.v, c.v);
     std::memset(dst.row(0), 0xAA, 4);
@@ -86,13 +86,13 @@ TEST(CopyPlain, EightBitToFloatPixels) {
   for (QVPIXELTYPE type : {28u, 29u, 27u}) {
     TestDib src(type, 4, 1), dst(32, 4, 1);
     for (int x = 0; x < 4; ++x) {
-      BYTE *p = src.at(x, 0);
+      BYTE* p = src.at(x, 0);
       p[0] = p[1] = p[2] = bytes[x];
       if (type != 27) p[3] = bytes[3 - x];
     }
     ASSERT_EQ(copyWhole(dst, src, 3), S_OK);
     for (int x = 0; x < 4; ++x) {
-      const FLOAT *p = dst.atF(x, 0);
+      const FLOAT* p = dst.atF(x, 0);
       EXPECT_EQ(floatBits(p[0]), floatBits((FLOAT)bytes[x] * 0.003921569f)) << type;
       EXPECT_EQ(floatBits(p[2]), floatBits((FLOAT)bytes[x] * 0.003921569f)) << type;
       EXPECT_EQ(floatBits(p[3]), floatBits(type == 27 ? 1.0f : (FLOAT)bytes[3 - x] * 0.003921569f)) << type;
@@ -127,8 +127,8 @@ TEST(CopyPlain, GammaThroughTheCurveTables) {
     ASSERT_EQ(copyWhole(dst, src, quality, dstGamma, srcGamma), S_OK);
     for (int x = 0; x < 5; ++x) {
       const FLOAT t = QvGammaCurve_LookupFloat(&curve.c, values[x]) + QvCopyDither(0, x);
-      const BYTE want = quality < 3 ? QvGammaCurve_LookupByte(&curve.c, values[x])
-                                    : (t > 1.0f ? 255 : (BYTE)(INT)(t * 255.0f));
+      const BYTE want =
+          quality < 3 ? QvGammaCurve_LookupByte(&curve.c, values[x]) : (t > 1.0f ? 255 : (BYTE)(INT)(t * 255.0f));
       EXPECT_EQ(dst.at(x, 0)[2], want) << "q" << quality << " " << values[x];
     }
   }
@@ -202,7 +202,7 @@ TEST(CopyPlain, EqualTypesCopyBytes) {
       for (LONG y = 0; y < 4; ++y)
         for (LONG x = 0; x < 6; ++x) {
           const bool in = x >= 1 && x < 5 && y >= 1 && y < 3;
-          const BYTE *want = in ? src.at(x + 1, y - 1) : before.at(x, y);
+          const BYTE* want = in ? src.at(x + 1, y - 1) : before.at(x, y);
           EXPECT_EQ(0, std::memcmp(dst.at(x, y), want, bytes)) << type << " at " << x << "," << y;
         }
       // Whole packed images: one block.
@@ -223,7 +223,7 @@ TEST(CopyPlain, OtherPairsThroughTheExchangeEngine) {
       ASSERT_EQ(copyWhole(dst, src, quality), S_OK);
       for (LONG y = 0; y < 3; ++y) {
         for (LONG x = 0; x < 7; ++x) {
-          const BYTE *s = src.at(x, y);
+          const BYTE* s = src.at(x, y);
           const WORD want = (WORD)(((s[2] >> 3) << 10) | ((s[1] >> 3) << 5) | (s[0] >> 3));
           WORD got;
           std::memcpy(&got, dst.at(x, y), 2);
@@ -238,7 +238,7 @@ TEST(CopyPlain, OtherPairsThroughTheExchangeEngine) {
 // last column and the last row (in memory order) always from the source's last.
 TEST(CopyPlain, SamplingLoop) {
   const struct {
-    const char *what;
+    const char* what;
     QVPIXELTYPE type;
     DWORD quality;
     LONG sw, sh, dw, dh;
@@ -252,7 +252,7 @@ TEST(CopyPlain, SamplingLoop) {
       {"3 rows to 5 interpolated", 27, 3, 1, 3, 1, 5, {0, 100, 200}, {0, 50, 100, 150, 200}},
       {"2 to 6 interpolated, step 3276", 27, 3, 2, 1, 6, 1, {0, 250}, {0, 49, 99, 149, 199, 250}},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     for (int sign : {1, -1}) {
       TestDib src(c.type, c.sw, c.sh, sign, 4), dst(c.type, c.dw, c.dh, -sign, 4);
       const int bytes = src.header()->biBitCount / 8;

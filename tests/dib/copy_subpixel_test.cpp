@@ -8,7 +8,7 @@ namespace {
 
 const LONG P = 16384;
 
-void fillBytes(TestDib &d, BYTE v) {
+void fillBytes(TestDib& d, BYTE v) {
   for (LONG y = 0; y < d.height; ++y)
     for (LONG x = 0; x < d.width; ++x) std::memset(d.at(x, y), v, d.header()->biBitCount / 8);
 }
@@ -19,7 +19,7 @@ int cover8(int n, int o, LONG coverage) {
   return o + (n - o) * f / 256;
 }
 
-HRESULT copySub(TestDib &dst, TestDib &src, const RECT &d, DWORD extra = 0) {
+HRESULT copySub(TestDib& dst, TestDib& src, const RECT& d, DWORD extra = 0) {
   return QvDibCopy(dst.header(), dst.bits, &d, dst.stride, src.header(), src.bits, nullptr, src.stride,
                    0x1000003 | extra, 0, 0);
 }
@@ -60,8 +60,7 @@ TEST(CopySubpixel, RampMovedByHalfAPixel) {
   fillBytes(dst, 0);
   ASSERT_EQ(copySub(dst, src, RECT{8192, 0, 8192 + 4 * P, P}), S_OK);
   // Samples 0, 20, 60, 100, 120; the full first row keeps 1/256 of the old value.
-  const int want[5] = {cover8(0, 0, 8192), cover8(20, 0, P), cover8(60, 0, P), cover8(100, 0, P),
-                       cover8(120, 0, 8192)};
+  const int want[5] = {cover8(0, 0, 8192), cover8(20, 0, P), cover8(60, 0, P), cover8(100, 0, P), cover8(120, 0, 8192)};
   for (LONG x = 0; x < 5; ++x) EXPECT_EQ(dst.at(x, 0)[0], want[x]) << x;
 }
 

@@ -13,7 +13,7 @@ struct InfoBuffer {
   BITMAPINFOHEADER header;
   BYTE after[4 * 300];
   InfoBuffer() { std::memset(this, 0xEE, sizeof *this); }
-  const DWORD *masks() const { return reinterpret_cast<const DWORD *>(after); }
+  const DWORD* masks() const { return reinterpret_cast<const DWORD*>(after); }
 };
 
 }  // namespace
@@ -45,19 +45,22 @@ TEST(DibAlloc, SizesAndColourCounts) {
     INT colourCount;
     DWORD clrUsed, headerBytes, imageBytes;
   } cases[] = {
-      {24, 3, 2, 0, 256, 1064, 8},  {16, 3, 2, 0, 2, 48, 8},     {23, 3, 2, 0, 16, 104, 8},
-      {20, 3, 2, 0, 256, 1064, 8},  {17, 33, 1, 0, 2, 48, 8},    {18, 3, 2, 0, 4, 56, 8},
-      {19, 3, 2, 0, 16, 104, 8},    {28, 3, 2, 0, 0, 40, 24},    {27, 3, 2, 0, 0, 40, 24},
-      {28, 3, 2, -5, 0, 40, 24},    {24, 3, 2, -5, 256, 1064, 8}, {24, 4, 1, 16, 16, 104, 4},
-      {26, 3, 2, 0, 0, 52, 16},     {30, 1, 1, 0, 0, 52, 4},     {32, 2, 2, 0, 0, 40, 64},
-      {31, 3, 1, 0, 0, 40, 24},     {22, 3, 1, 0, 0, 40, 12},    {21, 3, 1, 0, 0, 40, 8},
-      {25, 3, 1, 0, 0, 40, 8},      {29, 1, 1, 0, 0, 40, 4},
+      {24, 3, 2, 0, 256, 1064, 8},   {16, 3, 2, 0, 2, 48, 8},
+      {23, 3, 2, 0, 16, 104, 8},     {20, 3, 2, 0, 256, 1064, 8},
+      {17, 33, 1, 0, 2, 48, 8},      {18, 3, 2, 0, 4, 56, 8},
+      {19, 3, 2, 0, 16, 104, 8},     {28, 3, 2, 0, 0, 40, 24},
+      {27, 3, 2, 0, 0, 40, 24},      {28, 3, 2, -5, 0, 40, 24},
+      {24, 3, 2, -5, 256, 1064, 8},  {24, 4, 1, 16, 16, 104, 4},
+      {26, 3, 2, 0, 0, 52, 16},      {30, 1, 1, 0, 0, 52, 4},
+      {32, 2, 2, 0, 0, 40, 64},      {31, 3, 1, 0, 0, 40, 24},
+      {22, 3, 1, 0, 0, 40, 12},      {21, 3, 1, 0, 0, 40, 8},
+      {25, 3, 1, 0, 0, 40, 8},       {29, 1, 1, 0, 0, 40, 4},
       {66, 100, 10, 0, 0, 40, 1520},  // Y41B by the stride rule
-      {64, 100, 10, 0, 0, 40, 2000},  {65, 100, 10, 0, 0, 40, 2000},
-      {67, 100, 10, 0, 0, 40, 1500},  {68, 100, 10, 0, 0, 40, 3840},
+      {64, 100, 10, 0, 0, 40, 2000}, {65, 100, 10, 0, 0, 40, 2000},
+      {67, 100, 10, 0, 0, 40, 1500}, {68, 100, 10, 0, 0, 40, 3840},
       {28, 0, 0, 0, 0, 40, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.w << "x" << c.h << " colours " << c.colourCount);
     InfoBuffer b;
     DWORD head = 0, image = 0;
@@ -90,7 +93,7 @@ TEST(DibAlloc, MasksAndColours) {
   EXPECT_EQ(p.header.biClrUsed, 3u);
   EXPECT_EQ(0, std::memcmp(p.after, colours, sizeof colours));
   EXPECT_EQ(p.after[12], 0xEE);
-  EXPECT_EQ(QvDibGetBits(&p.header, nullptr), reinterpret_cast<BYTE *>(&p.header) + 52);
+  EXPECT_EQ(QvDibGetBits(&p.header, nullptr), reinterpret_cast<BYTE*>(&p.header) + 52);
 }
 
 TEST(DibAlloc, Refusals) {
@@ -98,24 +101,23 @@ TEST(DibAlloc, Refusals) {
   const struct {
     QVPIXELTYPE type;
     INT w, h;
-    const RGBQUAD *colours;
+    const RGBQUAD* colours;
     INT count;
   } cases[] = {
-      {0, 4, 4, nullptr, 0},      {33, 4, 4, nullptr, 0},   {15, 4, 4, nullptr, 0},
-      {28, -1, 4, nullptr, 0},    {28, 4, -4, nullptr, 0},  // negative sizes
-      {24, 4, 4, many, 257},      {28, 4, 4, many, 300},    // more than a colour table holds
-      {32, 16384, 16384, nullptr, 0},                       // 4 GB: past biSizeImage
-      {28, 0x7FFFFFFF, 2, nullptr, 0},
-      {64, 0x40000000, 2, nullptr, 0},                      // YUV sizes past 32-bit arithmetic
+      {0, 4, 4, nullptr, 0},           {33, 4, 4, nullptr, 0},          {15, 4, 4, nullptr, 0},
+      {28, -1, 4, nullptr, 0},         {28, 4, -4, nullptr, 0},          // negative sizes
+      {24, 4, 4, many, 257},           {28, 4, 4, many, 300},            // more than a colour table holds
+      {32, 16384, 16384, nullptr, 0},                                    // 4 GB: past biSizeImage
+      {28, 0x7FFFFFFF, 2, nullptr, 0}, {64, 0x40000000, 2, nullptr, 0},  // YUV sizes past 32-bit arithmetic
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     InfoBuffer b;
     DWORD image = 7, head = 7;
     EXPECT_EQ(QvDibInfo(&head, &image, &b.header, c.type, c.w, c.h, c.colours, c.count), E_INVALIDARG) << c.type;
     EXPECT_EQ(image, 0u);
     EXPECT_EQ(head, 7u);
     EXPECT_EQ(b.header.biSize, 0xEEEEEEEEu);  // nothing written
-    void *dib = &b;
+    void* dib = &b;
     EXPECT_EQ(QvDibAlloc(&dib, c.type, c.w, c.h, c.colours, c.count, 1, 0), E_INVALIDARG);
     EXPECT_EQ(dib, nullptr);
   }
@@ -134,13 +136,13 @@ TEST(DibAlloc, Refusals) {
 TEST(DibAlloc, ColoursWithACountOfZero) {
   std::unique_ptr<RGBQUAD> one(new RGBQUAD{1, 2, 3, 4});
   for (QVPIXELTYPE type : {16u, 23u, 24u, 20u}) {
-    void *dib = nullptr;
+    void* dib = nullptr;
     ASSERT_EQ(QvDibAlloc(&dib, type, 5, 3, one.get(), 0, 1, 0), S_OK);
-    auto *h = static_cast<BITMAPINFOHEADER *>(dib);
+    auto* h = static_cast<BITMAPINFOHEADER*>(dib);
     BYTE bits[4];
     EXPECT_EQ(h->biClrUsed, 1u << QvGetPixelBitsPerChannel(type, bits)) << type;
-    BYTE *p = QvDibGetBits(h, nullptr);
-    EXPECT_EQ(p, static_cast<BYTE *>(dib) + 40 + 4 * h->biClrUsed);
+    BYTE* p = QvDibGetBits(h, nullptr);
+    EXPECT_EQ(p, static_cast<BYTE*>(dib) + 40 + 4 * h->biClrUsed);
     std::memset(p, 0x5A, h->biSizeImage);  // inside the block (the sanitizer pass checks)
     EXPECT_EQ(QvDibFree(dib, 0), S_OK);
   }
@@ -153,13 +155,13 @@ TEST(DibAlloc, EveryTypeFillsItsBlock) {
   const QVPIXELTYPE types[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 64, 65, 66, 67, 68};
   for (QVPIXELTYPE type : types)
     for (INT count : {0, 2}) {
-      void *dib = reinterpret_cast<void *>(1);
+      void* dib = reinterpret_cast<void*>(1);
       ASSERT_EQ(QvDibAlloc(&dib, type, 7, 5, count ? colours : nullptr, count, 1, 0), S_OK) << type;
-      auto *h = static_cast<BITMAPINFOHEADER *>(dib);
+      auto* h = static_cast<BITMAPINFOHEADER*>(dib);
       EXPECT_EQ(QvGetPixelType(h), type);
       EXPECT_FALSE(type < 64 && QvVideo_IsCompressed(h));
-      BYTE *bits = QvDibGetBits(h, nullptr);
-      const SIZE_T used = (SIZE_T)(bits - static_cast<BYTE *>(dib)) + h->biSizeImage;
+      BYTE* bits = QvDibGetBits(h, nullptr);
+      const SIZE_T used = (SIZE_T)(bits - static_cast<BYTE*>(dib)) + h->biSizeImage;
       EXPECT_LE(used, GlobalSize(GlobalHandle(dib))) << type;
       for (DWORD i = 0; i < h->biSizeImage; ++i) ASSERT_EQ(bits[i], 0) << type;  // zero-filled on request
       std::memset(bits, 0xA5, h->biSizeImage);
@@ -171,7 +173,7 @@ TEST(DibAlloc, EveryTypeFillsItsBlock) {
 }
 
 TEST(DibAlloc, OutOfMemory) {
-  void *dib = reinterpret_cast<void *>(1);
+  void* dib = reinterpret_cast<void*>(1);
   platform::failGlobalAllocAfter(0);
   EXPECT_EQ(QvDibAlloc(&dib, 28, 64, 64, nullptr, 0, 1, 0), E_OUTOFMEMORY);
   platform::failGlobalAllocAfter(-1);
@@ -190,13 +192,18 @@ TEST(DibAlloc, IsCompressed) {
     DWORD r, g, b;
     BOOL compressed;
   } cases[] = {
-      {BI_RGB, 24, 0, 0, 0, FALSE},        {BI_RGB, 2, 0, 0, 0, TRUE},
-      {BI_BITFIELDS, 16, 0xF800, 0x7E0, 0x1F, FALSE}, {BI_BITFIELDS, 16, 0xFC00, 0x3E0, 0x1F, TRUE},
-      {BI_QVDB, 128, 0, 0, 0, FALSE},      {BI_QVDB, 16, 0, 0, 0, TRUE},
-      {BI_QVGS, 8, 0, 0, 0, FALSE},        {MAKEFOURCC('U', 'Y', 'V', 'Y'), 16, 0, 0, 0, TRUE},
-      {BI_RLE8, 8, 0, 0, 0, TRUE},         {MAKEFOURCC('v', '2', '1', '0'), 20, 0, 0, 0, TRUE},
+      {BI_RGB, 24, 0, 0, 0, FALSE},
+      {BI_RGB, 2, 0, 0, 0, TRUE},
+      {BI_BITFIELDS, 16, 0xF800, 0x7E0, 0x1F, FALSE},
+      {BI_BITFIELDS, 16, 0xFC00, 0x3E0, 0x1F, TRUE},
+      {BI_QVDB, 128, 0, 0, 0, FALSE},
+      {BI_QVDB, 16, 0, 0, 0, TRUE},
+      {BI_QVGS, 8, 0, 0, 0, FALSE},
+      {MAKEFOURCC('U', 'Y', 'V', 'Y'), 16, 0, 0, 0, TRUE},
+      {BI_RLE8, 8, 0, 0, 0, TRUE},
+      {MAKEFOURCC('v', '2', '1', '0'), 20, 0, 0, 0, TRUE},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Blk b{};
     b.h.biSize = 40;
     b.h.biBitCount = c.bits;

@@ -14,7 +14,7 @@ const LONG P = 16384;
 
 // One copy: types, sizes, rectangles (null when not given) and flags.
 struct Job {
-  const char *what;
+  const char* what;
   QVPIXELTYPE dstType, srcType;
   LONG dw, dh, sw, sh;
   bool hasDstRect;
@@ -24,13 +24,13 @@ struct Job {
   DWORD flags;
 };
 
-HRESULT run(const Job &j, TestDib &dst, TestDib &src) {
+HRESULT run(const Job& j, TestDib& dst, TestDib& src) {
   return QvDibCopy(dst.header(), dst.bits, j.hasDstRect ? &j.dstRect : nullptr, dst.stride, src.header(), src.bits,
                    j.hasSrcRect ? &j.srcRect : nullptr, src.stride, j.flags, 0.0, 0.0);
 }
 
 // The destination picture after the job, with rows running either way in both DIBs.
-std::vector<BYTE> result(const Job &j, int dstSign, int srcSign) {
+std::vector<BYTE> result(const Job& j, int dstSign, int srcSign) {
   // Odd padding puts float rows off 4-byte boundaries, which every path accepts.
   TestDib src(j.srcType, j.sw, j.sh, srcSign, 3), dst(j.dstType, j.dw, j.dh, dstSign, 5);
   src.paint(7);
@@ -42,7 +42,7 @@ std::vector<BYTE> result(const Job &j, int dstSign, int srcSign) {
 // Copies band by band as the effect's render does: band i of n holds the memory rows
 // a to b - 1, described by a header of b - a rows over the bits of row a, and the
 // rectangle moves up by the H - b rows above the band.
-void copyInBands(TestDib &dst, TestDib &src, const RECT &rect, DWORD flags, int n) {
+void copyInBands(TestDib& dst, TestDib& src, const RECT& rect, DWORD flags, int n) {
   const LONG h = dst.height, unit = (flags & QVDIB_SUBPIXEL) ? P : 1;
   for (int i = 0; i < n; ++i) {
     const LONG a = i * h / n, b = std::min((i + 1) * h / n, h);
@@ -74,19 +74,47 @@ TEST(DibCopy, NegativeStridesInEveryPath) {
       {"sampling loop", 28, 28, 9, 7, 4, 3, false, {}, false, {}, 0},
       {"sampling loop interpolated", 27, 27, 9, 7, 4, 3, false, {}, false, {}, 3},
       {"feathered", 28, 28, 9, 7, 9, 7, false, {}, false, {}, 3 | QVDIB_EDGEMASK | (2 << 16)},
-      {"sub-pixel generic", 27, 27, 9, 7, 6, 5, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {},
+      {"sub-pixel generic", 27, 27, 9, 7, 6, 5, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {}, 0x1000003},
+      {"sub-pixel scaler 28",
+       28,
+       28,
+       9,
+       7,
+       9,
+       7,
+       true,
+       {P / 3, -P / 2, 9 * P + P / 3, 7 * P - P / 2},
+       false,
+       {},
        0x1000003},
-      {"sub-pixel scaler 28", 28, 28, 9, 7, 9, 7, true, {P / 3, -P / 2, 9 * P + P / 3, 7 * P - P / 2}, false, {},
+      {"sub-pixel scaler scaled",
+       28,
+       29,
+       9,
+       7,
+       5,
+       4,
+       true,
+       {P / 3, P / 2, 8 * P + 5, 6 * P + 99},
+       false,
+       {},
        0x1000003},
-      {"sub-pixel scaler scaled", 28, 29, 9, 7, 5, 4, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {},
-       0x1000003},
-      {"sub-pixel scaler float", 32, 32, 9, 7, 5, 4, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {},
-       0x1000003},
-      {"bicubic", 28, 28, 9, 7, 5, 4, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {},
+      {"sub-pixel scaler float", 32, 32, 9, 7, 5, 4, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {}, 0x1000003},
+      {"bicubic",
+       28,
+       28,
+       9,
+       7,
+       5,
+       4,
+       true,
+       {P / 3, P / 2, 8 * P + 5, 6 * P + 99},
+       false,
+       {},
        0x1000003 | QVDIB_BICUBIC},
       {"whole-pixel scaler", 28, 28, 9, 7, 5, 4, false, {}, false, {}, 3},
   };
-  for (const Job &j : jobs) {
+  for (const Job& j : jobs) {
     const std::vector<BYTE> reference = result(j, 1, 1);
     for (int d : {1, -1})
       for (int s : {1, -1})
@@ -105,7 +133,7 @@ TEST(DibCopy, ClippedAndBandedCopiesMatchOneUnclippedCopy) {
   for (bool plainKernels : {true, false}) {
     ScopedWithoutSse2 plain(plainKernels);
     const struct {
-      const char *what;
+      const char* what;
       QVPIXELTYPE dstType, srcType;
       RECT rect;  // in the destination, as the effect would pass it
       DWORD flags;
@@ -118,16 +146,22 @@ TEST(DibCopy, ClippedAndBandedCopiesMatchOneUnclippedCopy) {
         {"sub-pixel, unit scale", 28, 28, {-3 * P + 5000, 777, 13 * P + 5000, 12 * P + 777}, 0x1000003},
         {"sub-pixel float, unit scale", 32, 32, {-P / 4, P / 3, 16 * P - P / 4, 12 * P + P / 3}, 0x1000003},
         {"sub-pixel, right part of the frame", 28, 28, {5 * P + 5000, 777, 21 * P + 5000, 12 * P + 777}, 0x1000003},
-        {"sub-pixel, zoom 1.7, cut on every side", 28, 28, {-3 * P - 999, -2 * P - 77, 24 * P + 5, 18 * P + 6000},
+        {"sub-pixel, zoom 1.7, cut on every side",
+         28,
+         28,
+         {-3 * P - 999, -2 * P - 77, 24 * P + 5, 18 * P + 6000},
          0x1000003},
         {"sub-pixel, zoom 0.6, cut on the left", 28, 28, {-3 * P - 999, 2 * P + 77, 7 * P, 8 * P + 1}, 0x1000003},
-        {"sub-pixel float, zoom 1.7, cut on every side", 32, 32, {-3 * P - 999, -2 * P - 77, 24 * P + 5, 18 * P + 6000},
+        {"sub-pixel float, zoom 1.7, cut on every side",
+         32,
+         32,
+         {-3 * P - 999, -2 * P - 77, 24 * P + 5, 18 * P + 6000},
          0x1000003},
         {"whole-pixel scaler, cut on every side", 28, 28, {-5, -3, 19, 14}, 3},
         {"whole-pixel float scaler, cut on the left", 32, 32, {-7, 1, 12, 9}, 3},
     };
     const LONG w = 16, h = 12, margin = 8;
-    for (const auto &c : cases)
+    for (const auto& c : cases)
       for (int sign : {1, -1}) {
         TestDib src(c.srcType, w, h, 1, 0);
         src.paint(3);
@@ -185,7 +219,7 @@ TEST(DibCopy, BandedSubPixelCopiesMatchOneCopyWithTheSse2Kernel) {
   src.paint(9);
   // Enlarged, shrunk and moved by fractions; each covers every band.
   const RECT rects[] = {{-P / 3, -P / 5, 41 * P + 999, 31 * P + 4321}, {P / 7, 3 * P / 11, 38 * P + 77, 29 * P - 333}};
-  for (const RECT &rect : rects)
+  for (const RECT& rect : rects)
     for (int sign : {1, -1}) {
       TestDib whole(28, w, h, sign, 4);
       whole.paint(5);
@@ -209,7 +243,7 @@ TEST(DibCopy, BandedSubPixelCopiesMatchOneCopyWithTheSse2Kernel) {
 // slivers of a row below a band's edge, rows of either DIB running either way.
 TEST(DibCopy, BandsOfASubPixelCopyMatchOneWholeFrameCopy) {
   const struct {
-    const char *what;
+    const char* what;
     QVPIXELTYPE type;
     LONG sw, sh, dw, dh;
     double left, top, right, bottom;  // the destination rectangle in pixels
@@ -229,7 +263,7 @@ TEST(DibCopy, BandsOfASubPixelCopyMatchOneWholeFrameCopy) {
   };
   for (bool plainKernels : {true, false}) {
     ScopedWithoutSse2 plain(plainKernels);
-    for (const auto &c : cases)
+    for (const auto& c : cases)
       for (int sign : {1, -1}) {
         TestDib src(c.type, c.sw, c.sh, sign, 0);
         src.paint(3);
@@ -263,8 +297,7 @@ TEST(DibCopy, ChoiceOfPath) {
     dst.paint(2);
     TestDib before = dst;
     const RECT d = {0, 0, 4, 4}, s = {-2, 0, 2, 4};
-    ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, &d, dst.stride, src.header(), src.bits, &s, src.stride, 3, 0, 0),
-              S_OK);
+    ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, &d, dst.stride, src.header(), src.bits, &s, src.stride, 3, 0, 0), S_OK);
     for (LONG y = 0; y < 4; ++y)
       for (LONG x = 0; x < 4; ++x)
         EXPECT_EQ(0, std::memcmp(dst.at(x, y), x < 2 ? before.at(x, y) : src.at(x - 2, y), 4)) << x << "," << y;
@@ -274,9 +307,9 @@ TEST(DibCopy, ChoiceOfPath) {
   {
     TestDib src(28, 2, 2), dst(28, 4, 4);
     src.paint(1);
-    ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride, 0,
-                        0, 0),
-              S_OK);
+    ASSERT_EQ(
+        QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride, 0, 0, 0),
+        S_OK);
     const LONG from[4] = {0, 0, 1, 1};  // memory order: columns left to right, rows bottom to top
     for (LONG y = 0; y < 4; ++y)
       for (LONG x = 0; x < 4; ++x)
@@ -285,7 +318,7 @@ TEST(DibCopy, ChoiceOfPath) {
   // 2.14 rectangles on whole pixels, and any 2.14 rectangle below quality 3 (cut toward
   // zero), behave as the whole-pixel call.
   const struct {
-    const char *what;
+    const char* what;
     QVPIXELTYPE dstType, srcType;
     LONG sw, sh;
     RECT sub, whole;
@@ -297,7 +330,7 @@ TEST(DibCopy, ChoiceOfPath) {
       {"quality 2 cuts fractions", 28, 28, 4, 3, {P + P / 2, P / 2, 7 * P + P / 2, 5 * P + 16383}, {1, 0, 7, 5}, 2},
       {"quality 0, negative", 28, 28, 9, 7, {-P - P / 2, 0, 8 * P - P / 2, 7 * P}, {-1, 0, 7, 7}, 0},
   };
-  for (const auto &c : same) {
+  for (const auto& c : same) {
     TestDib src(c.srcType, c.sw, c.sh), a(c.dstType, 9, 7), b(c.dstType, 9, 7);
     src.paint(4);
     a.paint(6);
@@ -305,9 +338,9 @@ TEST(DibCopy, ChoiceOfPath) {
     ASSERT_EQ(QvDibCopy(a.header(), a.bits, &c.sub, a.stride, src.header(), src.bits, nullptr, src.stride,
                         QVDIB_SUBPIXEL | c.quality, 0, 0),
               S_OK);
-    ASSERT_EQ(QvDibCopy(b.header(), b.bits, &c.whole, b.stride, src.header(), src.bits, nullptr, src.stride,
-                        c.quality, 0, 0),
-              S_OK);
+    ASSERT_EQ(
+        QvDibCopy(b.header(), b.bits, &c.whole, b.stride, src.header(), src.bits, nullptr, src.stride, c.quality, 0, 0),
+        S_OK);
     EXPECT_EQ(a.pixels(), b.pixels()) << c.what;
   }
   // A 32-bit to float copy of different sizes goes through the generic driver: the
@@ -316,9 +349,9 @@ TEST(DibCopy, ChoiceOfPath) {
     TestDib src(28, 2, 1), dst(32, 3, 1);
     std::memset(src.at(0, 0), 0, 4);
     std::memset(src.at(1, 0), 255, 4);
-    ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride, 3,
-                        0, 0),
-              S_OK);
+    ASSERT_EQ(
+        QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride, 3, 0, 0),
+        S_OK);
     EXPECT_EQ(dst.atF(0, 0)[0], 0.0f);
     EXPECT_NEAR(dst.atF(1, 0)[0], 0.5f, 1e-4f);
     EXPECT_EQ(dst.atF(2, 0)[0], 1.0f);
@@ -330,9 +363,9 @@ TEST(DibCopy, ChoiceOfPath) {
     a.paint(9);
     b.paint(9);
     const RECT r = {1, 0, 4, 3};
-    ASSERT_EQ(QvDibCopy(a.header(), a.bits, &r, a.stride, src.header(), src.bits, &r, src.stride, 3 | QVDIB_EDGEMASK,
-                        0, 0),
-              S_OK);
+    ASSERT_EQ(
+        QvDibCopy(a.header(), a.bits, &r, a.stride, src.header(), src.bits, &r, src.stride, 3 | QVDIB_EDGEMASK, 0, 0),
+        S_OK);
     ASSERT_EQ(QvDibCopy(b.header(), b.bits, &r, b.stride, src.header(), src.bits, &r, src.stride, 3, 0, 0), S_OK);
     EXPECT_EQ(a.pixels(), b.pixels());
   }
@@ -368,36 +401,85 @@ TEST(DibCopy, BadInput) {
       {"YUV source, sub-pixel", 28, 64, 4, 4, 4, 4, true, {P / 2, 0, 4 * P, 4 * P}, false, {}, 0x1000003},
       {"YUV destination, sub-pixel", 64, 28, 4, 4, 4, 4, true, {P / 2, 0, 4 * P, 4 * P}, false, {}, 0x1000003},
       {"destination outside, generic", 28, 28, 4, 4, 4, 4, true, {4, 0, 8, 4}, false, {}, 3},
-      {"destination outside, sub-pixel generic", 27, 27, 4, 4, 4, 4, true, {4 * P + 1, 0, 8 * P, 4 * P}, false, {},
+      {"destination outside, sub-pixel generic",
+       27,
+       27,
+       4,
+       4,
+       4,
+       4,
+       true,
+       {4 * P + 1, 0, 8 * P, 4 * P},
+       false,
+       {},
        0x1000003},
-      {"destination outside, scaler", 28, 28, 4, 4, 4, 4, true, {-8 * P, 0, -4 * P - 1, 4 * P}, false, {},
-       0x1000003},
+      {"destination outside, scaler", 28, 28, 4, 4, 4, 4, true, {-8 * P, 0, -4 * P - 1, 4 * P}, false, {}, 0x1000003},
       {"empty destination, generic", 28, 28, 4, 4, 4, 4, true, {2, 1, 2, 3}, false, {}, 0},
       {"empty destination, scaler", 28, 28, 4, 4, 4, 4, true, {2, 1, 2, 3}, false, {}, 3},
       {"inverted destination, generic", 28, 28, 4, 4, 4, 4, true, {3, 3, 1, 1}, false, {}, 0},
       {"inverted destination, scaler", 28, 28, 4, 4, 4, 4, true, {3, 3, 1, 1}, false, {}, 3},
       {"inverted destination, sub-pixel", 28, 28, 4, 4, 4, 4, true, {3 * P + 1, P, P, 3 * P}, false, {}, 0x1000003},
       {"inverted source", 28, 28, 4, 4, 4, 4, false, {}, true, {3, 0, 1, 4}, 0},
-      {"empty source, sub-pixel generic", 27, 28, 4, 4, 4, 4, true, {P / 2, 0, 4 * P, 4 * P}, true,
-       {P, P, P, 2 * P}, 0x1000003},
+      {"empty source, sub-pixel generic",
+       27,
+       28,
+       4,
+       4,
+       4,
+       4,
+       true,
+       {P / 2, 0, 4 * P, 4 * P},
+       true,
+       {P, P, P, 2 * P},
+       0x1000003},
       {"far outside", 28, 28, 4, 4, 4, 4, true, {-big, -big, -big + 4, -big + 4}, false, {}, 3},
       {"far outside, 2.14", 28, 28, 4, 4, 4, 4, true, {big, big, big + 4 * P, big + 4 * P}, false, {}, 0x1000003},
       {"source far outside", 28, 28, 4, 4, 4, 4, false, {}, true, {big, 0, big + 4, 4}, 0},
       {"source far outside, scaler", 28, 28, 4, 4, 4, 4, false, {}, true, {-big, 0, -big + 9, 4}, 3},
-      {"source far outside, sub-pixel", 28, 28, 4, 4, 4, 4, true, {1, 0, 4 * P, 4 * P}, true, {big, 0, big + P, P},
+      {"source far outside, sub-pixel",
+       28,
+       28,
+       4,
+       4,
+       4,
+       4,
+       true,
+       {1, 0, 4 * P, 4 * P},
+       true,
+       {big, 0, big + P, P},
        0x1000003},
       // Inverted across the whole 32-bit range, with both ends on the image's side.
-      {"inverted destination across the range, generic", 28, 28, 4, 4, 4, 4, true,
-       {INT_MAX - 1, INT_MAX - 1, INT_MIN + 1, INT_MIN + 1}, false, {}, 0},
-      {"inverted destination across the range, scaler", 28, 28, 4, 4, 4, 4, true,
-       {INT_MAX - 1, INT_MAX - 1, INT_MIN + 1, INT_MIN + 1}, false, {}, 3},
+      {"inverted destination across the range, generic",
+       28,
+       28,
+       4,
+       4,
+       4,
+       4,
+       true,
+       {INT_MAX - 1, INT_MAX - 1, INT_MIN + 1, INT_MIN + 1},
+       false,
+       {},
+       0},
+      {"inverted destination across the range, scaler",
+       28,
+       28,
+       4,
+       4,
+       4,
+       4,
+       true,
+       {INT_MAX - 1, INT_MAX - 1, INT_MIN + 1, INT_MIN + 1},
+       false,
+       {},
+       3},
       {"inverted source across the range", 28, 28, 4, 4, 4, 4, false, {}, true, {INT_MAX - 1, 0, INT_MIN + 1, 4}, 0},
   };
-  const HRESULT expected[] = {kCannot, kCannot, S_OK,    S_OK, kCannot, S_OK, S_OK,    kCannot, S_OK, kCannot, S_OK,
-                              S_OK,    kCannot, S_OK,    kCannot, S_OK, kCannot, S_OK, S_OK,    kCannot, S_OK, kCannot};
+  const HRESULT expected[] = {kCannot, kCannot, S_OK,    S_OK, kCannot, S_OK, S_OK, kCannot, S_OK, kCannot, S_OK, S_OK,
+                              kCannot, S_OK,    kCannot, S_OK, kCannot, S_OK, S_OK, kCannot, S_OK, kCannot};
   static_assert(sizeof jobs / sizeof jobs[0] == sizeof expected / sizeof expected[0], "one result a job");
   for (size_t i = 0; i < sizeof jobs / sizeof jobs[0]; ++i) {
-    const Job &j = jobs[i];
+    const Job& j = jobs[i];
     TestDib src(j.srcType, j.sw, j.sh), dst(j.dstType, j.dw, j.dh);
     src.paint(1);
     dst.paint(2);
@@ -410,9 +492,9 @@ TEST(DibCopy, BadInput) {
   for (DWORD flags : {0u, 3u, 0x1000003u}) {
     TestDib src(28, 4, 4), dst(28, 4, 4);
     const RECT huge = {-big, -big, big, big};
-    EXPECT_EQ(QvDibCopy(dst.header(), dst.bits, &huge, dst.stride, src.header(), src.bits, &huge, src.stride, flags,
-                        0, 0),
-              S_OK);
+    EXPECT_EQ(
+        QvDibCopy(dst.header(), dst.bits, &huge, dst.stride, src.header(), src.bits, &huge, src.stride, flags, 0, 0),
+        S_OK);
   }
   // Missing headers and headers of no known layout.
   TestDib d(28, 2, 2);

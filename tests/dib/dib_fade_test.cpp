@@ -13,7 +13,7 @@ namespace {
 const QVDIBPIXEL kBlack = {0.0f, 0.0f, 0.0f, 1.0f};
 
 // Fills every pixel with (b, g, r, a) as bytes or floats v / 255.
-void fillWith(TestDib &d, BYTE b, BYTE g, BYTE r, BYTE a) {
+void fillWith(TestDib& d, BYTE b, BYTE g, BYTE r, BYTE a) {
   for (LONG y = 0; y < d.height; ++y)
     for (LONG x = 0; x < d.width; ++x) {
       const BYTE v[4] = {b, g, r, a};
@@ -41,7 +41,7 @@ TEST(DibFade, FullAmountReachesTheColour) {
 // move by QvLerp255 with t in 1/255 steps, the float type by v + (c - v) x f.
 TEST(DibFade, CoverageWeightsOfEveryPixel) {
   const struct {
-    const char *what;
+    const char* what;
     LONG w, h;
     RECT rect;
     DWORD flags;
@@ -49,30 +49,65 @@ TEST(DibFade, CoverageWeightsOfEveryPixel) {
     int t[3][5];    // 8-bit weights by row and column
     FLOAT f[3][5];  // float weights
   } cases[] = {
-      {"x 1.25 to 3.5", 5, 1, {20480, 0, 57344, 16384}, QVDIB_SUBPIXEL, 1.0f,
-       {{0, 191, 255, 127, 0}}, {{0, 0.75f, 1, 0.5f, 0}}},
-      {"x 1.25 to 1.75", 5, 1, {20480, 0, 28672, 16384}, QVDIB_SUBPIXEL, 1.0f,
-       {{0, 127, 0, 0, 0}}, {{0, 0.5f, 0, 0, 0}}},
+      {"x 1.25 to 3.5",
+       5,
+       1,
+       {20480, 0, 57344, 16384},
+       QVDIB_SUBPIXEL,
+       1.0f,
+       {{0, 191, 255, 127, 0}},
+       {{0, 0.75f, 1, 0.5f, 0}}},
+      {"x 1.25 to 1.75",
+       5,
+       1,
+       {20480, 0, 28672, 16384},
+       QVDIB_SUBPIXEL,
+       1.0f,
+       {{0, 127, 0, 0, 0}},
+       {{0, 0.5f, 0, 0, 0}}},
       {"whole pixels 1 to 3", 5, 1, {1, 0, 3, 1}, 3, 1.0f, {{0, 255, 255, 0, 0}}, {{0, 1, 1, 0, 0}}},
-      {"the same in 2.14", 5, 1, {16384, 0, 49152, 16384}, QVDIB_SUBPIXEL | 3, 1.0f, {{0, 255, 255, 0, 0}},
+      {"the same in 2.14",
+       5,
+       1,
+       {16384, 0, 49152, 16384},
+       QVDIB_SUBPIXEL | 3,
+       1.0f,
+       {{0, 255, 255, 0, 0}},
        {{0, 1, 1, 0, 0}}},
-      {"rows 0.25 to 2.5", 2, 3, {0, 4096, 32768, 40960}, QVDIB_SUBPIXEL, 1.0f,
-       {{191, 191}, {255, 255}, {127, 127}}, {{0.75f, 0.75f}, {1, 1}, {0.5f, 0.5f}}},
+      {"rows 0.25 to 2.5",
+       2,
+       3,
+       {0, 4096, 32768, 40960},
+       QVDIB_SUBPIXEL,
+       1.0f,
+       {{191, 191}, {255, 255}, {127, 127}},
+       {{0.75f, 0.75f}, {1, 1}, {0.5f, 0.5f}}},
       // Corners take the product of both coverages, each step truncated.
-      {"corner, half amount", 2, 2, {4096, 4096, 24576, 24576}, QVDIB_SUBPIXEL, 0.5f,
-       {{71, 47}, {47, 31}}, {{0.28125f, 0.1875f}, {0.1875f, 0.125f}}},
+      {"corner, half amount",
+       2,
+       2,
+       {4096, 4096, 24576, 24576},
+       QVDIB_SUBPIXEL,
+       0.5f,
+       {{71, 47}, {47, 31}},
+       {{0.28125f, 0.1875f}, {0.1875f, 0.125f}}},
       // The effect's soft bar column: amount 7373/16384, trunc(255 x amount) = 114.
-      {"bar column", 1, 2, {0, 0, 1, 2}, 3, 7373.0f / 16384.0f, {{114}, {114}},
+      {"bar column",
+       1,
+       2,
+       {0, 0, 1, 2},
+       3,
+       7373.0f / 16384.0f,
+       {{114}, {114}},
        {{7373.0f / 16384.0f}, {7373.0f / 16384.0f}}},
-      {"cut by the image", 3, 1, {-40000, -9, 40960, 99999}, QVDIB_SUBPIXEL, 1.0f, {{255, 255, 127}},
-       {{1, 1, 0.5f}}},
+      {"cut by the image", 3, 1, {-40000, -9, 40960, 99999}, QVDIB_SUBPIXEL, 1.0f, {{255, 255, 127}}, {{1, 1, 0.5f}}},
       {"amount above 1", 2, 1, {0, 0, 1, 1}, 0, 2.0f, {{255, 0}}, {{1, 0}}},
       {"amount below 0", 2, 1, {0, 0, 2, 1}, 0, -0.3f, {{0, 0}}, {{0, 0}}},
       {"amount NaN", 2, 1, {0, 0, 2, 1}, 0, std::numeric_limits<float>::quiet_NaN(), {{0, 0}}, {{0, 0}}},
   };
   const QVDIBPIXEL colour = {0.2f, 0.4f, 1.0f, 0.0f};
   const INT colour8[4] = {51, 102, 255, 0};
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     for (QVPIXELTYPE type : {28u, 29u, 32u})
       for (int sign : {1, -1}) {
         TestDib d(type, c.w, c.h, sign, sign > 0 ? 4 : 3);  // rows off 4-byte boundaries too
@@ -142,10 +177,13 @@ TEST(DibFade, KeepAlphaAndColourRange) {
 }
 
 TEST(DibFade, BadInput) {
-  const RECT misses[] = {{5, 0, 9, 1}, {3, 0, 1, 1}, {0, 0, 0, 0}, {-2000000000, 0, -1999999999, 1},
+  const RECT misses[] = {{5, 0, 9, 1},
+                         {3, 0, 1, 1},
+                         {0, 0, 0, 0},
+                         {-2000000000, 0, -1999999999, 1},
                          {2000000000, -2000000000, 2147483647, 2147483647}};
   for (DWORD flags : {0u, QVDIB_SUBPIXEL})
-    for (const RECT &r : misses) {
+    for (const RECT& r : misses) {
       TestDib d(28, 5, 1);
       d.pattern();
       const std::vector<BYTE> before = d.block;

@@ -6,7 +6,7 @@
 namespace {
 
 // TRUE for the pixels (x, y) inside r.
-bool inside(const RECT &r, LONG x, LONG y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool inside(const RECT& r, LONG x, LONG y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TEST(DibFill, PaintsExactlyTheClippedRectangle) {
       {false, {6, 4, 7, 5}, 0, {6, 4, 7, 5}},  // the bottom right pixel
   };
   const QVDIBPIXEL white = {1.0f, 1.0f, 1.0f, 1.0f};
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     for (QVPIXELTYPE type : {28u, 27u, 32u})
       for (int sign : {1, -1}) {
         TestDib d(type, 7, 5, sign, 5);
@@ -70,7 +70,7 @@ TEST(DibFill, ColourConversion) {
       {28, 4, 0.5f, 1.0f, 0.0f, 1.0f, {0, 255, 127, 255}, 4},  // 16-bit: 32767 >> 8
       {25, 0, 1.0f, 0.0f, 1.0f, 0.0f, {0x1F, 0x7C}, 2},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     TestDib d(c.type, 5, 1);
     ASSERT_EQ(QvDibSet(d.header(), d.bits, nullptr, d.stride, c.r, c.g, c.b, c.a, c.flags), S_OK);
     for (LONG x = 0; x < 5; ++x) EXPECT_EQ(0, std::memcmp(d.at(x, 0), c.want, c.bytes)) << c.type << " x " << x;
@@ -81,7 +81,7 @@ TEST(DibFill, ColourConversion) {
   ASSERT_EQ(QvDibFillRect(f.header(), f.bits, nullptr, f.stride, &black, 3), S_OK);
   for (LONG y = 0; y < 2; ++y)
     for (LONG x = 0; x < 3; ++x) {
-      const FLOAT *p = f.atF(x, y);
+      const FLOAT* p = f.atF(x, y);
       EXPECT_TRUE(p[0] == 0.0f && p[1] == 0.0f && p[2] == 0.0f && p[3] == 1.0f);
     }
   ASSERT_EQ(QvDibSet(f.header(), f.bits, nullptr, f.stride, 1.5f, -0.25f, 2.0f, 0.5f, 3), S_OK);
@@ -124,10 +124,13 @@ TEST(DibFill, PaletteTakesTheNearestEntry) {
 
 TEST(DibFill, BadInput) {
   const QVDIBPIXEL white = {1, 1, 1, 1};
-  const RECT misses[] = {{7, 0, 9, 5}, {4, 4, 2, 5}, {0, 0, 0, 5}, {-2000000000, -2000000000, -1999999999, 0},
+  const RECT misses[] = {{7, 0, 9, 5},
+                         {4, 4, 2, 5},
+                         {0, 0, 0, 5},
+                         {-2000000000, -2000000000, -1999999999, 0},
                          {2000000000, 0, 2147483647, 2147483647}};
   for (DWORD flags : {0u, QVDIB_SUBPIXEL})
-    for (const RECT &r : misses) {
+    for (const RECT& r : misses) {
       TestDib d(28, 7, 5);
       d.pattern();
       const std::vector<BYTE> before = d.block;

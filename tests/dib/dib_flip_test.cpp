@@ -7,13 +7,13 @@
 namespace {
 
 // The pixel (x, y) of a DIB as bytes; a 4-bit pixel as its nibble.
-std::vector<BYTE> pixelOf(TestDib &d, LONG x, LONG y) {
+std::vector<BYTE> pixelOf(TestDib& d, LONG x, LONG y) {
   const int bpp = d.header()->biBitCount;
   if (bpp == 4) {
     const BYTE b = d.row(y)[x / 2];
     return {(BYTE)((x & 1) ? b & 15 : b >> 4)};
   }
-  const BYTE *p = d.at(x, y);
+  const BYTE* p = d.at(x, y);
   return std::vector<BYTE>(p, p + bpp / 8);
 }
 
@@ -21,7 +21,7 @@ std::vector<BYTE> pixelOf(TestDib &d, LONG x, LONG y) {
 struct Mirror {
   RECT r;
   bool h, v;
-  void from(LONG x, LONG y, LONG *sx, LONG *sy) const {
+  void from(LONG x, LONG y, LONG* sx, LONG* sy) const {
     *sx = x;
     *sy = y;
     if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return;
@@ -38,21 +38,21 @@ TEST(DibFlip, MirrorsTheClippedRectangleOnly) {
   const struct {
     QVPIXELTYPE type;
     bool horizontal;
-  } types[] = {{27, true}, {28, true}, {29, true}, {32, true}, {23, false}, {24, false},
-               {25, false}, {26, false}, {31, false}};
+  } types[] = {{27, true},  {28, true},  {29, true},  {32, true}, {23, false},
+               {24, false}, {25, false}, {26, false}, {31, false}};
   const struct {
     bool null;
     RECT rect;
     RECT clipped;
   } rects[] = {
       {true, {}, {0, 0, 7, 5}},
-      {false, {1, 1, 6, 4}, {1, 1, 6, 4}},     // odd width and height: the middle stays
-      {false, {-3, 2, 4, 99}, {0, 2, 4, 5}},   // cut by the image
-      {false, {3, 0, 4, 5}, {3, 0, 4, 5}},     // one column: an odd nibble of type 23
-      {false, {2, 1, 3, 2}, {2, 1, 3, 2}},     // one pixel
+      {false, {1, 1, 6, 4}, {1, 1, 6, 4}},    // odd width and height: the middle stays
+      {false, {-3, 2, 4, 99}, {0, 2, 4, 5}},  // cut by the image
+      {false, {3, 0, 4, 5}, {3, 0, 4, 5}},    // one column: an odd nibble of type 23
+      {false, {2, 1, 3, 2}, {2, 1, 3, 2}},    // one pixel
   };
-  for (const auto &t : types)
-    for (const auto &rc : rects)
+  for (const auto& t : types)
+    for (const auto& rc : rects)
       for (int sign : {1, -1})
         for (int sw = 1; sw <= 3; ++sw) {
           const bool h = sw & 1, v = sw & 2;
@@ -60,9 +60,9 @@ TEST(DibFlip, MirrorsTheClippedRectangleOnly) {
           TestDib d(t.type, 7, 5, sign, 3);
           d.pattern(t.type + sw);
           TestDib before = d;
-          const std::string what = "type " + std::to_string(t.type) + " rect " + std::to_string(rc.clipped.left) +
-                                   "," + std::to_string(rc.clipped.top) + " sign " + std::to_string(sign) +
-                                   " h " + std::to_string(h) + " v " + std::to_string(v);
+          const std::string what = "type " + std::to_string(t.type) + " rect " + std::to_string(rc.clipped.left) + "," +
+                                   std::to_string(rc.clipped.top) + " sign " + std::to_string(sign) + " h " +
+                                   std::to_string(h) + " v " + std::to_string(v);
           ASSERT_EQ(QvDibFlip(d.header(), d.bits, rc.null ? nullptr : &rc.rect, d.stride, h, v), S_OK) << what;
           const Mirror m{rc.clipped, h, v};
           for (LONG y = 0; y < 5; ++y)
@@ -100,7 +100,7 @@ TEST(DibFlip, RefusalsChangeNothing) {
       {31, TRUE, TRUE, E_NOTIMPL},  {30, FALSE, TRUE, E_NOTIMPL}, {30, TRUE, FALSE, E_NOTIMPL},
       {20, FALSE, TRUE, E_NOTIMPL}, {16, FALSE, TRUE, E_NOTIMPL}, {64, FALSE, TRUE, E_NOTIMPL},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     TestDib d(c.type, 6, 4);
     d.pattern();
     const std::vector<BYTE> before = d.block;
@@ -111,9 +111,13 @@ TEST(DibFlip, RefusalsChangeNothing) {
 }
 
 TEST(DibFlip, RectanglesThatMissTheImage) {
-  const RECT misses[] = {{7, 0, 9, 5}, {0, -4, 7, 0}, {5, 3, 2, 4}, {-2000000000, -2000000000, -1999999990, 3},
-                         {2000000000, 0, 2147483647, 5}, {3, 3, 3, 3}};
-  for (const RECT &r : misses) {
+  const RECT misses[] = {{7, 0, 9, 5},
+                         {0, -4, 7, 0},
+                         {5, 3, 2, 4},
+                         {-2000000000, -2000000000, -1999999990, 3},
+                         {2000000000, 0, 2147483647, 5},
+                         {3, 3, 3, 3}};
+  for (const RECT& r : misses) {
     TestDib d(28, 7, 5);
     d.pattern();
     const std::vector<BYTE> before = d.block;

@@ -24,16 +24,16 @@ TEST(DibMath, Blends) {
       {100, 200, 128, 128, 150},  // (127 x 100 + 127) / 255 = 50, (200 x 128 + 127) / 255 = 100
       {1, 1, 1, 1, 1},            // (254 + 127) / 255 = 1, (1 + 127) / 255 = 0
   };
-  for (const auto &b : blend) EXPECT_EQ(QvBlend255(b.d, b.s, b.w, b.c), b.expected);
+  for (const auto& b : blend) EXPECT_EQ(QvBlend255(b.d, b.s, b.w, b.c), b.expected);
 
   struct {
     int a, b, t;
     int expected;
   } lerp[] = {
-      {100, 0, 255, 0}, {200, 0, 255, 0}, {0, 255, 255, 255}, {0, 255, 128, 128},
-      {255, 0, 128, 127}, {10, 20, 0, 10}, {255, 255, 255, 255}, {0, 0, 200, 0},
+      {100, 0, 255, 0},   {200, 0, 255, 0}, {0, 255, 255, 255},   {0, 255, 128, 128},
+      {255, 0, 128, 127}, {10, 20, 0, 10},  {255, 255, 255, 255}, {0, 0, 200, 0},
   };
-  for (const auto &l : lerp) EXPECT_EQ(QvLerp255(l.a, l.b, l.t), l.expected) << l.a << " " << l.b << " " << l.t;
+  for (const auto& l : lerp) EXPECT_EQ(QvLerp255(l.a, l.b, l.t), l.expected) << l.a << " " << l.b << " " << l.t;
 
   EXPECT_EQ(QvBlendFloat(0.5f, 0.25f, 0.5f, 0.5f), 0.375f);
   EXPECT_EQ(QvLerpFloat(0.25f, 0.75f, 0.5f), 0.5f);
@@ -50,15 +50,21 @@ TEST(DibMath, FloatToByte) {
     BYTE single;  // QvFloatToByte, single precision
     BYTE row;     // QvDibFloatRowToBytes, double precision
   } cases[] = {
-      {-1.0f, 0, 0},     {-0.001f, 0, 0}, {0.0f, 0, 0},     {0.5f, 127, 127},
-      {0.999f, 254, 254}, {1.0f, 255, 255}, {1.003f, 255, 255}, {2.0f, 255, 255},
+      {-1.0f, 0, 0},
+      {-0.001f, 0, 0},
+      {0.0f, 0, 0},
+      {0.5f, 127, 127},
+      {0.999f, 254, 254},
+      {1.0f, 255, 255},
+      {1.003f, 255, 255},
+      {2.0f, 255, 255},
       {std::numeric_limits<float>::quiet_NaN(), 0, 0},
       {std::numeric_limits<float>::infinity(), 255, 255},
   };
   float in[10];
   BYTE out[10];
   int n = 0;
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(QvFloatToByte(c.v), c.single) << c.v;
     in[n++] = c.v;
   }
@@ -72,7 +78,7 @@ TEST(DibMath, FloatToByte) {
 
 TEST(DibMath, FixedPointProductsAndQuotients) {
   EXPECT_EQ(QvMul14(3 * 16384, 8192), 24576);
-  EXPECT_EQ(QvMul14(-3, 8192), -1);     // -1.5 truncated toward zero
+  EXPECT_EQ(QvMul14(-3, 8192), -1);  // -1.5 truncated toward zero
   EXPECT_EQ(QvMul14(16383, 16383), 16382);
   EXPECT_EQ(QvDiv14(1, 3), 5461);
   EXPECT_EQ(QvDiv14(-1, 3), -5461);
@@ -97,11 +103,19 @@ TEST(DibMath, FloorAndCeilingWithTolerance) {
     double x;
     int floor, ceil;
   } cases[] = {
-      {2.9999999999, 3, 3}, {2.99, 2, 3},   {3.0, 3, 3},          {3.00000001, 3, 3},
-      {3.0000001, 3, 4},    {2.5, 2, 3},    {-0.5, -1, 0},        {-2.0000000001, -2, -2},
-      {0.0, 0, 0},          {-7.25, -8, -7}, {1e9 + 0.5, 1000000000, 1000000001},
+      {2.9999999999, 3, 3},
+      {2.99, 2, 3},
+      {3.0, 3, 3},
+      {3.00000001, 3, 3},
+      {3.0000001, 3, 4},
+      {2.5, 2, 3},
+      {-0.5, -1, 0},
+      {-2.0000000001, -2, -2},
+      {0.0, 0, 0},
+      {-7.25, -8, -7},
+      {1e9 + 0.5, 1000000000, 1000000001},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(QvFloorToInt(c.x), c.floor) << c.x;
     EXPECT_EQ(QvCeilToInt(c.x), c.ceil) << c.x;
   }
@@ -116,10 +130,16 @@ TEST(DibMath, WholePixelRounding14) {
   struct {
     int v, ceil, floor;
   } cases[] = {
-      {0, 0, 0},        {8192, 16384, 0},      {16384, 16384, 16384}, {40960, 49152, 32768},
-      {16385, 32768, 16384}, {-16384, -16384, -16384}, {-24576, 0, -16384}, {-8192, 0, 0},
+      {0, 0, 0},
+      {8192, 16384, 0},
+      {16384, 16384, 16384},
+      {40960, 49152, 32768},
+      {16385, 32768, 16384},
+      {-16384, -16384, -16384},
+      {-24576, 0, -16384},
+      {-8192, 0, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(QvFloor14(c.v), c.floor) << c.v;
     if (c.v >= -16384) {
       EXPECT_EQ(QvCeil14(c.v), c.ceil) << c.v;

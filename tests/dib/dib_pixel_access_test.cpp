@@ -24,7 +24,7 @@ TEST(DibPixelAccess, SetAddressesRowsFromTheTop) {
   TestDib d(28, 2, 3);
   const QVDIBPIXEL16 v = pack(0x0100, 0x0200, 0x0300, 0xFF00);
   ASSERT_EQ(QvDibSetPixel(d.header(), nullptr, 0, 1, 0, &v), S_OK);
-  const BYTE *lastRowInMemory = d.block.data() + d.headerBytes + 2 * 8;
+  const BYTE* lastRowInMemory = d.block.data() + d.headerBytes + 2 * 8;
   const BYTE want[4] = {1, 2, 3, 255};
   EXPECT_EQ(0, std::memcmp(lastRowInMemory + 4, want, 4));
 }
@@ -44,7 +44,7 @@ TEST(DibPixelAccess, RoundTripsThroughEveryKindOfType) {
       {31, pack(1, 2, 3, 4), pack(1, 2, 3, 4)},
       {32, pack(0, 65535, 32768, 65535), pack(0, 65535, 32768, 65535)},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     for (int sign : {1, -1}) {
       TestDib d(c.type, 11, 3, sign, 2);
       d.pattern(c.type);
@@ -80,10 +80,8 @@ TEST(DibPixelAccess, BadInput) {
   d.pattern();
   const std::vector<BYTE> before = d.block;
   QVDIBPIXEL16 v = 0;
-  const struct {
-    INT x, y;
-  } outside[] = {{4, 0}, {-1, 0}, {0, 3}, {0, -1}, {2147483647, 0}, {0, -2147483647 - 1}};
-  for (const auto &p : outside) {
+  const struct { INT x, y; } outside[] = {{4, 0}, {-1, 0}, {0, 3}, {0, -1}, {2147483647, 0}, {0, -2147483647 - 1}};
+  for (const auto& p : outside) {
     EXPECT_EQ(QvDibGetPixel(d.header(), d.bits, d.stride, p.x, p.y, &v), E_INVALIDARG);
     EXPECT_EQ(QvDibSetPixel(d.header(), d.bits, d.stride, p.x, p.y, &v), E_INVALIDARG);
   }

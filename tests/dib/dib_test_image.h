@@ -16,25 +16,25 @@ struct TestDib {
   size_t headerBytes = 0;
   LONG width = 0, height = 0;
   LONG stride = 0;       // signed: from one row to the row above it
-  BYTE *bits = nullptr;  // the bottom row
+  BYTE* bits = nullptr;  // the bottom row
 
   // type at width x height; stride sign +1 (bottom-up rows) or -1 (top-down in
   // memory); pad extra bytes at the end of every row. With sign +1 and pad 0 the
   // rows follow the header, so that a null bits pointer finds them.
-  TestDib(QVPIXELTYPE type, LONG w, LONG h, int sign = 1, LONG pad = 0, const RGBQUAD *colours = nullptr,
+  TestDib(QVPIXELTYPE type, LONG w, LONG h, int sign = 1, LONG pad = 0, const RGBQUAD* colours = nullptr,
           INT colourCount = 0)
       : width(w), height(h) {
     DWORD head = 0, image = 0;
     std::vector<BYTE> tmp(40 + 4 * 256 + 16);
-    EXPECT_EQ(QvDibInfo(&head, &image, reinterpret_cast<BITMAPINFOHEADER *>(tmp.data()), type, w, h, colours,
-                        colourCount),
-              S_OK);
+    EXPECT_EQ(
+        QvDibInfo(&head, &image, reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), type, w, h, colours, colourCount),
+        S_OK);
     headerBytes = head;
-    const LONG packed = QvDibStride(reinterpret_cast<BITMAPINFOHEADER *>(tmp.data()), 0);
+    const LONG packed = QvDibStride(reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), 0);
     const LONG rowBytes = packed + pad;
     block.assign(head + (size_t)rowBytes * (size_t)h + 16, 0);
     std::memcpy(block.data(), tmp.data(), head);
-    BYTE *rows = block.data() + head;
+    BYTE* rows = block.data() + head;
     if (sign > 0) {
       stride = rowBytes;
       bits = rows;
@@ -43,8 +43,8 @@ struct TestDib {
       bits = rows + (size_t)rowBytes * (size_t)(h - 1);
     }
   }
-  TestDib(const TestDib &o) { *this = o; }
-  TestDib &operator=(const TestDib &o) {
+  TestDib(const TestDib& o) { *this = o; }
+  TestDib& operator=(const TestDib& o) {
     block = o.block;
     headerBytes = o.headerBytes;
     width = o.width;
@@ -54,11 +54,11 @@ struct TestDib {
     return *this;
   }
 
-  BITMAPINFOHEADER *header() { return reinterpret_cast<BITMAPINFOHEADER *>(block.data()); }
+  BITMAPINFOHEADER* header() { return reinterpret_cast<BITMAPINFOHEADER*>(block.data()); }
   // Image row y counted from the top.
-  BYTE *row(LONG y) { return bits + (ptrdiff_t)(height - 1 - y) * stride; }
-  BYTE *at(LONG x, LONG y) { return row(y) + (ptrdiff_t)x * header()->biBitCount / 8; }
-  FLOAT *atF(LONG x, LONG y) { return reinterpret_cast<FLOAT *>(at(x, y)); }
+  BYTE* row(LONG y) { return bits + (ptrdiff_t)(height - 1 - y) * stride; }
+  BYTE* at(LONG x, LONG y) { return row(y) + (ptrdiff_t)x * header()->biBitCount / 8; }
+  FLOAT* atF(LONG x, LONG y) { return reinterpret_cast<FLOAT*>(at(x, y)); }
   // Channel k of a float pixel, for rows that need not keep floats aligned.
   FLOAT getF(LONG x, LONG y, int k) {
     FLOAT v;
@@ -68,7 +68,7 @@ struct TestDib {
   void setF(LONG x, LONG y, int k, FLOAT v) { std::memcpy(at(x, y) + 4 * k, &v, 4); }
   // Every byte of every row (padding included) from a simple hash of its place.
   void pattern(unsigned seed = 1) {
-    BYTE *rows = block.data() + headerBytes;
+    BYTE* rows = block.data() + headerBytes;
     for (size_t i = 0; i + headerBytes < block.size(); ++i) rows[i] = (BYTE)((i * 131u + seed * 17u) >> 1 ^ i);
   }
   // Every pixel of the picture from a hash of (x, y): the same picture whatever the
@@ -111,7 +111,7 @@ struct TestDib {
 
 // Where two pictures of width pixels of bytesPerPixel bytes (top row first, as
 // TestDib::pixels gives them) first differ; empty when they are equal.
-inline std::string firstDifference(const std::vector<BYTE> &a, const std::vector<BYTE> &b, LONG width,
+inline std::string firstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b, LONG width,
                                    int bytesPerPixel) {
   if (a.size() != b.size()) return "sizes differ";
   for (size_t i = 0; i < a.size(); ++i)
@@ -123,4 +123,3 @@ inline std::string firstDifference(const std::vector<BYTE> &a, const std::vector
     }
   return "";
 }
-

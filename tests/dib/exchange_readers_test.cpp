@@ -101,7 +101,7 @@ TEST(ExchangeReaders, DecodingAt16Bits) {
       {30, 0, {0x01, 0x0C, 0x30, 0x80}, {0x0040, 0x00C0, 0x00C0, 0xAAAA}},
       {31, 0, {1, 2, 3, 4, 5, 6, 7, 8}, {0x0201, 0x0403, 0x0605, 0x0807}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Reader16 x(c.type, c.quality);
     BYTE buf[8];
     std::memcpy(buf, c.bytes, 8);
@@ -146,15 +146,15 @@ TEST(ExchangeReaders, FloatAt16BitsAndAtFloat) {
     float v;
     WORD expect;
   } cases[] = {{1.5f, 65535}, {-0.25f, 0}, {kNaN, 0}, {0.5f, 32768}, {1.0f, 65535}, {0.0f, 0}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     float px[4] = {c.v, c.v, c.v, c.v};
     Xchg x(28, 32, 0);
     ASSERT_EQ(x->precision, QVXCHG_PRECISION_16);
-    x->pSrc = reinterpret_cast<BYTE *>(px);
+    x->pSrc = reinterpret_cast<BYTE*>(px);
     x->pfnRead(&x.x);
     EXPECT_TRUE(Work16Is(x.x, 0, c.expect, c.expect, c.expect, c.expect)) << c.v;
     Reader16 g(22, 0);
-    g->pSrc = reinterpret_cast<BYTE *>(px);
+    g->pSrc = reinterpret_cast<BYTE*>(px);
     g->pfnRead(&g.x);
     EXPECT_TRUE(Work16Is(g.x, 0, c.expect, c.expect, c.expect, 65535)) << c.v;
   }
@@ -163,10 +163,10 @@ TEST(ExchangeReaders, FloatAt16BitsAndAtFloat) {
   float px[8] = {1.5f, -0.25f, kNaN, 0.5f, 2e30f, -0.0f, 1e-40f, 0.1f};
   Xchg x(32, 32, 0, nullptr, 1.0, 2.0);
   ASSERT_EQ(x->precision, QVXCHG_PRECISION_FLOAT);
-  x->pSrc = reinterpret_cast<BYTE *>(px);
+  x->pSrc = reinterpret_cast<BYTE*>(px);
   x->pfnRead(&x.x);
   x->pfnRead(&x.x);  // two pixels
-  EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE *>(px + 8));
+  EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE*>(px + 8));
   for (int c = 0; c < 4; ++c) EXPECT_EQ(floatBits(x->work[0].pf[c]), floatBits(px[4 + c]));
 }
 
@@ -178,19 +178,19 @@ TEST(ExchangeReaders, SourceCurveOfFloatTypes) {
   float px[4] = {v, v, v, v};
   {
     Xchg x(28, 32, 0, nullptr, 1.0, 2.0);  // ratio 2: the curve of gamma 2 on every value, alpha too
-    x->pSrc = reinterpret_cast<BYTE *>(px);
+    x->pSrc = reinterpret_cast<BYTE*>(px);
     x->pfnRead(&x.x);
     EXPECT_TRUE(Work16Is(x.x, 0, expect, expect, expect, expect));
   }
   {
     Reader16 g(22, 0, 1.0, 2.0);
-    g->pSrc = reinterpret_cast<BYTE *>(px);
+    g->pSrc = reinterpret_cast<BYTE*>(px);
     g->pfnRead(&g.x);
     EXPECT_TRUE(Work16Is(g.x, 0, expect, expect, expect, 65535));
   }
   {
     Xchg x(28, 32, 0, nullptr, 1.0, 1.0005);  // within 0.999 to 1.001: no curve
-    x->pSrc = reinterpret_cast<BYTE *>(px);
+    x->pSrc = reinterpret_cast<BYTE*>(px);
     x->pfnRead(&x.x);
     EXPECT_TRUE(Work16Is(x.x, 0, 32768, 32768, 32768, 32768));
   }
@@ -226,7 +226,7 @@ TEST(ExchangeReaders, FourNeighbours) {
     bool advances;
   } cursor[] = {{16, false}, {19, false}, {20, false}, {21, false}, {22, false}, {24, false}, {25, true},
                 {26, true},  {27, true},  {28, true},  {29, true},  {30, true},  {31, false}, {32, true}};
-  for (const auto &c : cursor) {
+  for (const auto& c : cursor) {
     BYTE buf[64] = {};
     buf[0] = 0x80;
     const RGBQUAD colors[256] = {};
@@ -253,13 +253,13 @@ TEST(ExchangeReaders, FourNeighbours) {
     for (int i = 0; i < 16; ++i) buf[i] = (float)i;
     Xchg x(32, 32, 0);
     ASSERT_EQ(x->precision, QVXCHG_PRECISION_FLOAT);
-    x->pSrc = reinterpret_cast<BYTE *>(buf);
+    x->pSrc = reinterpret_cast<BYTE*>(buf);
     x->srcPitch = 32;  // two pixels a row
     x->pfnRead2x2(&x.x);
     EXPECT_EQ(x->work[1].pf[0], 4.0f);
     EXPECT_EQ(x->work[2].pf[0], 8.0f);
     EXPECT_EQ(x->work[3].pf[3], 15.0f);
-    EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE *>(buf + 8));
+    EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE*>(buf + 8));
   }
 }
 
@@ -268,29 +268,26 @@ TEST(ExchangeReaders, Bilinear) {
   // c one row further, d its neighbour.
   WORD px[16] = {100, 200, 300, 400, 1100, 1200, 1300, 1400, 2100, 2200, 2300, 2400, 3100, 3200, 3300, 3400};
   Reader16 x(31, 3);
-  x->pSrc = reinterpret_cast<BYTE *>(px);
+  x->pSrc = reinterpret_cast<BYTE*>(px);
   x->srcPitch = 16;
   const struct {
     INT fx, fy;
     WORD expect[4];
   } cases[] = {
-      {0, 0, {100, 200, 300, 400}},
-      {16384, 0, {1100, 1200, 1300, 1400}},
-      {0, 16384, {2100, 2200, 2300, 2400}},
-      {16384, 16384, {3100, 3200, 3300, 3400}},
-      {8192, 8192, {1600, 1700, 1800, 1900}},
-      {4096, 0, {350, 450, 550, 650}},
+      {0, 0, {100, 200, 300, 400}},           {16384, 0, {1100, 1200, 1300, 1400}},
+      {0, 16384, {2100, 2200, 2300, 2400}},   {16384, 16384, {3100, 3200, 3300, 3400}},
+      {8192, 8192, {1600, 1700, 1800, 1900}}, {4096, 0, {350, 450, 550, 650}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     x->fracX = c.fx;
     x->fracY = c.fy;
     x->pfnReadBilinear(&x.x);
     EXPECT_TRUE(Work16Is(x.x, 0, c.expect[0], c.expect[1], c.expect[2], c.expect[3])) << c.fx << " " << c.fy;
-    EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE *>(px));
+    EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE*>(px));
   }
   // A negative pitch walks the rows downward in memory: from the second row of the
   // buffer the "row below" is the first.
-  x->pSrc = reinterpret_cast<BYTE *>(px + 8);
+  x->pSrc = reinterpret_cast<BYTE*>(px + 8);
   x->srcPitch = -16;
   x->fracX = 0;
   x->fracY = 16384;
@@ -306,8 +303,8 @@ TEST(ExchangeReaders, Bilinear) {
   // Separately truncated weights: four white samples at fx = fy = 1 give 65527;
   // a type without alpha still reads opaque.
   WORD white[16];
-  for (WORD &w : white) w = 65535;
-  x->pSrc = reinterpret_cast<BYTE *>(white);
+  for (WORD& w : white) w = 65535;
+  x->pSrc = reinterpret_cast<BYTE*>(white);
   x->fracX = x->fracY = 1;
   x->pfnReadBilinear(&x.x);
   EXPECT_TRUE(Work16Is(x.x, 0, 65527, 65527, 65527, 65527));
@@ -365,7 +362,7 @@ TEST(ExchangeReaders, BilinearAt8BitsAndFloat) {
   float f[16] = {0.25f, 1.5f, -1.0f, 1.0f, 0.75f, 0.5f, 1.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.7f, 0.6f, 0.5f, 0.4f};
   Xchg y(32, 32, 3);
   ASSERT_EQ(y->precision, QVXCHG_PRECISION_FLOAT);
-  y->pSrc = reinterpret_cast<BYTE *>(f);
+  y->pSrc = reinterpret_cast<BYTE*>(f);
   y->srcPitch = 32;
   y->fracX = 8192;
   y->fracY = 0;
@@ -392,7 +389,7 @@ TEST(ExchangeReaders, BilinearAt8BitsAndFloat) {
 TEST(ExchangeReaders, Linear) {
   WORD px[8] = {0, 0, 0, 0, 65535, 65535, 65535, 65535};
   Reader16 x(31, 3);
-  x->pSrc = reinterpret_cast<BYTE *>(px);
+  x->pSrc = reinterpret_cast<BYTE*>(px);
   x->srcPitch = 8;
   x->fracY = 8192;
   x->pfnReadLinear(&x.x);
@@ -403,7 +400,7 @@ TEST(ExchangeReaders, Linear) {
   x->fracY = 0;
   x->pfnReadLinear(&x.x);
   EXPECT_TRUE(Work16Is(x.x, 0, 0, 0, 0, 0));
-  EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE *>(px));
+  EXPECT_EQ(x->pSrc, reinterpret_cast<BYTE*>(px));
 }
 
 TEST(ExchangeReaders, Area) {
@@ -426,11 +423,11 @@ TEST(ExchangeReaders, Area) {
   } cases[] = {
       {8192, 8192, 32768, 32768, 11, 101, 201},  // 0.5 to 2.5: only pixel (1, 1)
       {8192, 8192, 8192, 32768, 0, 0, 0},        // no whole pixel
-      {0, 0, 32768, 32768, 5, 100, 200},          // (0 + 1 + 10 + 11) / 4 = 5, (100+100+101+101)/4 = 100
-      {0, 0, 49152, 49152, 11, 101, 201},         // the whole image
-      {16384, 0, 32768, 16384, 15, 101, 200},     // pixels (1, 0), (2, 0)
+      {0, 0, 32768, 32768, 5, 100, 200},         // (0 + 1 + 10 + 11) / 4 = 5, (100+100+101+101)/4 = 100
+      {0, 0, 49152, 49152, 11, 101, 201},        // the whole image
+      {16384, 0, 32768, 16384, 15, 101, 200},    // pixels (1, 0), (2, 0)
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     r->fracX = c.left;
     r->fracY = c.top;
     r->areaWidth = c.width;

@@ -15,13 +15,13 @@ BYTE nextByte() {
 // A palette of 256 entries in distinct cells of the inverse map, with its map.
 struct Palette {
   std::vector<BYTE> dib;
-  QVCOLORQUANTIZER *map = nullptr;
+  QVCOLORQUANTIZER* map = nullptr;
   explicit Palette(int entries) : dib(40 + 4 * 256) {
-    auto *h = reinterpret_cast<BITMAPINFOHEADER *>(dib.data());
+    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
     h->biSize = 40;
     h->biBitCount = 8;
     h->biClrUsed = (DWORD)entries;
-    RGBQUAD *c = QvDibColorTable(h);
+    RGBQUAD* c = QvDibColorTable(h);
     for (int i = 0; i < entries; ++i) {
       c[i].rgbRed = (BYTE)((i % 8) * 4 << 3);
       c[i].rgbGreen = (BYTE)(((i / 8) % 8) * 4 << 3);
@@ -30,7 +30,7 @@ struct Palette {
     EXPECT_EQ(QvDibCreateColorQuantizer(&map, h), S_OK);
   }
   ~Palette() { QvDibFreeColorQuantizer(map); }
-  const RGBQUAD *colors() const { return QvDibColorTable(reinterpret_cast<const BITMAPINFOHEADER *>(dib.data())); }
+  const RGBQUAD* colors() const { return QvDibColorTable(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())); }
 };
 
 // Stored pixels that the type can hold, count of them, in a buffer.
@@ -45,12 +45,12 @@ Row sampleRow(QVPIXELTYPE type, int precision) {
   Row row;
   row.count = bpp < 8 ? 64 / bpp : 67;  // eight bytes' worth of packed pixels
   row.bytes.resize((size_t)row.count * bpp / 8);
-  for (BYTE &b : row.bytes) b = nextByte();
+  for (BYTE& b : row.bytes) b = nextByte();
   if (type == 20)
     for (int i = 0; i < row.count; ++i) row.bytes[i] = (BYTE)(i * 4 + 1);
   if (type == 23 || type == 24) {
     const int entries = type == 23 ? 16 : 256;
-    for (BYTE &b : row.bytes) b = type == 23 ? b : (BYTE)(b % entries);
+    for (BYTE& b : row.bytes) b = type == 23 ? b : (BYTE)(b % entries);
   }
   if (type == 25)
     for (size_t i = 1; i < row.bytes.size(); i += 2) row.bytes[i] &= 0x7F;  // bit 15 is written as 0
@@ -73,8 +73,8 @@ Row sampleRow(QVPIXELTYPE type, int precision) {
 
 // Reads the row through the record and writes it back: three single pixels, then
 // groups of four, then single pixels again.
-void copyRow(QVXCHG &x, const Row &row, std::vector<BYTE> &out) {
-  x.pSrc = const_cast<BYTE *>(row.bytes.data());
+void copyRow(QVXCHG& x, const Row& row, std::vector<BYTE>& out) {
+  x.pSrc = const_cast<BYTE*>(row.bytes.data());
   x.srcBit = 0;
   x.pDst = out.data();
   x.dstBit = 0;
@@ -123,11 +123,11 @@ TEST(ExchangeRoundTrip, ConversionsBetweenTypes) {
     DWORD quality;
     std::vector<BYTE> in, out;
   } cases[] = {
-      {20, 27, 0, {0xFF, 0, 0}, {85}},                    // L = 0xFF00 / 3 = 21760
-      {20, 27, 3, {0xFF, 0xFF, 0}, {170}},                 // 2 x 65535 / 3 = 43690
+      {20, 27, 0, {0xFF, 0, 0}, {85}},      // L = 0xFF00 / 3 = 21760
+      {20, 27, 3, {0xFF, 0xFF, 0}, {170}},  // 2 x 65535 / 3 = 43690
       {28, 20, 0, {0x80}, {0x80, 0x80, 0x80, 0xFF}},
-      {25, 28, 0, {0xFF, 0x80, 0x08, 0x12}, {0x1F, 0x06}}, // (1 << 10) | (16 << 5) | 31
-      {26, 25, 0, {0xFF, 0x7F}, {0xDF, 0xFF}},             // green 0xF800 >> 10 = 62
+      {25, 28, 0, {0xFF, 0x80, 0x08, 0x12}, {0x1F, 0x06}},  // (1 << 10) | (16 << 5) | 31
+      {26, 25, 0, {0xFF, 0x7F}, {0xDF, 0xFF}},              // green 0xF800 >> 10 = 62
       {31, 30, 0, {0xFF, 0xFF, 0xFF, 0xFF}, {0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xFF, 0xFF}},
       {21, 31, 0, {1, 0, 1, 0, 2, 0, 9, 9}, {1, 0}},
       {27, 17, 0, {0x80}, {0xFF, 0xFF, 0xFF}},
@@ -135,9 +135,13 @@ TEST(ExchangeRoundTrip, ConversionsBetweenTypes) {
       {30, 28, 0, {0xFF, 0x00, 0x80, 0x40}, {0xFC, 0x03, 0x00, 0x60}},  // 0x3FC | 0x200 << 20 | 1 << 30
       {27, 24, 0, {5}, {pal.colors()[5].rgbBlue, pal.colors()[5].rgbGreen, pal.colors()[5].rgbRed}},
       {24, 27, 0, {pal.colors()[77].rgbBlue, pal.colors()[77].rgbGreen, pal.colors()[77].rgbRed}, {77}},
-      {24, 31, 0, {0, (BYTE)(pal.colors()[9].rgbBlue), 0, pal.colors()[9].rgbGreen, 0xFF, pal.colors()[9].rgbRed, 0, 0}, {9}},
+      {24,
+       31,
+       0,
+       {0, (BYTE)(pal.colors()[9].rgbBlue), 0, pal.colors()[9].rgbGreen, 0xFF, pal.colors()[9].rgbRed, 0, 0},
+       {9}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Xchg x(c.dst, c.src, c.quality);
     x->pSrcColors = pal.colors();
     x->pInverseMap = pal.map;
@@ -156,14 +160,17 @@ TEST(ExchangeRoundTrip, IntegerToFloatAndBack) {
     DWORD quality;
     BYTE byte;
     float value;
-  } toFloat[] = {{0, 0x80, 32768.0f * 1.5259022e-5f}, {3, 0x80, 32896.0f * 1.5259022e-5f}, {0, 0xFF, 65280.0f * 1.5259022e-5f},
-                 {3, 0xFF, 1.0f}, {0, 0, 0.0f}};
-  for (const auto &c : toFloat) {
+  } toFloat[] = {{0, 0x80, 32768.0f * 1.5259022e-5f},
+                 {3, 0x80, 32896.0f * 1.5259022e-5f},
+                 {0, 0xFF, 65280.0f * 1.5259022e-5f},
+                 {3, 0xFF, 1.0f},
+                 {0, 0, 0.0f}};
+  for (const auto& c : toFloat) {
     Xchg x(32, 28, c.quality);
     BYTE in[4] = {c.byte, c.byte, c.byte, c.byte};
     float out[4];
     x->pSrc = in;
-    x->pDst = reinterpret_cast<BYTE *>(out);
+    x->pDst = reinterpret_cast<BYTE*>(out);
     x->pfnRead(&x.x);
     x->pfnWrite(&x.x);
     for (float v : out) EXPECT_EQ(v, c.value) << (int)c.byte << " q" << c.quality;
@@ -171,7 +178,7 @@ TEST(ExchangeRoundTrip, IntegerToFloatAndBack) {
   Xchg x(28, 32, 0);
   const float in[4] = {0.5f, 1.0f, -1.0f, 0.25f};
   BYTE out[4];
-  x->pSrc = reinterpret_cast<BYTE *>(const_cast<float *>(in));
+  x->pSrc = reinterpret_cast<BYTE*>(const_cast<float*>(in));
   x->pDst = out;
   x->pfnRead(&x.x);
   x->pfnWrite(&x.x);

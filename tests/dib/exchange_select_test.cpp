@@ -2,8 +2,8 @@
 
 namespace {
 
-bool allZero(const QVXCHG &x) {
-  const BYTE *p = reinterpret_cast<const BYTE *>(&x);
+bool allZero(const QVXCHG& x) {
+  const BYTE* p = reinterpret_cast<const BYTE*>(&x);
   for (size_t i = 0; i < sizeof x; ++i)
     if (p[i]) return false;
   return true;
@@ -21,10 +21,8 @@ QVXCHGOP makeOp(int code) {
 }  // namespace
 
 TEST(ExchangeSelect, TypesOutsideTheRange) {
-  const struct {
-    QVPIXELTYPE dst, src;
-  } cases[] = {{28, 33}, {28, 64}, {15, 28}, {0, 28}, {28, 0}, {64, 64}, {33, 15}};
-  for (const auto &c : cases) {
+  const struct { QVPIXELTYPE dst, src; } cases[] = {{28, 33}, {28, 64}, {15, 28}, {0, 28}, {28, 0}, {64, 64}, {33, 15}};
+  for (const auto& c : cases) {
     QVXCHG x;
     std::memset(&x, 0xAB, sizeof x);
     QVXCHGOP op = makeOp(3);
@@ -41,13 +39,13 @@ TEST(ExchangeSelect, EveryPairIsComplete) {
   for (QVPIXELTYPE dst = 16; dst <= 32; ++dst)
     for (QVPIXELTYPE src = 16; src <= 32; ++src)
       for (DWORD q = 0; q <= 4; ++q)
-        for (const QVXCHGOP *o : {(const QVXCHGOP *)nullptr, (const QVXCHGOP *)&op}) {
+        for (const QVXCHGOP* o : {(const QVXCHGOP*)nullptr, (const QVXCHGOP*)&op}) {
           Xchg x(dst, src, q, o);
           ASSERT_EQ(x.hr, S_OK) << dst << " " << src << " " << q;
           ASSERT_EQ(x->srcType, src);
           ASSERT_EQ(x->dstType, dst);
-          for (QVXCHGPROC p : {x->pfnRead, x->pfnWrite, x->pfnReadBilinear, x->pfnRead2x2, x->pfnRead4,
-                               x->pfnWrite4, x->pfnReadLinear, x->pfnReadArea})
+          for (QVXCHGPROC p : {x->pfnRead, x->pfnWrite, x->pfnReadBilinear, x->pfnRead2x2, x->pfnRead4, x->pfnWrite4,
+                               x->pfnReadLinear, x->pfnReadArea})
             ASSERT_NE(p, nullptr) << dst << " " << src << " " << q;
           ASSERT_EQ(x->pfnOp != nullptr, o != nullptr);
           ASSERT_EQ(x->pfnOpAux4 != nullptr, o != nullptr);
@@ -108,12 +106,12 @@ TEST(ExchangeSelect, GammaCurvesOnTheFloatSide) {
       {32, 22, 0, 1.0, 2.0, 1, 2.0f, 1.0f},
       {32, 27, 0, 1.0, 2.0, 1, 1.0f, 2.0f},
       {27, 32, 0, 1.0, 2.0, 1, 2.0f, 1.0f},
-      {28, 27, 0, 1.0, 2.0, 0, 1.0f, 1.0f},   // no float side: no curve
-      {32, 32, 0, 0.0, 0.0, 2, 1.0f, 1.0f},   // two default gammas
-      {32, 32, 0, 10.0, 0.1, 2, 0.125f, 1.0f}, // limited to 4.0 and 0.5
+      {28, 27, 0, 1.0, 2.0, 0, 1.0f, 1.0f},     // no float side: no curve
+      {32, 32, 0, 0.0, 0.0, 2, 1.0f, 1.0f},     // two default gammas
+      {32, 32, 0, 10.0, 0.1, 2, 0.125f, 1.0f},  // limited to 4.0 and 0.5
       {32, 27, 0, 0.0, 1.0, 1, 1.0f, (float)(1.0 / 2.2222222222222223)},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Xchg x(c.dst, c.src, c.quality, nullptr, c.dstGamma, c.srcGamma);
     ASSERT_EQ(x.hr, S_OK);
     EXPECT_EQ(x->precision, c.precision) << c.dst << " " << c.src;
@@ -129,14 +127,19 @@ TEST(ExchangeSelect, RecordFlags) {
     QVPIXELTYPE pair;  // the same type on both sides
     DWORD flags, expected;
   } cases[] = {
-      {28, 0x8000003, 0x1E0},          {28, 0x8000000, 0x8000000},
-      {26, 0x8000003, 0x1F0},          {26, 0x8000000, 0x8000010},
-      {28, 0x0A0001, 0x0A0180},        {28, 2, 0x1C0},
-      {28, 4, 0x1F0},                  {28, 5, 5},
+      {28, 0x8000003, 0x1E0},
+      {28, 0x8000000, 0x8000000},
+      {26, 0x8000003, 0x1F0},
+      {26, 0x8000000, 0x8000010},
+      {28, 0x0A0001, 0x0A0180},
+      {28, 2, 0x1C0},
+      {28, 4, 0x1F0},
+      {28, 5, 5},
       {28, 0xFFFFFFF1, 0x07FFF1F0 | 0x180},  // bits 9-11 and 27-31 dropped
-      {28, 0x1000003, 0x10001E0},      {28, 0x20, 0x20},
+      {28, 0x1000003, 0x10001E0},
+      {28, 0x20, 0x20},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Xchg x(c.pair, c.pair, c.flags);
     EXPECT_EQ(x->flags, c.expected) << std::hex << c.flags;
     EXPECT_EQ(x->edgeWidth, (c.expected >> 16) & 0xFF);
@@ -157,7 +160,7 @@ TEST(ExchangeSelect, OperationRows) {
     int precision;
     int expected;
   } cases[] = {{28, 28, 1, 0, 120}, {28, 28, 0, 0, 120}, {28, 28, 2, 0, 127}, {27, 24, 3, 0, 127}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Xchg x(c.dst, c.src, c.quality, &op);
     ASSERT_EQ(x->precision, c.precision);
     x.setWork8(0, 0, 0, 0, 0);
@@ -219,10 +222,10 @@ TEST(ExchangeSelect, FloatPairWithAnOperationWorksAt16Bits) {
   EXPECT_EQ(x->precision, QVXCHG_PRECISION_16);
   EXPECT_TRUE(x->flags & QVXCHG_FORCE16);
   float px[4] = {0.25f, 0.5f, 0.75f, 1.0f}, out[4] = {};
-  x->pSrc = reinterpret_cast<BYTE *>(px);
+  x->pSrc = reinterpret_cast<BYTE*>(px);
   x->pfnRead(&x.x);
   EXPECT_TRUE(Work16Is(x.x, 0, 16384, 32768, 49151, 65535));
-  x->pDst = reinterpret_cast<BYTE *>(out);
+  x->pDst = reinterpret_cast<BYTE*>(out);
   x->pfnWrite(&x.x);
   EXPECT_EQ(out[1], 32768 * 1.5259022e-5f);
 }

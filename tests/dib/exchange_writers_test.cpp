@@ -7,8 +7,7 @@ namespace {
 
 // A 16-bit record writing type dst (the source 31 has no 8-bit functions).
 struct Writer16 : Xchg {
-  Writer16(QVPIXELTYPE dst, double dstGamma = 0, double srcGamma = 0)
-      : Xchg(dst, 31, 0, nullptr, dstGamma, srcGamma) {}
+  Writer16(QVPIXELTYPE dst, double dstGamma = 0, double srcGamma = 0) : Xchg(dst, 31, 0, nullptr, dstGamma, srcGamma) {}
 };
 
 }  // namespace
@@ -17,10 +16,13 @@ TEST(ExchangeWriters, MonoThresholds) {
   const struct {
     WORD b, g, r;
     int one, four;
-  } cases[] = {{32767, 32768, 32768, 1, 0}, {32768, 32768, 32768, 1, 1}, {32767, 32767, 32768, 0, 0},
-               {65535, 65535, 65535, 1, 1}, {0, 0, 0, 0, 0}};
+  } cases[] = {{32767, 32768, 32768, 1, 0},
+               {32768, 32768, 32768, 1, 1},
+               {32767, 32767, 32768, 0, 0},
+               {65535, 65535, 65535, 1, 1},
+               {0, 0, 0, 0, 0}};
   for (QVPIXELTYPE t : {16u, 17u})
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
       Writer16 x(t);
       BYTE out[2] = {0, 0};
       x.setWork16(0, c.b, c.g, c.r, 0);
@@ -45,23 +47,23 @@ TEST(ExchangeWriters, EncodingFrom16Bits) {
     BYTE after[8];
     int bytes;
   } cases[] = {
-      {18, {0xFFFF, 0xFFFF, 0x0000, 0}, {0x00}, {0x80}, 1},            // L 43690 >> 14 = 2
-      {19, {0x1000, 0x2000, 0x3000, 0}, {0x0F}, {0x2F}, 1},            // L 0x2000 >> 12 = 2, high nibble first
-      {20, {65535, 0, 0, 0}, {0}, {85}, 1},                           // L 21845
+      {18, {0xFFFF, 0xFFFF, 0x0000, 0}, {0x00}, {0x80}, 1},  // L 43690 >> 14 = 2
+      {19, {0x1000, 0x2000, 0x3000, 0}, {0x0F}, {0x2F}, 1},  // L 0x2000 >> 12 = 2, high nibble first
+      {20, {65535, 0, 0, 0}, {0}, {85}, 1},                  // L 21845
       {21, {1, 1, 2, 0}, {0xFF, 0xFF}, {1, 0}, 2},
       {25, {65535, 65535, 65535, 65535}, {0xFF, 0xFF}, {0xFF, 0x7F}, 2},  // bit 15 cleared
       {25, {0x0800, 0x1000, 0x8000, 0}, {0}, {0x41, 0x40}, 2},
-      {26, {0x07FF, 0x03FF, 0x07FF, 0}, {0xFF, 0xFF}, {0, 0}, 2},     // every field truncated to 0
+      {26, {0x07FF, 0x03FF, 0x07FF, 0}, {0xFF, 0xFF}, {0, 0}, 2},  // every field truncated to 0
       {26, {0xFFFF, 0xFFFF, 0xFFFF, 0}, {0}, {0xFF, 0xFF}, 2},
       {27, {0x80FF, 0x00FF, 0xFFFF, 0}, {9, 9, 9, 9}, {0x80, 0x00, 0xFF, 9}, 3},
       {28, {0x0100, 0x02FF, 0x0300, 0x8000}, {0}, {1, 2, 3, 0x80}, 4},
       {29, {0xFFFF, 0, 0x1234, 0xFF00}, {0}, {0xFF, 0, 0x12, 0xFF}, 4},
-      {30, {0, 0, 0, 0x7FFF}, {0}, {0, 0, 0, 0x40}, 4},               // alpha field 1
-      {30, {0, 0, 0, 0xC000}, {0}, {0, 0, 0, 0xC0}, 4},               // alpha field 3
+      {30, {0, 0, 0, 0x7FFF}, {0}, {0, 0, 0, 0x40}, 4},  // alpha field 1
+      {30, {0, 0, 0, 0xC000}, {0}, {0, 0, 0, 0xC0}, 4},  // alpha field 3
       {30, {0xFFFF, 0xFFC0, 0x0040, 0}, {0}, {0xFF, 0xFF, 0x1F, 0x00}, 4},
       {31, {1, 0x200, 3, 0xFFFF}, {0}, {1, 0, 0, 2, 3, 0, 0xFF, 0xFF}, 8},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Writer16 x(c.type);
     BYTE out[16];
     std::memcpy(out, c.before, 8);
@@ -120,7 +122,8 @@ TEST(ExchangeWriters, SubByteWritersKeepTheOtherBits) {
   {
     BYTE b[3] = {0x00, 0x00, 0x00};
     Writer16 x(19);
-    for (int k = 0; k < 4; ++k) x.setWork16(k, (WORD)(0x1111 * (k + 1)), (WORD)(0x1111 * (k + 1)), (WORD)(0x1111 * (k + 1)), 0);
+    for (int k = 0; k < 4; ++k)
+      x.setWork16(k, (WORD)(0x1111 * (k + 1)), (WORD)(0x1111 * (k + 1)), (WORD)(0x1111 * (k + 1)), 0);
     x->pDst = b;
     x->dstBit = 4;
     x->pfnWrite4(&x.x);
@@ -174,7 +177,7 @@ TEST(ExchangeWriters, FloatTypes) {
     Writer16 x(32);
     float out[8];
     x.setWork16(0, 65535, 32768, 0, 1);
-    x->pDst = reinterpret_cast<BYTE *>(out);
+    x->pDst = reinterpret_cast<BYTE*>(out);
     x->pfnWrite(&x.x);
     EXPECT_EQ(out[0], 1.0f);
     EXPECT_EQ(out[1], 0.50000763f);
@@ -186,10 +189,10 @@ TEST(ExchangeWriters, FloatTypes) {
     Writer16 g(22);
     float out[2];
     g.setWork16(0, 65535, 65535, 65532, 0);  // L = 65534
-    g->pDst = reinterpret_cast<BYTE *>(out);
+    g->pDst = reinterpret_cast<BYTE*>(out);
     g->pfnWrite(&g.x);
     EXPECT_EQ(out[0], 65534.0f * 1.5259022e-5f);
-    EXPECT_EQ(g->pDst, reinterpret_cast<BYTE *>(out + 1));
+    EXPECT_EQ(g->pDst, reinterpret_cast<BYTE*>(out + 1));
   }
   {
     // A destination curve (source gamma over destination gamma) on every value, alpha too.
@@ -199,7 +202,7 @@ TEST(ExchangeWriters, FloatTypes) {
     ASSERT_EQ(x->dstCurve.gamma, 0.5f);
     float out[4];
     x.setWork16(0, 16384, 32768, 49152, 65535);
-    x->pDst = reinterpret_cast<BYTE *>(out);
+    x->pDst = reinterpret_cast<BYTE*>(out);
     x->pfnWrite(&x.x);
     const WORD in[4] = {16384, 32768, 49152, 65535};
     for (int c = 0; c < 4; ++c) EXPECT_EQ(out[c], QvGammaCurve_Eval(&curve, (float)in[c] * 1.5259022e-5f)) << c;
@@ -213,9 +216,9 @@ TEST(ExchangeWriters, FloatTypes) {
     const float in[4] = {1.5f, nan, -0.5f, 0.25f};
     for (int k = 0; k < 4; ++k) std::memcpy(x->work[k].pf, in, sizeof in);
     float out[16];
-    x->pDst = reinterpret_cast<BYTE *>(out);
+    x->pDst = reinterpret_cast<BYTE*>(out);
     x->pfnWrite4(&x.x);
-    EXPECT_EQ(x->pDst, reinterpret_cast<BYTE *>(out + 16));
+    EXPECT_EQ(x->pDst, reinterpret_cast<BYTE*>(out + 16));
     for (int i = 0; i < 16; ++i) EXPECT_EQ(floatBits(out[i]), floatBits(in[i % 4]));
   }
 }
@@ -225,9 +228,9 @@ TEST(ExchangeWriters, WordWriter) {
   ASSERT_EQ(x->pfnWrite4, &QvXCHGWrite4x32);
   for (int k = 0; k < 4; ++k) x->work[k].dw = 0x01020304u * (k + 1);
   DWORD out[5] = {0, 0, 0, 0, 77};
-  x->pDst = reinterpret_cast<BYTE *>(out);
+  x->pDst = reinterpret_cast<BYTE*>(out);
   x->pfnWrite4(&x.x);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(out[k], 0x01020304u * (k + 1));
   EXPECT_EQ(out[4], 77u);
-  EXPECT_EQ(x->pDst, reinterpret_cast<BYTE *>(out + 4));
+  EXPECT_EQ(x->pDst, reinterpret_cast<BYTE*>(out + 4));
 }

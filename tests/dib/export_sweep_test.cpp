@@ -36,29 +36,28 @@ struct ExactDib {
   std::vector<BYTE> head;
   std::vector<BYTE> rows;
   LONG stride = 0;
-  BYTE *bits = nullptr;
+  BYTE* bits = nullptr;
 
   ExactDib(QVPIXELTYPE type, INT w, INT h, int sign = 1) {
     DWORD headBytes = 0, image = 0;
     std::vector<BYTE> tmp(40 + 4 * 256 + 12);
-    EXPECT_EQ(S_OK, QvDibInfo(&headBytes, &image, reinterpret_cast<BITMAPINFOHEADER *>(tmp.data()), type, w, h,
-                              nullptr, 0));
+    EXPECT_EQ(S_OK,
+              QvDibInfo(&headBytes, &image, reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), type, w, h, nullptr, 0));
     head.assign(tmp.begin(), tmp.begin() + headBytes);
     // A colour table of distinct entries for the palette types.
-    BITMAPINFOHEADER *hdr = header();
-    RGBQUAD *table = reinterpret_cast<RGBQUAD *>(head.data() + hdr->biSize);
+    BITMAPINFOHEADER* hdr = header();
+    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(head.data() + hdr->biSize);
     if (hdr->biCompression != BI_BITFIELDS)
-      for (DWORD i = 0; i < hdr->biClrUsed; ++i)
-        table[i] = RGBQUAD{(BYTE)(i * 7), (BYTE)(i * 13), (BYTE)(i * 29), 0};
+      for (DWORD i = 0; i < hdr->biClrUsed; ++i) table[i] = RGBQUAD{(BYTE)(i * 7), (BYTE)(i * 13), (BYTE)(i * 29), 0};
     const LONG packed = (LONG)QvDibStride(hdr, 0);
     rows.assign((size_t)packed * (size_t)h, 0);
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = (BYTE)(i * 37 + 11);
     if (rows.empty()) rows.shrink_to_fit();
     stride = sign > 0 ? packed : -packed;
     bits = rows.empty() ? nullptr : (sign > 0 ? rows.data() : rows.data() + (size_t)packed * (size_t)(h - 1));
-    if (!bits) bits = reinterpret_cast<BYTE *>(&bits);  // never touched: the image has no pixels
+    if (!bits) bits = reinterpret_cast<BYTE*>(&bits);  // never touched: the image has no pixels
   }
-  BITMAPINFOHEADER *header() { return reinterpret_cast<BITMAPINFOHEADER *>(head.data()); }
+  BITMAPINFOHEADER* header() { return reinterpret_cast<BITMAPINFOHEADER*>(head.data()); }
 };
 
 struct Size {
@@ -102,9 +101,7 @@ std::vector<RECT> subpixelRectsFor(INT w, INT h) {
   };
 }
 
-bool whollyInside(const RECT &r, INT w, INT h) {
-  return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h;
-}
+bool whollyInside(const RECT& r, INT w, INT h) { return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h; }
 
 }  // namespace
 
@@ -112,14 +109,14 @@ bool whollyInside(const RECT &r, INT w, INT h) {
 TEST(DibExportSweep, InPlaceOperations) {
   const QVDIBPIXEL colour = {0.25f, 0.5f, 0.75f, 1.0f};
   for (QVPIXELTYPE type : kImageTypes)
-    for (const Size &s : kSizes)
+    for (const Size& s : kSizes)
       for (int sign : {1, -1}) {
         ExactDib d(type, s.w, s.h, sign);
         std::vector<RECT> rects = rectsFor(s.w, s.h);
         for (size_t k = 0; k <= rects.size(); ++k) {
-          const RECT *r = k == rects.size() ? nullptr : &rects[k];
-          SCOPED_TRACE(::testing::Message() << "type " << type << " " << s.w << "x" << s.h << " sign " << sign
-                                            << " rect " << k);
+          const RECT* r = k == rects.size() ? nullptr : &rects[k];
+          SCOPED_TRACE(::testing::Message()
+                       << "type " << type << " " << s.w << "x" << s.h << " sign " << sign << " rect " << k);
           for (BOOL hz : {FALSE, TRUE})
             for (BOOL vt : {FALSE, TRUE}) {
               const HRESULT hr = QvDibFlip(d.header(), d.bits, r, d.stride, hz, vt);
@@ -139,10 +136,10 @@ TEST(DibExportSweep, InPlaceOperations) {
         // The same with 2.14 rectangles.
         std::vector<RECT> sub = subpixelRectsFor(s.w, s.h);
         for (size_t k = 0; k < sub.size(); ++k) {
-          SCOPED_TRACE(::testing::Message() << "type " << type << " " << s.w << "x" << s.h << " sign " << sign
-                                            << " 2.14 rect " << k);
-          const HRESULT fade = QvDibFadeToColor(d.header(), d.bits, &sub[k], d.stride, &colour, 0.6f, FALSE,
-                                                QVDIB_SUBPIXEL | 3);
+          SCOPED_TRACE(::testing::Message()
+                       << "type " << type << " " << s.w << "x" << s.h << " sign " << sign << " 2.14 rect " << k);
+          const HRESULT fade =
+              QvDibFadeToColor(d.header(), d.bits, &sub[k], d.stride, &colour, 0.6f, FALSE, QVDIB_SUBPIXEL | 3);
           EXPECT_EQ(fade, (type == 28 || type == 29 || type == 32) ? S_OK : E_NOTIMPL);
           EXPECT_EQ(S_OK, QvDibFillRect(d.header(), d.bits, &sub[k], d.stride, &colour, QVDIB_SUBPIXEL | 3));
         }
@@ -158,7 +155,7 @@ TEST(DibExportSweep, FadeOverAVeryWideImage) {
     std::fill(d.rows.begin(), d.rows.end(), 0);
     const QVDIBPIXEL white = {1.0f, 1.0f, 1.0f, 1.0f};
     const RECT whole = {0, 0, w, 1}, tail = {w - 2, 0, w, 1};
-    for (const RECT *r : {(const RECT *)nullptr, &whole, &tail}) {
+    for (const RECT* r : {(const RECT*)nullptr, &whole, &tail}) {
       std::fill(d.rows.begin(), d.rows.end(), 0);
       ASSERT_EQ(S_OK, QvDibFadeToColor(d.header(), d.bits, r, d.stride, &white, 1.0f, FALSE, 3));
       // The last pixel is always inside the rectangle (byte 3 is non-zero in white
@@ -174,7 +171,7 @@ TEST(DibExportSweep, FadeOverAVeryWideImage) {
 // Single-pixel access at, inside and past every corner.
 TEST(DibExportSweep, SinglePixels) {
   for (QVPIXELTYPE type : kImageTypes)
-    for (const Size &s : kSizes)
+    for (const Size& s : kSizes)
       for (int sign : {1, -1}) {
         ExactDib d(type, s.w, s.h, sign);
         const INT xs[] = {INT_MIN, -1, 0, s.w - 1, s.w, INT_MAX};
@@ -214,11 +211,11 @@ TEST(DibExportSweep, CopyEveryPair) {
       QVDIB_EDGEMASK | (2u << QVDIB_EDGEWIDTHSHIFT) | 3,
       QVDIB_NOEDGEBLEND | QVDIB_BICUBIC | QVDIB_MINIFY | 4,
   };
-  const Size sizes[][2] = {{{5, 3}, {3, 2}}, {{1, 1}, {4, 4}}, {{3, 2}, {0, 0}}, {{0, 0}, {2, 2}}, {{8, 2}, {32, 3}},
-                          {{4, 3}, {4, 3}}, {{9, 7}, {4, 2}}};
+  const Size sizes[][2] = {{{5, 3}, {3, 2}},  {{1, 1}, {4, 4}}, {{3, 2}, {0, 0}}, {{0, 0}, {2, 2}},
+                           {{8, 2}, {32, 3}}, {{4, 3}, {4, 3}}, {{9, 7}, {4, 2}}};
   for (QVPIXELTYPE dt : kImageTypes)
     for (QVPIXELTYPE st : kImageTypes)
-      for (const auto &sz : sizes) {
+      for (const auto& sz : sizes) {
         ExactDib dst(dt, sz[0].w, sz[0].h, -1);
         ExactDib src(st, sz[1].w, sz[1].h, 1);
         const RECT dRects[] = {{0, 0, sz[0].w, sz[0].h}, {-2, 1, sz[0].w + 3, sz[0].h + 1}, {-9, -9, -1, -1}};
@@ -228,18 +225,18 @@ TEST(DibExportSweep, CopyEveryPair) {
                                             << sz[1].w << "x" << sz[1].h << " flags " << std::hex << flags);
           for (int dk = -1; dk < 3; ++dk)
             for (int sk = -1; sk < 2; ++sk) {
-              const HRESULT hr = QvDibCopy(dst.header(), dst.bits, dk < 0 ? nullptr : &dRects[dk], dst.stride,
-                                           src.header(), src.bits, sk < 0 ? nullptr : &sRects[sk], src.stride,
-                                           flags, 0.0, 1.0);
+              const HRESULT hr =
+                  QvDibCopy(dst.header(), dst.bits, dk < 0 ? nullptr : &dRects[dk], dst.stride, src.header(), src.bits,
+                            sk < 0 ? nullptr : &sRects[sk], src.stride, flags, 0.0, 1.0);
               EXPECT_TRUE(hr == S_OK || hr == (HRESULT)0x8004E000) << std::hex << hr;
             }
           // The same pair with 2.14 rectangles that carry fractions.
           const LONG W = sz[0].w * 16384, H = sz[0].h * 16384;
-          const RECT d14[] = {{8192, 4096, W - 8192, H - 1}, {-30000, -30000, W + 30000, H + 30000},
-                              {W + 5, 0, W + 9000, H}};
+          const RECT d14[] = {
+              {8192, 4096, W - 8192, H - 1}, {-30000, -30000, W + 30000, H + 30000}, {W + 5, 0, W + 9000, H}};
           const RECT s14 = {100, 100, sz[1].w * 16384 - 100, sz[1].h * 16384 + 5000};
-          for (const RECT &r : d14)
-            for (const RECT *sr : {(const RECT *)nullptr, &s14}) {
+          for (const RECT& r : d14)
+            for (const RECT* sr : {(const RECT*)nullptr, &s14}) {
               const HRESULT hr = QvDibCopy(dst.header(), dst.bits, &r, dst.stride, src.header(), src.bits, sr,
                                            src.stride, flags | QVDIB_SUBPIXEL, 2.2, 0.0);
               EXPECT_TRUE(hr == S_OK || hr == (HRESULT)0x8004E000) << std::hex << hr;
@@ -295,15 +292,23 @@ TEST(DibExportSweep, AllocationLimits) {
     INT w, h;
     bool ok;
   } cases[] = {
-      {28, 0, 0, true},         {28, 1, 1, true},          {16, INT_MAX, 0, true},
+      {28, 0, 0, true},
+      {28, 1, 1, true},
+      {16, INT_MAX, 0, true},
       {32, 0x7FFFFFF, 3, false},  // 6 GiB of rows
       {28, 65536, 16384, false},  // exactly 4 GiB
-      {28, -1, 1, false},       {28, 1, -1, false},        {28, INT_MIN, INT_MIN, false},
-      {64, INT_MAX, 1, false},  {67, 100000, 100000, false}, {68, 1, 1, true},
-      {66, 1, 1, true},         {0, 1, 1, false},          {33, 1, 1, false},
+      {28, -1, 1, false},
+      {28, 1, -1, false},
+      {28, INT_MIN, INT_MIN, false},
+      {64, INT_MAX, 1, false},
+      {67, 100000, 100000, false},
+      {68, 1, 1, true},
+      {66, 1, 1, true},
+      {0, 1, 1, false},
+      {33, 1, 1, false},
   };
-  for (const auto &c : cases) {
-    void *dib = reinterpret_cast<void *>(1);
+  for (const auto& c : cases) {
+    void* dib = reinterpret_cast<void*>(1);
     const HRESULT hr = QvDibAlloc(&dib, c.type, c.w, c.h, nullptr, 0, 1, 0);
     EXPECT_EQ(c.ok, hr == S_OK) << c.type << " " << c.w << "x" << c.h << " " << std::hex << hr;
     if (hr == S_OK) {
@@ -316,10 +321,10 @@ TEST(DibExportSweep, AllocationLimits) {
   // Colour counts around the 256 entries a table can hold.
   std::vector<RGBQUAD> colours(300);
   for (INT count : {-5, 0, 1, 255, 256, 257, INT_MAX}) {
-    void *dib = nullptr;
+    void* dib = nullptr;
     const HRESULT hr = QvDibAlloc(&dib, 24, 2, 2, colours.data(), count, 0, 0);
     if (hr == S_OK) {
-      EXPECT_LE(reinterpret_cast<BITMAPINFOHEADER *>(dib)->biClrUsed, 256u) << count;
+      EXPECT_LE(reinterpret_cast<BITMAPINFOHEADER*>(dib)->biClrUsed, 256u) << count;
       QvDibFree(dib, 0);
     } else {
       EXPECT_EQ(nullptr, dib);
@@ -331,7 +336,7 @@ TEST(DibExportSweep, AllocationLimits) {
 TEST(DibExportSweep, QuantizerFromAnyHeader) {
   for (QVPIXELTYPE type : kImageTypes) {
     ExactDib d(type, 2, 2);
-    QVCOLORQUANTIZER *map = nullptr;
+    QVCOLORQUANTIZER* map = nullptr;
     const HRESULT hr = QvDibCreateColorQuantizer(&map, d.header());
     if (SUCCEEDED(hr)) {
       EXPECT_NE(nullptr, map) << type;
@@ -346,14 +351,14 @@ TEST(DibExportSweep, QuantizerFromAnyHeader) {
 // either direction, with whole-pixel and 2.14 rectangles inside, across, outside
 // and at the ends of the coordinate range.
 TEST(DibExportSweep, ScalerEntries) {
-  typedef HRESULT (*Scaler)(void *, const SIZE *, int, const RECT *, const void *, const SIZE *, int, const RECT *,
-                            int, BOOL, BOOL);
+  typedef HRESULT (*Scaler)(void*, const SIZE*, int, const RECT*, const void*, const SIZE*, int, const RECT*, int, BOOL,
+                            BOOL);
   const Scaler whole[] = {QvDibScale_Bilinear, QvDibScale_BiCubic};
   const Scaler sub[] = {QvDibScale_BilinearSubPixel, QvDibScale_BiCubicSubPixel};
-  const SIZE sizes[][2] = {{{5, 3}, {3, 2}}, {{1, 1}, {7, 5}}, {{4, 4}, {1, 1}}, {{0, 0}, {2, 2}}, {{3, 3}, {0, 0}},
-                           {{2, 9}, {9, 2}}};
+  const SIZE sizes[][2] = {{{5, 3}, {3, 2}}, {{1, 1}, {7, 5}}, {{4, 4}, {1, 1}},
+                           {{0, 0}, {2, 2}}, {{3, 3}, {0, 0}}, {{2, 9}, {9, 2}}};
   for (int bpp : {4, 16})
-    for (const auto &sz : sizes)
+    for (const auto& sz : sizes)
       for (int sign : {1, -1}) {
         std::vector<BYTE> d((size_t)sz[0].cx * sz[0].cy * bpp), s((size_t)sz[1].cx * sz[1].cy * bpp);
         for (size_t i = 0; i < s.size(); ++i) s[i] = (BYTE)(i * 29);
@@ -363,8 +368,8 @@ TEST(DibExportSweep, ScalerEntries) {
             std::memcpy(&s[i], &v, 4);
           }
         const int dStride = sign * sz[0].cx * bpp, sStride = sign * sz[1].cx * bpp;
-        BYTE *dTop = d.empty() ? nullptr : (sign > 0 ? d.data() : d.data() + d.size() + dStride);
-        const BYTE *sTop = s.empty() ? nullptr : (sign > 0 ? s.data() : s.data() + s.size() + sStride);
+        BYTE* dTop = d.empty() ? nullptr : (sign > 0 ? d.data() : d.data() + d.size() + dStride);
+        const BYTE* sTop = s.empty() ? nullptr : (sign > 0 ? s.data() : s.data() + s.size() + sStride);
         const std::vector<RECT> dRects = rectsFor(sz[0].cx, sz[0].cy), sRects = rectsFor(sz[1].cx, sz[1].cy);
         const std::vector<RECT> d14 = subpixelRectsFor(sz[0].cx, sz[0].cy), s14 = subpixelRectsFor(sz[1].cx, sz[1].cy);
         for (BOOL minify : {FALSE, TRUE})
@@ -375,18 +380,16 @@ TEST(DibExportSweep, ScalerEntries) {
                                                 << minify << " noBlend " << noBlend << " scaler " << f);
               for (size_t i = 0; i <= dRects.size(); ++i)
                 for (size_t j = 0; j <= sRects.size(); j += 2) {
-                  const RECT *dr = i == dRects.size() ? nullptr : &dRects[i];
-                  const RECT *sr = j >= sRects.size() ? nullptr : &sRects[j];
-                  EXPECT_EQ(S_OK, whole[f](dTop, &sz[0], dStride, dr, sTop, &sz[1], sStride, sr, bpp, minify,
-                                           noBlend))
+                  const RECT* dr = i == dRects.size() ? nullptr : &dRects[i];
+                  const RECT* sr = j >= sRects.size() ? nullptr : &sRects[j];
+                  EXPECT_EQ(S_OK, whole[f](dTop, &sz[0], dStride, dr, sTop, &sz[1], sStride, sr, bpp, minify, noBlend))
                       << i << "," << j;
                 }
               for (size_t i = 0; i <= d14.size(); ++i)
                 for (size_t j = 0; j <= s14.size(); j += 3) {
-                  const RECT *dr = i == d14.size() ? nullptr : &d14[i];
-                  const RECT *sr = j >= s14.size() ? nullptr : &s14[j];
-                  EXPECT_EQ(S_OK, sub[f](dTop, &sz[0], dStride, dr, sTop, &sz[1], sStride, sr, bpp, minify,
-                                         noBlend))
+                  const RECT* dr = i == d14.size() ? nullptr : &d14[i];
+                  const RECT* sr = j >= s14.size() ? nullptr : &s14[j];
+                  EXPECT_EQ(S_OK, sub[f](dTop, &sz[0], dStride, dr, sTop, &sz[1], sStride, sr, bpp, minify, noBlend))
                       << i << "," << j;
                 }
             }
@@ -420,17 +423,17 @@ TEST(DibExportSweep, ImagesBeyondTheFixedPointRange) {
       }
       const SIZE size = {w, h};
       const int bpp = type == 32 ? 16 : 4;
-      BYTE *dTop = dst.bits + (ptrdiff_t)(h - 1) * dst.stride;
-      const BYTE *sTop = src.bits + (ptrdiff_t)(h - 1) * src.stride;
+      BYTE* dTop = dst.bits + (ptrdiff_t)(h - 1) * dst.stride;
+      const BYTE* sTop = src.bits + (ptrdiff_t)(h - 1) * src.stride;
       const RECT tail = {w - 3, h - 3, w, h};
-      for (const RECT *r : {(const RECT *)nullptr, &tail}) {
-        EXPECT_EQ(S_OK, QvDibScale_Bilinear(dTop, &size, -dst.stride, r, sTop, &size, -src.stride, nullptr, bpp,
-                                            FALSE, FALSE));
-        EXPECT_EQ(S_OK, QvDibScale_BiCubic(dTop, &size, -dst.stride, r, sTop, &size, -src.stride, nullptr, bpp,
-                                           TRUE, FALSE));
+      for (const RECT* r : {(const RECT*)nullptr, &tail}) {
+        EXPECT_EQ(S_OK, QvDibScale_Bilinear(dTop, &size, -dst.stride, r, sTop, &size, -src.stride, nullptr, bpp, FALSE,
+                                            FALSE));
+        EXPECT_EQ(S_OK,
+                  QvDibScale_BiCubic(dTop, &size, -dst.stride, r, sTop, &size, -src.stride, nullptr, bpp, TRUE, FALSE));
       }
-      EXPECT_EQ(S_OK, QvDibScale_BilinearSubPixel(dTop, &size, -dst.stride, nullptr, sTop, &size, -src.stride,
-                                                  nullptr, bpp, FALSE, FALSE));
+      EXPECT_EQ(S_OK, QvDibScale_BilinearSubPixel(dTop, &size, -dst.stride, nullptr, sTop, &size, -src.stride, nullptr,
+                                                  bpp, FALSE, FALSE));
     }
 }
 
@@ -443,7 +446,7 @@ TEST(DibExportSweep, ShortAndLongColourTables) {
       const DWORD bits = type == 23 ? 4 : 8;
       const INT w = 6, h = 3;
       std::vector<BYTE> head(40 + 4 * used);
-      BITMAPINFOHEADER *hdr = reinterpret_cast<BITMAPINFOHEADER *>(head.data());
+      BITMAPINFOHEADER* hdr = reinterpret_cast<BITMAPINFOHEADER*>(head.data());
       hdr->biSize = 40;
       hdr->biWidth = w;
       hdr->biHeight = h;
@@ -451,8 +454,9 @@ TEST(DibExportSweep, ShortAndLongColourTables) {
       hdr->biBitCount = (WORD)bits;
       hdr->biCompression = BI_RGB;
       hdr->biClrUsed = used;
-      RGBQUAD *table = reinterpret_cast<RGBQUAD *>(head.data() + 40);
-      for (DWORD i = 0; i < used; ++i) table[i] = RGBQUAD{(BYTE)(i * 50 + 10), (BYTE)(i * 90 + 20), (BYTE)(i * 130 + 30), 0};
+      RGBQUAD* table = reinterpret_cast<RGBQUAD*>(head.data() + 40);
+      for (DWORD i = 0; i < used; ++i)
+        table[i] = RGBQUAD{(BYTE)(i * 50 + 10), (BYTE)(i * 90 + 20), (BYTE)(i * 130 + 30), 0};
       const LONG stride = (LONG)QvDibStride(hdr, 0);
       std::vector<BYTE> rows((size_t)stride * h, 0xFF);  // index 15 or 255 everywhere
       SCOPED_TRACE(::testing::Message() << "type " << type << " biClrUsed " << used);
@@ -480,7 +484,7 @@ TEST(DibExportSweep, ShortAndLongColourTables) {
             << std::hex << flags;
         // The top left pixel lies inside every destination rectangle and is fully
         // covered; the sub-pixel path resamples at 16 bits and may be off by one.
-        const BYTE *px = o.bits + (size_t)(h - 1) * o.stride;
+        const BYTE* px = o.bits + (size_t)(h - 1) * o.stride;
         const int slack = (flags & QVDIB_SUBPIXEL) ? 1 : 0;
         EXPECT_NEAR(lastColour.rgbBlue, px[0], slack) << std::hex << flags;
         EXPECT_NEAR(lastColour.rgbGreen, px[1], slack) << std::hex << flags;
@@ -505,21 +509,21 @@ TEST(DibExportSweep, ShortAndLongColourTables) {
 TEST(DibExportSweep, NegativeDimensions) {
   const INT dims[][2] = {{-4, 3}, {4, -3}, {-4, -3}, {INT_MIN, 2}, {2, INT_MIN}};
   for (QVPIXELTYPE type : {20u, 24u, 27u, 28u, 32u})
-    for (const auto &dim : dims) {
+    for (const auto& dim : dims) {
       ExactDib model(type, 4, 3);
       std::vector<BYTE> head = model.head;
-      BITMAPINFOHEADER *hdr = reinterpret_cast<BITMAPINFOHEADER *>(head.data());
+      BITMAPINFOHEADER* hdr = reinterpret_cast<BITMAPINFOHEADER*>(head.data());
       hdr->biWidth = dim[0];
       hdr->biHeight = dim[1];
       // Room for nothing: any access through these bits is out of bounds.
       std::vector<BYTE> none(1, 0x5A);
-      BYTE *bits = none.data();
+      BYTE* bits = none.data();
       const LONG stride = 16;
       SCOPED_TRACE(::testing::Message() << "type " << type << " " << dim[0] << "x" << dim[1]);
       const RECT rects[] = {{0, 0, 4, 3}, {-4, -3, 0, 0}, {-4, -3, 4, 3}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}};
       const QVDIBPIXEL c = {1, 1, 1, 1};
       for (int k = -1; k < 4; ++k) {
-        const RECT *r = k < 0 ? nullptr : &rects[k];
+        const RECT* r = k < 0 ? nullptr : &rects[k];
         QvDibFlip(hdr, bits, r, stride, TRUE, TRUE);
         QvDibSwapRB(hdr, bits, r, stride);
         QvDibFadeToColor(hdr, bits, r, stride, &c, 1.0f, FALSE, 3);
@@ -548,7 +552,7 @@ TEST(DibExportSweep, NegativeDimensions) {
       std::vector<BYTE> picture(4 * 3 * 16, 0x3C);
       for (int bpp : {4, 16})
         for (int k = -1; k < 4; ++k) {
-          const RECT *r = k < 0 ? nullptr : &rects[k];
+          const RECT* r = k < 0 ? nullptr : &rects[k];
           for (BOOL minify : {FALSE, TRUE}) {
             QvDibScale_Bilinear(bits, &size, stride, r, picture.data(), &good, 4 * bpp, nullptr, bpp, minify, FALSE);
             QvDibScale_BiCubic(bits, &size, stride, r, picture.data(), &good, 4 * bpp, nullptr, bpp, minify, FALSE);
@@ -566,7 +570,7 @@ TEST(DibExportSweep, CopyWithinOneImage) {
     for (DWORD flags : {0u, 3u, 4u, QVDIB_EDGEMASK | 3, QVDIB_EDGEMASK | (255u << QVDIB_EDGEWIDTHSHIFT) | 4}) {
       ExactDib d(type, 6, 4);
       const RECT whole = {0, 0, 6, 4}, right = {1, 0, 7, 4}, down = {0, 1, 6, 5};
-      for (const RECT *dr : {&whole, &right, &down})
+      for (const RECT* dr : {&whole, &right, &down})
         EXPECT_EQ(S_OK, QvDibCopy(d.header(), d.bits, dr, d.stride, d.header(), d.bits, &whole, d.stride, flags, 0, 0))
             << type << " " << std::hex << flags;
     }
@@ -581,7 +585,7 @@ TEST(DibExportSweep, CopyWithinOneImage) {
 TEST(DibExportSweep, ExchangeFunctionsTouchOnlyTheirPixels) {
   // A palette header of 256 entries for the palette writers' inverse map.
   ExactDib palette(24, 1, 1);
-  QVCOLORQUANTIZER *map = nullptr;
+  QVCOLORQUANTIZER* map = nullptr;
   ASSERT_EQ(S_OK, QvDibCreateColorQuantizer(&map, palette.header()));
   RGBQUAD colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = RGBQUAD{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 3), 0};
@@ -649,10 +653,16 @@ TEST(DibExportSweep, ExchangeFunctionsTouchOnlyTheirPixels) {
 // Float pixels that are not numbers, infinite or far outside 0 to 1, and gammas at
 // and past their limits: converting, scaling, fading and filling stay within the images.
 TEST(DibExportSweep, FloatExtremesAndGammas) {
-  const FLOAT specials[] = {std::numeric_limits<FLOAT>::quiet_NaN(), std::numeric_limits<FLOAT>::infinity(),
-                            -std::numeric_limits<FLOAT>::infinity(), 1e30f, -1e30f, 1e-40f, 1.0000001f, -0.0f};
-  const DOUBLE gammas[] = {0.0, 1.0, 0.1, 100.0, -1.0, std::numeric_limits<DOUBLE>::quiet_NaN(),
-                           std::numeric_limits<DOUBLE>::infinity()};
+  const FLOAT specials[] = {std::numeric_limits<FLOAT>::quiet_NaN(),
+                            std::numeric_limits<FLOAT>::infinity(),
+                            -std::numeric_limits<FLOAT>::infinity(),
+                            1e30f,
+                            -1e30f,
+                            1e-40f,
+                            1.0000001f,
+                            -0.0f};
+  const DOUBLE gammas[] = {
+      0.0, 1.0, 0.1, 100.0, -1.0, std::numeric_limits<DOUBLE>::quiet_NaN(), std::numeric_limits<DOUBLE>::infinity()};
   for (QVPIXELTYPE st : {32u, 22u}) {
     ExactDib src(st, 4, 3);
     const size_t floats = src.rows.size() / 4;
@@ -702,76 +712,77 @@ TEST(DibExportSweep, MemoryExhaustion) {
   const QVDIBPIXEL c = {0.5f, 0.25f, 0.75f, 1.0f};
   const RECT d14 = {8192, 8192, 5 * 16384, 3 * 16384 - 1000};
   QVDIBPIXEL16 v = 0x8000800080008000ull;
-  typedef HRESULT (*Call)(ExactDib &, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &,
-                          QVDIBPIXEL16 &);
+  typedef HRESULT (*Call)(ExactDib&, ExactDib&, ExactDib&, ExactDib&, const QVDIBPIXEL&, const RECT&, QVDIBPIXEL16&);
   const struct {
-    const char *name;
+    const char* name;
     Call call;
     HRESULT failure;  // the answer when memory runs out
   } calls[] = {
       {"alloc",
-       [](ExactDib &, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &) {
-         void *dib = nullptr;
+       [](ExactDib&, ExactDib&, ExactDib&, ExactDib&, const QVDIBPIXEL&, const RECT&, QVDIBPIXEL16&) {
+         void* dib = nullptr;
          const HRESULT hr = QvDibAlloc(&dib, 24, 7, 3, nullptr, 0, 1, 0);
-         if (hr == S_OK) QvDibFree(dib, 0);
-         else if (dib) return (HRESULT)E_FAIL;  // a failure leaves no DIB
+         if (hr == S_OK)
+           QvDibFree(dib, 0);
+         else if (dib)
+           return (HRESULT)E_FAIL;  // a failure leaves no DIB
          return hr;
        },
        E_OUTOFMEMORY},
       {"quantizer",
-       [](ExactDib &p, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &) {
-         QVCOLORQUANTIZER *map = nullptr;
+       [](ExactDib& p, ExactDib&, ExactDib&, ExactDib&, const QVDIBPIXEL&, const RECT&, QVDIBPIXEL16&) {
+         QVCOLORQUANTIZER* map = nullptr;
          const HRESULT hr = QvDibCreateColorQuantizer(&map, p.header());
          QvDibFreeColorQuantizer(map);
          return hr;
        },
        E_OUTOFMEMORY},
       {"fill palette",
-       [](ExactDib &p, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &c, const RECT &, QVDIBPIXEL16 &) {
+       [](ExactDib& p, ExactDib&, ExactDib&, ExactDib&, const QVDIBPIXEL& c, const RECT&, QVDIBPIXEL16&) {
          return QvDibFillRect(p.header(), p.bits, nullptr, p.stride, &c, 3);
        },
        E_OUTOFMEMORY},
       {"set pixel palette",
-       [](ExactDib &p, ExactDib &, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &v) {
+       [](ExactDib& p, ExactDib&, ExactDib&, ExactDib&, const QVDIBPIXEL&, const RECT&, QVDIBPIXEL16& v) {
          return QvDibSetPixel(p.header(), p.bits, p.stride, 1, 1, &v);
        },
        E_OUTOFMEMORY},
       {"copy to palette",
-       [](ExactDib &p, ExactDib &r, ExactDib &, ExactDib &, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &) {
+       [](ExactDib& p, ExactDib& r, ExactDib&, ExactDib&, const QVDIBPIXEL&, const RECT&, QVDIBPIXEL16&) {
          return QvDibCopy(p.header(), p.bits, nullptr, p.stride, r.header(), r.bits, nullptr, r.stride, 3, 0, 0);
        },
        QVDIB_E_CANNOTCOPY},
       {"copy feathered to 4-bit palette",
-       [](ExactDib &, ExactDib &r, ExactDib &, ExactDib &p4, const QVDIBPIXEL &, const RECT &, QVDIBPIXEL16 &) {
+       [](ExactDib&, ExactDib& r, ExactDib&, ExactDib& p4, const QVDIBPIXEL&, const RECT&, QVDIBPIXEL16&) {
          return QvDibCopy(p4.header(), p4.bits, nullptr, p4.stride, r.header(), r.bits, nullptr, r.stride,
                           QVDIB_EDGEMASK | (1u << QVDIB_EDGEWIDTHSHIFT) | 4, 0, 0);
        },
        QVDIB_E_CANNOTCOPY},
       {"sub-pixel copy to palette",
-       [](ExactDib &p, ExactDib &, ExactDib &f, ExactDib &, const QVDIBPIXEL &, const RECT &d14, QVDIBPIXEL16 &) {
-         return QvDibCopy(p.header(), p.bits, &d14, p.stride, f.header(), f.bits, nullptr, f.stride,
-                          QVDIB_SUBPIXEL | 4, 0, 1.5);
+       [](ExactDib& p, ExactDib&, ExactDib& f, ExactDib&, const QVDIBPIXEL&, const RECT& d14, QVDIBPIXEL16&) {
+         return QvDibCopy(p.header(), p.bits, &d14, p.stride, f.header(), f.bits, nullptr, f.stride, QVDIB_SUBPIXEL | 4,
+                          0, 1.5);
        },
        S_OK},
       {"float copies with gamma",
-       [](ExactDib &, ExactDib &r, ExactDib &f, ExactDib &, const QVDIBPIXEL &, const RECT &d14, QVDIBPIXEL16 &) {
-         HRESULT hr = QvDibCopy(r.header(), r.bits, nullptr, r.stride, f.header(), f.bits, nullptr, f.stride, 4, 1.0,
-                                2.0);
+       [](ExactDib&, ExactDib& r, ExactDib& f, ExactDib&, const QVDIBPIXEL&, const RECT& d14, QVDIBPIXEL16&) {
+         HRESULT hr =
+             QvDibCopy(r.header(), r.bits, nullptr, r.stride, f.header(), f.bits, nullptr, f.stride, 4, 1.0, 2.0);
          if (hr != S_OK) return hr;
          hr = QvDibCopy(f.header(), f.bits, nullptr, f.stride, r.header(), r.bits, nullptr, r.stride, 3, 2.0, 1.0);
          if (hr != S_OK) return hr;
-         return QvDibCopy(r.header(), r.bits, &d14, r.stride, f.header(), f.bits, nullptr, f.stride,
-                          QVDIB_SUBPIXEL | 3, 0.7, 3.0);
+         return QvDibCopy(r.header(), r.bits, &d14, r.stride, f.header(), f.bits, nullptr, f.stride, QVDIB_SUBPIXEL | 3,
+                          0.7, 3.0);
        },
        S_OK},
   };
-  for (const auto &call : calls)
+  for (const auto& call : calls)
     for (long allowed = 0; allowed < 8; ++allowed) {
       platform::failGlobalAllocAfter(allowed);
       const HRESULT hr = call.call(pal, rgb, flt, pal4, c, d14, v);
       platform::failGlobalAllocAfter(-1);
-      EXPECT_TRUE(hr == S_OK || hr == call.failure) << call.name << " with " << allowed << " allocations: " << std::hex
-                                                     << hr;
+      EXPECT_TRUE(hr == S_OK || hr == call.failure)
+          << call.name << " with " << allowed << " allocations: " << std::hex << hr;
     }
 }
 
@@ -828,8 +839,8 @@ TEST(DibExportSweep, GenericReductionOfAVeryLongRow) {
         // The generic drivers' first and last pixels take the source's first and last (at
         // quality 3 a 32-bit pair goes to the scaler instead).
         if (st == 28 && (flags & QVDIB_QUALITYMASK) < 3 && !(flags & QVDIB_SUBPIXEL)) {
-          const BYTE *top = tall ? &dst.rows[dst.rows.size() - 4] : &dst.rows[0];
-          const BYTE *end = tall ? &dst.rows[0] : &dst.rows[dst.rows.size() - 4];
+          const BYTE* top = tall ? &dst.rows[dst.rows.size() - 4] : &dst.rows[0];
+          const BYTE* end = tall ? &dst.rows[0] : &dst.rows[dst.rows.size() - 4];
           EXPECT_EQ(0, std::memcmp(top, first, 4));
           EXPECT_EQ(0, std::memcmp(end, last, 4));
         }

@@ -6,14 +6,14 @@
 #include "dib/pixel_types.h"
 
 namespace {
-std::u16string text(const WCHAR *t) { return std::u16string(t); }
+std::u16string text(const WCHAR* t) { return std::u16string(t); }
 }  // namespace
 
 TEST(FormatText, Names) {
   const struct {
     DWORD compression;
     INT capacity;
-    const char16_t *expected;
+    const char16_t* expected;
   } cases[] = {
       {BI_RGB, 32, u"RGB"},
       {BI_BITFIELDS, 32, u"RGB (bitfields)"},
@@ -23,14 +23,14 @@ TEST(FormatText, Names) {
       {BI_QVGS, 1, u""},
       {QV_FOURCC_UYVY, 5, u"UYVY"},
       {QV_FOURCC_V210, 32, u"v210"},
-      {BI_RLE8, 5, u"...."},          // bytes 0x01, 0, 0, 0 are not printable
+      {BI_RLE8, 5, u"...."},  // bytes 0x01, 0, 0, 0 are not printable
       {MAKEFOURCC('A', 0x7F, ' ', '~'), 5, u"A. ~"},
-      {QV_FOURCC_UYVY, 3, u"UY"},     // the code too stays within the capacity
+      {QV_FOURCC_UYVY, 3, u"UY"},  // the code too stays within the capacity
       {QV_FOURCC_UYVY, 1, u""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     WCHAR buf[40];
-    for (WCHAR &w : buf) w = u'#';
+    for (WCHAR& w : buf) w = u'#';
     EXPECT_EQ(QvVideo_GetFormatText(c.compression, buf, c.capacity), S_OK);
     EXPECT_EQ(text(buf), std::u16string(c.expected)) << std::hex << c.compression << " " << std::dec << c.capacity;
     EXPECT_EQ(buf[c.capacity], u'#');  // nothing past the capacity
@@ -59,7 +59,7 @@ TEST(FormatText, Attributes) {
   h.biWidth = 1920;
   h.biBitCount = 32;
   for (DWORD capacity : {1u, 5u, 8u, 12u}) {
-    for (WCHAR &w : buf) w = u'#';
+    for (WCHAR& w : buf) w = u'#';
     EXPECT_EQ(QvVideo_GetAttribsText(&h, buf, capacity), S_OK);
     const std::u16string got = text(buf);
     EXPECT_LT(got.size(), capacity);

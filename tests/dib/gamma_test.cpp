@@ -30,7 +30,7 @@ TEST(GammaCurve, IdentityAtGammaOne) {
     float g;
     BOOL notIdentity;
   } cases[] = {{1.0005f, FALSE}, {0.9995f, FALSE}, {1.002f, TRUE}, {0.998f, TRUE}, {1.001f, FALSE}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     Curve g(c.g);
     EXPECT_EQ(QvGammaCurve_IsNotIdentity(&g.c), c.notIdentity) << c.g;
   }
@@ -138,7 +138,7 @@ TEST(GammaCurve, Ratio) {
       {2.0, 1.0, 2.0, TRUE},
       {1.0, 2.0, 0.5, TRUE},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     double r = -1;
     EXPECT_EQ(QvGammaRatio(c.a, c.b, &r), c.notIdentity) << c.a << " " << c.b;
     EXPECT_EQ(r, c.ratio);

@@ -16,25 +16,88 @@ namespace {
 // The OpenCL 1.1 entry points in the binding's slot order, written out independently of
 // the binding's own list.
 const char* const kEntryPointNames[] = {
-    "clGetPlatformIDs", "clGetPlatformInfo", "clGetDeviceIDs", "clGetDeviceInfo", "clCreateContext",
-    "clCreateContextFromType", "clRetainContext", "clReleaseContext", "clGetContextInfo",
-    "clCreateCommandQueue", "clRetainCommandQueue", "clReleaseCommandQueue", "clGetCommandQueueInfo",
-    "clCreateBuffer", "clCreateSubBuffer", "clCreateImage2D", "clCreateImage3D", "clRetainMemObject",
-    "clReleaseMemObject", "clGetSupportedImageFormats", "clGetMemObjectInfo", "clGetImageInfo",
-    "clSetMemObjectDestructorCallback", "clCreateSampler", "clRetainSampler", "clReleaseSampler",
-    "clGetSamplerInfo", "clCreateProgramWithSource", "clCreateProgramWithBinary", "clRetainProgram",
-    "clReleaseProgram", "clBuildProgram", "clUnloadCompiler", "clGetProgramInfo", "clGetProgramBuildInfo",
-    "clCreateKernel", "clCreateKernelsInProgram", "clRetainKernel", "clReleaseKernel", "clSetKernelArg",
-    "clGetKernelInfo", "clGetKernelWorkGroupInfo", "clWaitForEvents", "clGetEventInfo", "clCreateUserEvent",
-    "clRetainEvent", "clReleaseEvent", "clSetUserEventStatus", "clSetEventCallback",
-    "clGetEventProfilingInfo", "clFlush", "clFinish", "clEnqueueReadBuffer", "clEnqueueReadBufferRect",
-    "clEnqueueWriteBuffer", "clEnqueueWriteBufferRect", "clEnqueueCopyBuffer", "clEnqueueCopyBufferRect",
-    "clEnqueueReadImage", "clEnqueueWriteImage", "clEnqueueCopyImage", "clEnqueueCopyImageToBuffer",
-    "clEnqueueCopyBufferToImage", "clEnqueueMapBuffer", "clEnqueueMapImage", "clEnqueueUnmapMemObject",
-    "clEnqueueNDRangeKernel", "clEnqueueTask", "clEnqueueNativeKernel", "clEnqueueMarker",
-    "clEnqueueWaitForEvents", "clEnqueueBarrier", "clGetExtensionFunctionAddress", "clCreateFromGLBuffer",
-    "clCreateFromGLTexture2D", "clCreateFromGLTexture3D", "clCreateFromGLRenderbuffer", "clGetGLObjectInfo",
-    "clGetGLTextureInfo", "clEnqueueAcquireGLObjects", "clEnqueueReleaseGLObjects", "clGetGLContextInfoKHR",
+    "clGetPlatformIDs",
+    "clGetPlatformInfo",
+    "clGetDeviceIDs",
+    "clGetDeviceInfo",
+    "clCreateContext",
+    "clCreateContextFromType",
+    "clRetainContext",
+    "clReleaseContext",
+    "clGetContextInfo",
+    "clCreateCommandQueue",
+    "clRetainCommandQueue",
+    "clReleaseCommandQueue",
+    "clGetCommandQueueInfo",
+    "clCreateBuffer",
+    "clCreateSubBuffer",
+    "clCreateImage2D",
+    "clCreateImage3D",
+    "clRetainMemObject",
+    "clReleaseMemObject",
+    "clGetSupportedImageFormats",
+    "clGetMemObjectInfo",
+    "clGetImageInfo",
+    "clSetMemObjectDestructorCallback",
+    "clCreateSampler",
+    "clRetainSampler",
+    "clReleaseSampler",
+    "clGetSamplerInfo",
+    "clCreateProgramWithSource",
+    "clCreateProgramWithBinary",
+    "clRetainProgram",
+    "clReleaseProgram",
+    "clBuildProgram",
+    "clUnloadCompiler",
+    "clGetProgramInfo",
+    "clGetProgramBuildInfo",
+    "clCreateKernel",
+    "clCreateKernelsInProgram",
+    "clRetainKernel",
+    "clReleaseKernel",
+    "clSetKernelArg",
+    "clGetKernelInfo",
+    "clGetKernelWorkGroupInfo",
+    "clWaitForEvents",
+    "clGetEventInfo",
+    "clCreateUserEvent",
+    "clRetainEvent",
+    "clReleaseEvent",
+    "clSetUserEventStatus",
+    "clSetEventCallback",
+    "clGetEventProfilingInfo",
+    "clFlush",
+    "clFinish",
+    "clEnqueueReadBuffer",
+    "clEnqueueReadBufferRect",
+    "clEnqueueWriteBuffer",
+    "clEnqueueWriteBufferRect",
+    "clEnqueueCopyBuffer",
+    "clEnqueueCopyBufferRect",
+    "clEnqueueReadImage",
+    "clEnqueueWriteImage",
+    "clEnqueueCopyImage",
+    "clEnqueueCopyImageToBuffer",
+    "clEnqueueCopyBufferToImage",
+    "clEnqueueMapBuffer",
+    "clEnqueueMapImage",
+    "clEnqueueUnmapMemObject",
+    "clEnqueueNDRangeKernel",
+    "clEnqueueTask",
+    "clEnqueueNativeKernel",
+    "clEnqueueMarker",
+    "clEnqueueWaitForEvents",
+    "clEnqueueBarrier",
+    "clGetExtensionFunctionAddress",
+    "clCreateFromGLBuffer",
+    "clCreateFromGLTexture2D",
+    "clCreateFromGLTexture3D",
+    "clCreateFromGLRenderbuffer",
+    "clGetGLObjectInfo",
+    "clGetGLTextureInfo",
+    "clEnqueueAcquireGLObjects",
+    "clEnqueueReleaseGLObjects",
+    "clGetGLContextInfoKHR",
 };
 constexpr size_t kEntryPointCount = sizeof(kEntryPointNames) / sizeof(kEntryPointNames[0]);
 static_assert(kEntryPointCount == 82, "the OpenCL 1.1 table has 82 entry points");
@@ -128,15 +191,15 @@ TEST(OpenCLBinding, RunsARealKernelThroughItsWrappers) {
   EXPECT_EQ(error, CL_SUCCESS);
 
   size_t groupSize = 0;
-  EXPECT_EQ(binding.GetKernelWorkGroupInfo(kernel, cl.device(), CL_KERNEL_WORK_GROUP_SIZE, sizeof groupSize,
-                                           &groupSize, nullptr),
+  EXPECT_EQ(binding.GetKernelWorkGroupInfo(kernel, cl.device(), CL_KERNEL_WORK_GROUP_SIZE, sizeof groupSize, &groupSize,
+                                           nullptr),
             CL_SUCCESS);
   EXPECT_GT(groupSize, 0u);
 
   const int width = 7, height = 5;
   cl_int status = 0;
-  cl_mem out = binding.clCreateBuffer(cl.context(), CL_MEM_WRITE_ONLY, width * height * sizeof(float), nullptr,
-                                      &status);
+  cl_mem out =
+      binding.clCreateBuffer(cl.context(), CL_MEM_WRITE_ONLY, width * height * sizeof(float), nullptr, &status);
   ASSERT_NE(out, nullptr) << status;
   const float scale = 0.5f;
   EXPECT_EQ(binding.SetKernelArg(kernel, 0, sizeof out, &out), CL_SUCCESS);
@@ -152,8 +215,8 @@ TEST(OpenCLBinding, RunsARealKernelThroughItsWrappers) {
             CL_SUCCESS);
   EXPECT_EQ(binding.launchCounter, 1u);
   std::vector<float> result(width * height, -1.0f);
-  ASSERT_EQ(binding.clEnqueueReadBuffer(cl.queue(), out, CL_TRUE, 0, result.size() * sizeof(float), result.data(),
-                                        0, nullptr, nullptr),
+  ASSERT_EQ(binding.clEnqueueReadBuffer(cl.queue(), out, CL_TRUE, 0, result.size() * sizeof(float), result.data(), 0,
+                                        nullptr, nullptr),
             CL_SUCCESS);
   for (int i = 0; i < width * height; ++i) EXPECT_EQ(result[i], i * 0.5f) << i;
 
@@ -192,11 +255,10 @@ TEST(OpenCLBinding, WithoutTheRuntimeEveryWrapperAnswersMinusTwoAndLaunchesAreCo
       EXPECT_EQ(binding.SetKernelArg(anyKernel, 0, sizeof value, &value), -2);
       EXPECT_EQ(binding.GetDeviceInfo(nullptr, CL_DEVICE_TYPE, sizeof value, &value, nullptr), -2);
       EXPECT_EQ(binding.GetCommandQueueInfo(nullptr, CL_QUEUE_DEVICE, sizeof value, &value, nullptr), -2);
-      EXPECT_EQ(binding.GetKernelWorkGroupInfo(anyKernel, nullptr, CL_KERNEL_WORK_GROUP_SIZE, sizeof value, &value,
-                                               nullptr),
-                -2);
-      EXPECT_EQ(binding.EnqueueNDRangeKernel(nullptr, anyKernel, 2, nullptr, global, nullptr, 0, nullptr, nullptr),
-                -2);
+      EXPECT_EQ(
+          binding.GetKernelWorkGroupInfo(anyKernel, nullptr, CL_KERNEL_WORK_GROUP_SIZE, sizeof value, &value, nullptr),
+          -2);
+      EXPECT_EQ(binding.EnqueueNDRangeKernel(nullptr, anyKernel, 2, nullptr, global, nullptr, 0, nullptr, nullptr), -2);
       EXPECT_EQ(binding.section.RecursionCount, 0);  // every way out left the section
     }
     EXPECT_EQ(binding.launchCounter, 2u);

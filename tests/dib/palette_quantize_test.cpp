@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "dib_test_image.h"
 #include "dib/palette_quantize.h"
+#include "dib_test_image.h"
 #include "platform/memory.h"
 
 namespace {
@@ -18,13 +18,12 @@ struct PaletteDib {
   PaletteDib(QVPIXELTYPE type, DWORD n) : block(40 + 4 * 256 + 64, kUntouched) {
     DWORD head = 0;
     std::vector<BYTE> tmp(40 + 4 * 256);
-    EXPECT_EQ(S_OK, QvDibInfo(&head, nullptr, reinterpret_cast<BITMAPINFOHEADER *>(tmp.data()), type, 1, 1,
-                              nullptr, 0));
+    EXPECT_EQ(S_OK, QvDibInfo(&head, nullptr, reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), type, 1, 1, nullptr, 0));
     std::memcpy(block.data(), tmp.data(), 40);
     header()->biClrUsed = n;
   }
-  BITMAPINFOHEADER *header() { return reinterpret_cast<BITMAPINFOHEADER *>(block.data()); }
-  const RGBQUAD &entry(int i) const { return *reinterpret_cast<const RGBQUAD *>(&block[40 + 4 * i]); }
+  BITMAPINFOHEADER* header() { return reinterpret_cast<BITMAPINFOHEADER*>(block.data()); }
+  const RGBQUAD& entry(int i) const { return *reinterpret_cast<const RGBQUAD*>(&block[40 + 4 * i]); }
   // Entries from i on hold what they held before.
   bool untouchedFrom(int i) const {
     for (size_t k = 40 + 4 * (size_t)i; k < block.size(); ++k)
@@ -35,8 +34,8 @@ struct PaletteDib {
 
 RGBQUAD rgb(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
 
-void expectEntry(const PaletteDib &p, int i, RGBQUAD want) {
-  const RGBQUAD &e = p.entry(i);
+void expectEntry(const PaletteDib& p, int i, RGBQUAD want) {
+  const RGBQUAD& e = p.entry(i);
   EXPECT_EQ(want.rgbRed, e.rgbRed) << "entry " << i;
   EXPECT_EQ(want.rgbGreen, e.rgbGreen) << "entry " << i;
   EXPECT_EQ(want.rgbBlue, e.rgbBlue) << "entry " << i;
@@ -45,12 +44,12 @@ void expectEntry(const PaletteDib &p, int i, RGBQUAD want) {
 
 // Every pixel of a 24-bit source set from a list of colours, in row-major order
 // from the top row; the list repeats.
-void fill24(TestDib &d, const std::vector<RGBQUAD> &colours) {
+void fill24(TestDib& d, const std::vector<RGBQUAD>& colours) {
   size_t k = 0;
   for (LONG y = 0; y < d.height; ++y)
     for (LONG x = 0; x < d.width; ++x, ++k) {
-      const RGBQUAD &c = colours[k % colours.size()];
-      BYTE *p = d.at(x, y);
+      const RGBQUAD& c = colours[k % colours.size()];
+      BYTE* p = d.at(x, y);
       p[0] = c.rgbBlue;
       p[1] = c.rgbGreen;
       p[2] = c.rgbRed;
@@ -84,13 +83,13 @@ TEST(PaletteQuantize, OneColourWritesOneEntryForEverySourceType) {
       {QVPIXELTYPE_RGBA32, {50, 100, 200, 7}, rgb(200, 96, 48)},
       {QVPIXELTYPE_GRAY8, {77}, rgb(72, 72, 72)},
       {QVPIXELTYPE_PAL8, {2}, rgb(200, 96, 48)},
-      {QVPIXELTYPE_RGB555, {0x1F, 0x7C}, rgb(248, 0, 248)},      // red 31, green 0, blue 31
-      {QVPIXELTYPE_RGB565, {0xE0, 0x07}, rgb(0, 248, 0)},        // green 63
+      {QVPIXELTYPE_RGB555, {0x1F, 0x7C}, rgb(248, 0, 248)},  // red 31, green 0, blue 31
+      {QVPIXELTYPE_RGB565, {0xE0, 0x07}, rgb(0, 248, 0)},    // green 63
       {QVPIXELTYPE_RGBA64, {0, 0x40, 0, 0x80, 0, 0xC8, 0xFF, 0xFF}, rgb(200, 128, 64)},
       {QVPIXELTYPE_RGBAFLOAT, floats(0.0f, 1.0f, 1.0f, 1.0f), rgb(248, 248, 0)},
       {QVPIXELTYPE_GRAYFLOAT, grayFloat, rgb(248, 248, 248)},
   };
-  for (const Case &c : cases)
+  for (const Case& c : cases)
     for (QVPIXELTYPE palType : {QVPIXELTYPE_PAL4, QVPIXELTYPE_PAL8})
       for (DWORD flags : {0u, 3u, 4u}) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " palette " << palType << " flags " << flags);
@@ -124,7 +123,7 @@ TEST(PaletteQuantize, SearchTakesTheFinestFitOfTheSmallestSize) {
       // Black and white stay apart at every size: two boxes, found at once.
       {{rgb(0, 0, 0), rgb(255, 255, 255)}, 16, {rgb(0, 0, 0), rgb(248, 248, 248)}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "n " << c.n << " first want red " << (int)c.want[0].rgbRed);
     TestDib src(QVPIXELTYPE_RGB24, 4, 2);
     fill24(src, c.colours);
@@ -174,12 +173,12 @@ TEST(PaletteQuantize, ReadsOnlyTheClippedRectangle) {
   };
   for (int sign : {1, -1})
     for (LONG pad : {0, 5})
-      for (const auto &c : cases) {
+      for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "sign " << sign << " pad " << pad << " left " << c.rect.left);
         TestDib src(QVPIXELTYPE_RGB24, 4, 3, sign, pad);
         for (LONG y = 0; y < 3; ++y)
           for (LONG x = 0; x < 4; ++x) {
-            BYTE *p = src.at(x, y);
+            BYTE* p = src.at(x, y);
             p[0] = 0;
             p[1] = (BYTE)(8 * y);
             p[2] = (BYTE)(8 * x);
@@ -227,15 +226,15 @@ TEST(PaletteQuantize, RefusalsAndEmptyRectangles) {
 
   EXPECT_EQ(E_NOTIMPL, QvDibQuantizePalette(good.header(), yuv.header(), nullptr, nullptr, 0, 0));
   EXPECT_EQ(E_NOTIMPL, QvDibQuantizePalette(noColours.header(), yuv.header(), nullptr, &outside, 0, 0));
-  for (const RECT *r : {&outside, &empty, &below})
-    for (PaletteDib *p : {&good, &noColours, &wrongType, &gray}) {
+  for (const RECT* r : {&outside, &empty, &below})
+    for (PaletteDib* p : {&good, &noColours, &wrongType, &gray}) {
       EXPECT_EQ(S_OK, QvDibQuantizePalette(p->header(), src.header(), nullptr, r, 0, 0));
       EXPECT_TRUE(p->untouchedFrom(0));
     }
   EXPECT_EQ(E_INVALIDARG, QvDibQuantizePalette(noColours.header(), src.header(), nullptr, nullptr, 0, 0));
   EXPECT_EQ(E_NOTIMPL, QvDibQuantizePalette(wrongType.header(), src.header(), nullptr, nullptr, 0, 0));
   EXPECT_EQ(E_NOTIMPL, QvDibQuantizePalette(gray.header(), src.header(), nullptr, nullptr, 0, 0));
-  for (PaletteDib *p : {&noColours, &wrongType, &gray}) EXPECT_TRUE(p->untouchedFrom(0));
+  for (PaletteDib* p : {&noColours, &wrongType, &gray}) EXPECT_TRUE(p->untouchedFrom(0));
 }
 
 // Without global memory for the occupancy table (or, when the colours need more boxes

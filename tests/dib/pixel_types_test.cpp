@@ -34,15 +34,12 @@ struct TypeRow {
 };
 
 const TypeRow kTypes[] = {
-    {16, BI_RGB, 1, {0, 0, 0, 1}},       {17, BI_QVGS, 1, {0, 0, 0, 1}},
-    {18, BI_QVGS, 2, {0, 0, 0, 2}},      {19, BI_QVGS, 4, {0, 0, 0, 4}},
-    {20, BI_QVGS, 8, {0, 0, 0, 8}},      {21, BI_QVGS, 16, {0, 0, 0, 16}},
-    {22, BI_QVGS, 32, {0, 0, 0, 32}},    {23, BI_RGB, 4, {8, 8, 8, 0}},
-    {24, BI_RGB, 8, {8, 8, 8, 0}},       {25, BI_RGB, 16, {5, 5, 5, 1}},
-    {26, BI_BITFIELDS, 16, {5, 6, 5, 0}}, {27, BI_RGB, 24, {8, 8, 8, 0}},
-    {28, BI_RGB, 32, {8, 8, 8, 8}},      {29, BI_QVDB, 32, {8, 8, 8, 8}},
-    {30, BI_BITFIELDS, 32, {10, 10, 10, 2}}, {31, BI_QVDB, 64, {16, 16, 16, 16}},
-    {32, BI_QVDB, 128, {32, 32, 32, 32}},
+    {16, BI_RGB, 1, {0, 0, 0, 1}},       {17, BI_QVGS, 1, {0, 0, 0, 1}},       {18, BI_QVGS, 2, {0, 0, 0, 2}},
+    {19, BI_QVGS, 4, {0, 0, 0, 4}},      {20, BI_QVGS, 8, {0, 0, 0, 8}},       {21, BI_QVGS, 16, {0, 0, 0, 16}},
+    {22, BI_QVGS, 32, {0, 0, 0, 32}},    {23, BI_RGB, 4, {8, 8, 8, 0}},        {24, BI_RGB, 8, {8, 8, 8, 0}},
+    {25, BI_RGB, 16, {5, 5, 5, 1}},      {26, BI_BITFIELDS, 16, {5, 6, 5, 0}}, {27, BI_RGB, 24, {8, 8, 8, 0}},
+    {28, BI_RGB, 32, {8, 8, 8, 8}},      {29, BI_QVDB, 32, {8, 8, 8, 8}},      {30, BI_BITFIELDS, 32, {10, 10, 10, 2}},
+    {31, BI_QVDB, 64, {16, 16, 16, 16}}, {32, BI_QVDB, 128, {32, 32, 32, 32}},
 };
 
 }  // namespace
@@ -57,7 +54,7 @@ TEST(PixelTypes, CompressionCodesAreLittleEndianFourCCs) {
 // Every RGB, grayscale and palette type: its attributes, and the header built from
 // them describes the same type again.
 TEST(PixelTypes, AttributesOfEveryTypeAndBackFromTheHeader) {
-  for (const TypeRow &row : kTypes) {
+  for (const TypeRow& row : kTypes) {
     SCOPED_TRACE(row.type);
     DWORD compression = 0xDEAD;
     DWORD masks[3] = {1, 1, 1};
@@ -110,8 +107,8 @@ TEST(PixelTypes, TypeFromHeaderDecisions) {
       {BI_QVDB, 16, 0, 0, 0, 0},
       {BI_QVGS, 3, 0, 0, 0, 0},
       {BI_BITFIELDS, 16, 0x7C00, 0x03E0, 0x001F, 25},
-      {BI_BITFIELDS, 16, 0xFC00, 0x03E0, 0x001F, 0},          // six red bits
-      {BI_BITFIELDS, 16, 0x001F, 0x07E0, 0xF800, 26},         // counts decide, not positions
+      {BI_BITFIELDS, 16, 0xFC00, 0x03E0, 0x001F, 0},   // six red bits
+      {BI_BITFIELDS, 16, 0x001F, 0x07E0, 0xF800, 26},  // counts decide, not positions
       {BI_BITFIELDS, 32, 0xFF0000, 0xFF00, 0xFF, 28},
       {BI_BITFIELDS, 32, 0x3FF00000, 0xFFC00, 0x3FF, 30},
       {BI_BITFIELDS, 24, 0xFF0000, 0xFF00, 0xFF, 0},
@@ -123,7 +120,7 @@ TEST(PixelTypes, TypeFromHeaderDecisions) {
       {QV_FOURCC_YV12, 12, 0, 0, 0, 0},
       {BI_RLE8, 8, 0, 0, 0, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.compression << " " << std::dec << c.bits);
     HeaderBlock blk = makeHeader(c.compression, c.bits, c.r, c.g, c.b);
     EXPECT_EQ(QvGetPixelType(&blk.h), c.expected);
@@ -136,9 +133,12 @@ TEST(PixelTypes, YuvTypesHaveBitsButNoChannels) {
     QVPIXELTYPE type;
     DWORD fourcc;
     DWORD bits;
-  } yuv[] = {{64, QV_FOURCC_UYVY, 16}, {65, QV_FOURCC_YUYV, 16}, {66, QV_FOURCC_Y41B, 12},
-             {67, QV_FOURCC_I420, 12}, {68, QV_FOURCC_V210, 20}};
-  for (const auto &y : yuv) {
+  } yuv[] = {{64, QV_FOURCC_UYVY, 16},
+             {65, QV_FOURCC_YUYV, 16},
+             {66, QV_FOURCC_Y41B, 12},
+             {67, QV_FOURCC_I420, 12},
+             {68, QV_FOURCC_V210, 20}};
+  for (const auto& y : yuv) {
     BYTE ch[4] = {1, 1, 1, 1};
     EXPECT_EQ(QvGetPixelBitsPerChannel(y.type, ch), 0u);
     EXPECT_EQ(ch[0] | ch[1] | ch[2] | ch[3], 0);
@@ -182,7 +182,7 @@ TEST(PixelTypes, BitAttributeRecord) {
 
   // A record too small for the attributes: 0 bits for every type, nothing written
   // there, the compression still reported.
-  for (const TypeRow &row : kTypes) {
+  for (const TypeRow& row : kTypes) {
     QVBITATTRIBS small;
     std::memset(&small, 0xAB, sizeof small);
     DWORD comp = 0xFFFF;
@@ -207,8 +207,8 @@ TEST(PixelTypes, BitCountsAndMasks) {
   EXPECT_EQ(QvCreateBitMask(5, 6), 0x7E0u);
   EXPECT_EQ(QvCreateBitMask(4, 0), 0u);
   EXPECT_EQ(QvCreateBitMask(0, 32), 0xFFFFFFFFu);
-  EXPECT_EQ(QvCreateBitMask(28, 8), 0xF0000000u);  // bits past 31 are lost
-  EXPECT_EQ(QvCreateBitMask(10, 0x80000000u), 0u); // the signed sum does not grow
+  EXPECT_EQ(QvCreateBitMask(28, 8), 0xF0000000u);   // bits past 31 are lost
+  EXPECT_EQ(QvCreateBitMask(10, 0x80000000u), 0u);  // the signed sum does not grow
 }
 
 TEST(PixelTypes, PaletteConversions) {
@@ -236,14 +236,14 @@ TEST(PixelTypes, PaletteConversions) {
 
 TEST(DibLayout, BitsPointer) {
   std::vector<BYTE> block(2048);
-  auto *h = reinterpret_cast<BITMAPINFOHEADER *>(block.data());
+  auto* h = reinterpret_cast<BITMAPINFOHEADER*>(block.data());
   h->biSize = 40;
   h->biBitCount = 8;
   h->biCompression = BI_RGB;
   EXPECT_EQ(QvDibGetBits(h, nullptr), block.data() + 40 + 1024);
   h->biClrUsed = 16;
   EXPECT_EQ(QvDibGetBits(h, nullptr), block.data() + 40 + 64);
-  EXPECT_EQ(reinterpret_cast<BYTE *>(QvDibColorTable(h)), block.data() + 40);
+  EXPECT_EQ(reinterpret_cast<BYTE*>(QvDibColorTable(h)), block.data() + 40);
 
   h->biCompression = BI_BITFIELDS;
   h->biSize = 124;

@@ -12,25 +12,25 @@ namespace {
 // A palette DIB header with its colour table.
 struct PaletteDib {
   std::vector<BYTE> block;
-  explicit PaletteDib(const std::vector<RGBQUAD> &colors) : block(40 + 4 * (colors.size() + 1)) {
-    auto *h = header();
+  explicit PaletteDib(const std::vector<RGBQUAD>& colors) : block(40 + 4 * (colors.size() + 1)) {
+    auto* h = header();
     h->biSize = 40;
     h->biBitCount = 8;
     h->biClrUsed = (DWORD)colors.size();
     for (size_t i = 0; i < colors.size(); ++i) std::memcpy(&block[40 + 4 * i], &colors[i], 4);
   }
-  BITMAPINFOHEADER *header() { return reinterpret_cast<BITMAPINFOHEADER *>(block.data()); }
+  BITMAPINFOHEADER* header() { return reinterpret_cast<BITMAPINFOHEADER*>(block.data()); }
 };
 
 RGBQUAD rgb(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
 
-int cellDistance(int cell, const RGBQUAD &c) {
+int cellDistance(int cell, const RGBQUAD& c) {
   const int r = cell >> 10, g = (cell >> 5) & 31, b = cell & 31;
   return std::abs(r - (c.rgbRed >> 3)) + std::abs(g - (c.rgbGreen >> 3)) + std::abs(b - (c.rgbBlue >> 3));
 }
 
 struct Map {
-  QVCOLORQUANTIZER *m = nullptr;
+  QVCOLORQUANTIZER* m = nullptr;
   ~Map() { QvDibFreeColorQuantizer(m); }
 };
 
@@ -60,7 +60,7 @@ TEST(ColorQuantizer, EveryCellTakesANearestEntry) {
   ASSERT_EQ(QvDibCreateColorQuantizer(&map.m, dib.header()), S_OK);
   for (int cell = 0; cell < QVCOLORQUANTIZER_CELLS; ++cell) {
     int best = 1 << 30;
-    for (const RGBQUAD &c : colors) best = std::min(best, cellDistance(cell, c));
+    for (const RGBQUAD& c : colors) best = std::min(best, cellDistance(cell, c));
     const int index = map.m->index[cell];
     ASSERT_LT(index, 16);
     ASSERT_EQ(cellDistance(cell, colors[index]), best) << cell;
@@ -111,8 +111,8 @@ TEST(ColorQuantizer, EntriesPast255AreLeftOut) {
 
 TEST(ColorQuantizer, Failures) {
   PaletteDib empty({});
-  QVCOLORQUANTIZER *sentinel = reinterpret_cast<QVCOLORQUANTIZER *>(&empty);
-  QVCOLORQUANTIZER *map = sentinel;
+  QVCOLORQUANTIZER* sentinel = reinterpret_cast<QVCOLORQUANTIZER*>(&empty);
+  QVCOLORQUANTIZER* map = sentinel;
   EXPECT_EQ(QvDibCreateColorQuantizer(&map, empty.header()), E_INVALIDARG);
   EXPECT_EQ(map, sentinel);  // not written
   EXPECT_EQ(QvDibCreateColorQuantizer(&map, nullptr), E_INVALIDARG);

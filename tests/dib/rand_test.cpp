@@ -13,7 +13,7 @@ TEST(Rand, LayoutThatCallersReadDirectly) {
 }
 
 TEST(Rand, SeededState) {
-  QVRAND *r = QvRand_Create(1);
+  QVRAND* r = QvRand_Create(1);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->i, 0);
   EXPECT_EQ(r->j, 103);
@@ -35,8 +35,8 @@ TEST(Rand, Draws) {
     DWORD seed;
     DWORD first[3];
   } cases[] = {{1, {0xB26D75B2u, 0xFE934CFBu, 0xE9029E6Du}}, {0, {0x67AA3E9Bu, 0xB4BABE45u, 0xEAB4E47Eu}}};
-  for (const auto &c : cases) {
-    QVRAND *r = QvRand_Create(c.seed);
+  for (const auto& c : cases) {
+    QVRAND* r = QvRand_Create(c.seed);
     ASSERT_NE(r, nullptr);
     const DWORD expectFirst = r->words[0] ^ r->words[103];
     const DWORD first = QvRand_Next(r);

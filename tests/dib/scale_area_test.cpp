@@ -10,7 +10,6 @@ namespace {
 
 const int P = 16384;
 
-
 Image8 checker(int w, int h, uint8_t a, uint8_t b) {
   Image8 img(w, h);
   for (int y = 0; y < h; ++y)
@@ -46,8 +45,8 @@ TEST(AreaKernels, HalvingByArea) {
 TEST(AreaKernels, NarrowAndWideSumsAgree) {
   const Image8 src = randomImage8(61, 47, 4);
   const RECT d = rect14(0.3, 0.45, 20.9, 13.2);
-  const RECT dy = rect14(0.3, 0.45, 70.9, 13.2);   // rows shrink only
-  const RECT dx = rect14(0.3, 0.45, 20.9, 60.2);   // columns shrink only
+  const RECT dy = rect14(0.3, 0.45, 70.9, 13.2);  // rows shrink only
+  const RECT dx = rect14(0.3, 0.45, 20.9, 60.2);  // columns shrink only
   struct Pair {
     const RECT* d;
     void (*narrow)(const QVSUBPIXELPARAM&, BOOL);

@@ -9,7 +9,6 @@ namespace {
 
 const int P = 16384;
 
-
 }  // namespace
 
 // At unchanged size the samples fall on pixel centres (entry 0 of the table), so the
@@ -128,9 +127,13 @@ TEST(BiCubic, OneAxisByAreaTheOtherCubic) {
 }
 
 TEST(BiCubic, CombineTaps) {
-  const uint32_t sums[4][4] = {{0, 16384, 0, 0}, {0, 16384, 16384 * 255, 16384}, {16384 * 255, 16384, 16384 * 255, 0},
+  const uint32_t sums[4][4] = {{0, 16384, 0, 0},
+                               {0, 16384, 16384 * 255, 16384},
+                               {16384 * 255, 16384, 16384 * 255, 0},
                                {16384 * 255, 16384, 0, 0}};
-  const uint64_t wide[4][4] = {{0, 16384, 0, 0}, {0, 16384, 16384 * 255, 16384}, {16384 * 255, 16384, 16384 * 255, 0},
+  const uint64_t wide[4][4] = {{0, 16384, 0, 0},
+                               {0, 16384, 16384 * 255, 16384},
+                               {16384 * 255, 16384, 16384 * 255, 0},
                                {16384 * 255, 16384, 0, 0}};
   const int32_t w[4] = {-1024, 9216, 9216, -1024};
   uint8_t a[4], b[4];

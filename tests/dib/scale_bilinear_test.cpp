@@ -130,8 +130,8 @@ TEST_P(BothPaths, NegativeStridesWalkRowsUpward) {
   ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, topDown, &d, src, &s), S_OK);
   const SIZE ds = bottomUp.size(), ss = srcBottomUp.size();
   ASSERT_EQ(QvDibScale_BilinearSubPixel(bottomUp.at(0, bottomUp.h - 1), &ds, -bottomUp.stride(), &d,
-                                        srcBottomUp.at(0, srcBottomUp.h - 1), &ss, -srcBottomUp.stride(), &s, 4,
-                                        FALSE, FALSE),
+                                        srcBottomUp.at(0, srcBottomUp.h - 1), &ss, -srcBottomUp.stride(), &s, 4, FALSE,
+                                        FALSE),
             S_OK);
   flipRows(bottomUp);
   EXPECT_TRUE(bottomUp == topDown);

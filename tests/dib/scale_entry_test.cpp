@@ -97,8 +97,7 @@ TEST(ScaleEntries, KernelChoice) {
       {"bicubic, rows shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 90.5, 8.25), TRUE, QvDibBiCubic_ShrinkY8},
       {"bicubic, columns shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 80.25), TRUE,
        QvDibBiCubic_ShrinkX8},
-      {"bicubic, both shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 8.25), TRUE,
-       QvDibBilinear_ShrinkXY8},
+      {"bicubic, both shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 8.25), TRUE, QvDibBilinear_ShrinkXY8},
   };
   const Image8 src = randomImage8(64, 64, 5);
   for (const Case& c : cases)
@@ -121,8 +120,8 @@ TEST(ScaleEntries, FloatPixelsTakeTheFloatKernels) {
   ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, viaEntry, &d, src, nullptr, TRUE), S_OK);
   QVSUBPIXELPARAM p;
   const SIZE ds = direct.size(), ss = src.size();
-  ASSERT_TRUE(QvPrepareSubpixelParam(&p, direct.px.data(), &ds, direct.stride(), &d, src.px.data(), &ss,
-                                     src.stride(), nullptr));
+  ASSERT_TRUE(QvPrepareSubpixelParam(&p, direct.px.data(), &ds, direct.stride(), &d, src.px.data(), &ss, src.stride(),
+                                     nullptr));
   QvDibBilinear_ShrinkYFloat(p, FALSE);
   EXPECT_TRUE(viaEntry == direct);
 }
@@ -175,12 +174,12 @@ TEST(ScaleEntries, BadRectanglesDrawNothing) {
     RECT r;
     bool badAsSource;
   } bad[] = {
-      {{3, 3, 3, 9}, true},                          // empty
-      {{8, 2, 2, 8}, true},                          // inverted
-      {{2, 8, 8, 2}, true},                          // inverted vertically
-      {{-900000, 0, -899990, 8}, true},              // far outside, beyond the 2.14 range
-      {{20, 20, 30, 30}, true},                      // outside, below and right
-      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false}, // beyond every range
+      {{3, 3, 3, 9}, true},                           // empty
+      {{8, 2, 2, 8}, true},                           // inverted
+      {{2, 8, 8, 2}, true},                           // inverted vertically
+      {{-900000, 0, -899990, 8}, true},               // far outside, beyond the 2.14 range
+      {{20, 20, 30, 30}, true},                       // outside, below and right
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false},  // beyond every range
       {{INT_MAX - 5, 0, INT_MAX, 8}, true},
   };
   const Image8 src = randomImage8(8, 8, 7);
@@ -263,8 +262,8 @@ TEST(ScaleEntries, BandsAddUpToOnePass) {
           const SIZE bs = {W, b - a};
           QvDibScale_BilinearSubPixel(banded.at(0, a), &bs, banded.stride(), &r, src.px.data(), &ss, src.stride(),
                                       nullptr, 4, FALSE, FALSE);
-          QvDibScale_BilinearSubPixel(bandedF.at(0, a), &bs, bandedF.stride(), &r, srcF.px.data(), &ss,
-                                      srcF.stride(), nullptr, 16, FALSE, FALSE);
+          QvDibScale_BilinearSubPixel(bandedF.at(0, a), &bs, bandedF.stride(), &r, srcF.px.data(), &ss, srcF.stride(),
+                                      nullptr, 16, FALSE, FALSE);
         }
         int worst = 0;
         for (size_t k = 0; k < whole.px.size(); ++k) worst = std::max(worst, std::abs(whole.px[k] - banded.px[k]));
@@ -280,10 +279,14 @@ TEST(ScaleEntries, RandomRectanglesStayInsideTheirPictures) {
   std::mt19937 rng(2024);
   auto coordinate = [&](int extent) -> LONG {
     switch (rng() % 4) {
-      case 0: return (LONG)(rng() % (unsigned)(extent * 3 * P)) - extent * P;  // around the image
-      case 1: return (LONG)(rng() % (unsigned)(extent + 1)) * P;                // on pixel edges
-      case 2: return (LONG)(rng() % (unsigned)(3 * P)) - P;                     // near the origin
-      default: return (LONG)rng();                                              // anywhere
+      case 0:
+        return (LONG)(rng() % (unsigned)(extent * 3 * P)) - extent * P;  // around the image
+      case 1:
+        return (LONG)(rng() % (unsigned)(extent + 1)) * P;  // on pixel edges
+      case 2:
+        return (LONG)(rng() % (unsigned)(3 * P)) - P;  // near the origin
+      default:
+        return (LONG)rng();  // anywhere
     }
   };
   const Image8 src = randomImage8(13, 11, 3);

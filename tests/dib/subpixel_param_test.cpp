@@ -91,7 +91,8 @@ TEST(PrepareSubpixelParam, MinimumSizesAndEmptyInput) {
   };
   for (const Case& c : cases) {
     const bool negativeSize = c.src.right == 0;
-    const Prepared r = prepare({4, 4}, &c.dst, negativeSize ? SIZE{-4, 4} : SIZE{4, 4}, negativeSize ? nullptr : &c.src);
+    const Prepared r =
+        prepare({4, 4}, &c.dst, negativeSize ? SIZE{-4, 4} : SIZE{4, 4}, negativeSize ? nullptr : &c.src);
     EXPECT_FALSE(r.ok) << c.what;
   }
 }

@@ -26,11 +26,11 @@ inline double medianOf(std::vector<double> values) {
 }
 
 // The median of each value over the runs, against the settings that were undone.
-inline void expectMediansNear(const std::vector<Settings> &runs, const Settings &expected,
-                              const Settings &bound = kMedianErrorBound) {
+inline void expectMediansNear(const std::vector<Settings>& runs, const Settings& expected,
+                              const Settings& bound = kMedianErrorBound) {
   ASSERT_FALSE(runs.empty());
   std::vector<double> v, z, k, r;
-  for (const Settings &s : runs) {
+  for (const Settings& s : runs) {
     v.push_back(s.vertical);
     z.push_back(s.zoom);
     k.push_back(s.keystone);

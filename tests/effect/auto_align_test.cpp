@@ -5,8 +5,8 @@
 // run repeats.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 
 #include "effect/stereoscopic3d_adjust_names.h"
 #include "tests/effect/alignment_check.h"
@@ -35,12 +34,12 @@ using stereotest::Settings;
 constexpr std::time_t kClock = 1718000000;
 
 // The four values Auto Align writes, in the order it writes them.
-const char *const kWritten[4] = {kParamVertical, kParamZoom, kParamKeystone, kParamRotation};
+const char* const kWritten[4] = {kParamVertical, kParamZoom, kParamKeystone, kParamRotation};
 
 // A view as the host's pixel buffer: 8-bit or float RGBA, memory row r of the matrix
 // as picture row r above the bottom of the bounds, whichever way the rows run.
-std::shared_ptr<PixelBuffer> buffer(const cv::Mat &view, ChannelType type = ChannelType::Byte,
-                                    bool topRowFirst = false, OfxPointI origin = {0, 0}) {
+std::shared_ptr<PixelBuffer> buffer(const cv::Mat& view, ChannelType type = ChannelType::Byte, bool topRowFirst = false,
+                                    OfxPointI origin = {0, 0}) {
   ofxtest::ImageFormat format;
   format.type = type;
   format.order = ChannelOrder::RGBA;
@@ -59,16 +58,16 @@ struct ShownMessage {
   std::string type, id, format, text;
   size_t progressEventsBefore;
 };
-ofxtest::ProgressSuite *g_progress = nullptr;
+ofxtest::ProgressSuite* g_progress = nullptr;
 std::vector<ShownMessage> g_shown;
 
-OfxStatus recordMessage(void *, const char *type, const char *id, const char *format, ...) {
+OfxStatus recordMessage(void*, const char* type, const char* id, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  const char *text = va_arg(args, const char *);
+  const char* text = va_arg(args, const char*);
   va_end(args);
-  g_shown.push_back({type ? type : "", id ? id : "", format ? format : "", text ? text : "",
-                     g_progress->events().size()});
+  g_shown.push_back(
+      {type ? type : "", id ? id : "", format ? format : "", text ? text : "", g_progress->events().size()});
   return kOfxStatOK;
 }
 
@@ -81,15 +80,15 @@ class AutoAlignTest : public testing::Test {
   }
   ~AutoAlignTest() override { g_progress = nullptr; }
 
-  void setViews(const cv::Mat &left, const cv::Mat &right, ChannelType type = ChannelType::Byte) {
-    ofxtest::HostClip &source = instance.clip(kClipSource);
+  void setViews(const cv::Mat& left, const cv::Mat& right, ChannelType type = ChannelType::Byte) {
+    ofxtest::HostClip& source = instance.clip(kClipSource);
     source.setImage(buffer(left, type), std::nullopt, 0);
     source.setImage(buffer(right, type), std::nullopt, 1);
   }
 
   // The instance-changed action for a parameter, at a time.
-  OfxStatus changed(const char *name, double time = 0.0) {
-    ofxtest::PropertySet &in = h.host.makePropertySet("instance changed");
+  OfxStatus changed(const char* name, double time = 0.0) {
+    ofxtest::PropertySet& in = h.host.makePropertySet("instance changed");
     in.defineString(kOfxPropType, {kOfxTypeParameter});
     in.defineString(kOfxPropName, {name});
     in.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});
@@ -99,8 +98,8 @@ class AutoAlignTest : public testing::Test {
   }
   OfxStatus press(double time = 0.0) { return changed(kParamAutoAlignButton, time); }
 
-  HostParam &param(const char *name) { return *h.param(instance, name); }
-  double value(const char *name) { return param(name).staticValue().numbers.at(0); }
+  HostParam& param(const char* name) { return *h.param(instance, name); }
+  double value(const char* name) { return param(name).staticValue().numbers.at(0); }
 
   std::vector<ofxtest::HostParamSet::EditRecord> editBlocks() {
     return ofxtest::HostParamSet::fromHandle(instance.paramSet)->editBlocks();
@@ -116,7 +115,7 @@ class AutoAlignTest : public testing::Test {
   // The parameter-suite calls that wrote a value.
   int writes() {
     int n = 0;
-    for (const ofxtest::Call &call : h.host.log().calls())
+    for (const ofxtest::Call& call : h.host.log().calls())
       if (call.op == "paramSetValue" || call.op == "paramSetValueAtTime") ++n;
     return n;
   }
@@ -134,9 +133,9 @@ class AutoAlignTest : public testing::Test {
 
   stereotest::PinnedCalendarClock clock{kClock};
   effecttest::BundleHost h{QV_EFFECT_BUNDLE};
-  ofxtest::HostEffectInstance &instance;
-  const cv::Mat *left_ = &stereotest::sampleLeft();
-  const cv::Mat *right_ = &stereotest::sampleRight();
+  ofxtest::HostEffectInstance& instance;
+  const cv::Mat* left_ = &stereotest::sampleLeft();
+  const cv::Mat* right_ = &stereotest::sampleRight();
 };
 
 }  // namespace
@@ -145,21 +144,24 @@ class AutoAlignTest : public testing::Test {
 // of what they write lie within the bounds of alignment_check.h.
 TEST_F(AutoAlignTest, WritesTheSettingsThatUndoAKnownMisalignment) {
   const Settings cases[] = {
-      {0, 0, 0, 0}, {0.02, 0, 0, 0}, {0, 0, 0, 2.0}, {0.015, 0.02, 0.01, -1.5},
+      {0, 0, 0, 0},
+      {0.02, 0, 0, 0},
+      {0, 0, 0, 2.0},
+      {0.015, 0.02, 0.01, -1.5},
   };
-  for (const Settings &s : cases) {
-    SCOPED_TRACE(::testing::Message() << "vertical " << s.vertical << " zoom " << s.zoom
-                                      << " keystone " << s.keystone << " rotation " << s.rotation);
+  for (const Settings& s : cases) {
+    SCOPED_TRACE(::testing::Message() << "vertical " << s.vertical << " zoom " << s.zoom << " keystone " << s.keystone
+                                      << " rotation " << s.rotation);
     setViews(*left_, stereotest::misalignedRightView(*right_, s));
     std::vector<Settings> runs;
     for (std::time_t second = 0; second < 5; ++second) {
       stereotest::PinnedCalendarClock pinned(kClock + second);
-      for (const char *name : kWritten) param(name).setNumbers({0.5});
+      for (const char* name : kWritten) param(name).setNumbers({0.5});
       param(kParamHorizontal).setNumbers({0.25});
       ASSERT_EQ(press(), kOfxStatReplyDefault);
       ASSERT_TRUE(g_shown.empty());
       runs.push_back({value(kParamVertical), value(kParamZoom), value(kParamKeystone), value(kParamRotation)});
-      for (const char *name : kWritten) EXPECT_TRUE(param(name).keys().empty()) << name;
+      for (const char* name : kWritten) EXPECT_TRUE(param(name).keys().empty()) << name;
       // Keystone and rotation that are both negligible are written as 0.
       const double k = runs.back().keystone, r = runs.back().rotation;
       if (std::fabs(k) <= 0.001 && std::fabs(r) <= 0.01) {
@@ -179,7 +181,7 @@ TEST_F(AutoAlignTest, TheOptimiserIsSeededFromTheClock) {
     // The same second twice, then the next one.
     stereotest::PinnedCalendarClock pinned(kClock + (run == 2 ? 1 : 0));
     ASSERT_EQ(press(), kOfxStatReplyDefault);
-    for (const char *name : kWritten) runs[run].push_back(value(name));
+    for (const char* name : kWritten) runs[run].push_back(value(name));
   }
   EXPECT_EQ(runs[1], runs[0]);
   EXPECT_NE(runs[2], runs[0]);
@@ -191,7 +193,7 @@ TEST_F(AutoAlignTest, OnePressIsOneEditBlockWithTheFourWritesInOrder) {
   EXPECT_EQ(press(3.0), kOfxStatReplyDefault);
   expectOneClosedEditBlock();
   std::vector<std::string> written;
-  for (const ofxtest::Call &call : h.host.log().calls())
+  for (const ofxtest::Call& call : h.host.log().calls())
     if (call.op == "paramSetValue") written.push_back(call.set);
   EXPECT_EQ(written, std::vector<std::string>(kWritten, kWritten + 4));
   expectProgressStartedAndEnded();
@@ -218,7 +220,7 @@ TEST_F(AutoAlignTest, RowsRunningDownwardAndBoundsAwayFromTheOriginChangeNothing
   // The same pictures, their rows stored top row first (negative row bytes) over
   // bounds that start at (-40, 25): the picture rows, not the addresses, count.
   const cv::Mat right = stereotest::misalignedRightView(*right_, {0.02, 0, 0, 0});
-  ofxtest::HostClip &source = instance.clip(kClipSource);
+  ofxtest::HostClip& source = instance.clip(kClipSource);
   source.setImage(buffer(*left_, ChannelType::Byte, true, {-40, 25}), std::nullopt, 0);
   source.setImage(buffer(right, ChannelType::Byte, true, {-40, 25}), std::nullopt, 1);
   EXPECT_EQ(press(), kOfxStatReplyDefault);
@@ -229,9 +231,9 @@ TEST_F(AutoAlignTest, RowsRunningDownwardAndBoundsAwayFromTheOriginChangeNothing
 
 TEST_F(AutoAlignTest, ViewsTheAnalysisCannotReadAreLeftAlone) {
   struct Case {
-    const char *name;
-    const char *property;
-    const char *text;
+    const char* name;
+    const char* property;
+    const char* text;
   };
   // Alpha views hold one channel a pixel, Short views two bytes a channel: nothing the
   // analysis reads. Progress starts and ends, nothing is written and nothing shown.
@@ -240,9 +242,9 @@ TEST_F(AutoAlignTest, ViewsTheAnalysisCannotReadAreLeftAlone) {
       {"short depth", kOfxImageEffectPropPixelDepth, kOfxBitDepthShort},
   };
   setViews(*left_, *right_);
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h.effects.onImage = [&](ofxtest::HostImage &image) { image.props.defineString(c.property, {c.text}); };
+    h.effects.onImage = [&](ofxtest::HostImage& image) { image.props.defineString(c.property, {c.text}); };
     h.host.log().clear();
     const size_t events = h.progress.events().size();
     EXPECT_EQ(press(), kOfxStatReplyDefault);
@@ -258,15 +260,15 @@ TEST_F(AutoAlignTest, ViewsTheAnalysisCannotReadAreLeftAlone) {
 
 TEST_F(AutoAlignTest, ViewsWhosePixelsCannotBeReachedFailTheAction) {
   struct Case {
-    const char *name;
-    std::function<void(ofxtest::HostImage &)> spoil;
+    const char* name;
+    std::function<void(ofxtest::HostImage&)> spoil;
   };
   const Case cases[] = {
-      {"no pixel data", [](ofxtest::HostImage &i) { i.props.definePointer(kOfxImagePropData, {nullptr}); }},
-      {"rows shorter than a row", [](ofxtest::HostImage &i) { i.props.defineInt(kOfxImagePropRowBytes, {64}); }},
+      {"no pixel data", [](ofxtest::HostImage& i) { i.props.definePointer(kOfxImagePropData, {nullptr}); }},
+      {"rows shorter than a row", [](ofxtest::HostImage& i) { i.props.defineInt(kOfxImagePropRowBytes, {64}); }},
   };
   setViews(*left_, *right_);
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.effects.onImage = c.spoil;
     const size_t blocks = editBlocks().size();
@@ -282,7 +284,7 @@ TEST_F(AutoAlignTest, ViewsWhosePixelsCannotBeReachedFailTheAction) {
 
 TEST_F(AutoAlignTest, AFlatViewShowsTheMessageAfterTheProgressEnds) {
   const cv::Mat flat(left_->size(), CV_8UC4, cv::Scalar(128, 128, 128, 255));
-  for (const char *name : kWritten) param(name).setNumbers({0.125});
+  for (const char* name : kWritten) param(name).setNumbers({0.125});
   setViews(flat, *right_);
   EXPECT_EQ(press(), kOfxStatReplyDefault);
   expectProgressStartedAndEnded();
@@ -292,7 +294,7 @@ TEST_F(AutoAlignTest, AFlatViewShowsTheMessageAfterTheProgressEnds) {
   EXPECT_EQ(g_shown[0].text, "");
   EXPECT_EQ(g_shown[0].format, "%s");  // the text reaches the host as data
   EXPECT_EQ(g_shown[0].progressEventsBefore, h.progress.events().size());
-  for (const char *name : kWritten) EXPECT_EQ(value(name), 0.125);
+  for (const char* name : kWritten) EXPECT_EQ(value(name), 0.125);
   expectOneClosedEditBlock();
   EXPECT_EQ(h.effects.liveImages(), 0);
 }
@@ -316,7 +318,7 @@ TEST_F(AutoAlignTest, ACancelAtAnyProgressPointWritesAndShowsNothing) {
     EXPECT_EQ(editBlocks().size(), blocksBefore + 2);
     EXPECT_EQ(h.effects.liveImages(), 0);
   }
-  for (const char *name : kWritten) EXPECT_EQ(value(name), 0.0);
+  for (const char* name : kWritten) EXPECT_EQ(value(name), 0.0);
 }
 
 TEST_F(AutoAlignTest, WithoutASecondViewTheEditBlockStaysEmpty) {
@@ -333,18 +335,17 @@ TEST_F(AutoAlignTest, WithoutASecondViewTheEditBlockStaysEmpty) {
 TEST(AutoAlignHost, AHostWithoutTheStereoscopicSuiteGetsAnEmptyEditBlock) {
   effecttest::BundleHost h(QV_EFFECT_BUNDLE);
   h.host.withholdSuite(kOfxZorvaStereoscopicImageEffectSuite, 1);
-  ofxtest::HostEffectInstance &instance = h.makeInstance();
+  ofxtest::HostEffectInstance& instance = h.makeInstance();
   const cv::Mat view = stereotest::leftView();
   instance.clip(kClipSource).setImage(buffer(view), std::nullopt, 0);
   instance.clip(kClipSource).setImage(buffer(view), std::nullopt, 1);
-  ofxtest::PropertySet &in = h.host.makePropertySet("instance changed");
+  ofxtest::PropertySet& in = h.host.makePropertySet("instance changed");
   in.defineString(kOfxPropType, {kOfxTypeParameter});
   in.defineString(kOfxPropName, {kParamAutoAlignButton});
   in.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});
   in.defineDouble(kOfxPropTime, {0.0});
   in.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-  EXPECT_EQ(h.binary.action(0, kOfxActionInstanceChanged, instance.handle(), in.handle()),
-            kOfxStatReplyDefault);
+  EXPECT_EQ(h.binary.action(0, kOfxActionInstanceChanged, instance.handle(), in.handle()), kOfxStatReplyDefault);
   const auto blocks = ofxtest::HostParamSet::fromHandle(instance.paramSet)->editBlocks();
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].label, "Auto Align");
@@ -364,8 +365,7 @@ TEST_F(AutoAlignTest, AnAnimatedParameterGetsAKeyAtTheActionsTime) {
   EXPECT_EQ(keys[0].value.numbers.at(0), 0.0);
   EXPECT_EQ(keys[2].value.numbers.at(0), 0.0);
   // The others are not animated: a new constant value each.
-  for (const char *name : {kParamVertical, kParamZoom, kParamKeystone})
-    EXPECT_TRUE(param(name).keys().empty()) << name;
+  for (const char* name : {kParamVertical, kParamZoom, kParamKeystone}) EXPECT_TRUE(param(name).keys().empty()) << name;
   EXPECT_NEAR(value(kParamZoom), 0.01, 0.025);
   EXPECT_NEAR(value(kParamVertical), 0.01, 0.01);
 }
@@ -378,7 +378,7 @@ TEST_F(AutoAlignTest, FlipsAndAutoCropAreReadAtTheActionsTimeWhenAnimated) {
   h.host.log().clear();
   EXPECT_EQ(press(6.0), kOfxStatReplyDefault);
   std::vector<std::string> atTime, plain;
-  for (const ofxtest::Call &call : h.host.log().calls()) {
+  for (const ofxtest::Call& call : h.host.log().calls()) {
     if (call.op == "paramGetValueAtTime") atTime.push_back(call.set + " @ " + call.value.substr(0, 1));
     if (call.op == "paramGetValue") plain.push_back(call.set);
   }
@@ -391,17 +391,18 @@ TEST_F(AutoAlignTest, AnExceptionPartWayStillClosesTheBlockAndReleasesBothViews)
   const cv::Mat misaligned = stereotest::misalignedRightView(*right_, {0.02, 0, 0, 0});
   const cv::Mat flat(left_->size(), CV_8UC4, cv::Scalar::all(90));
   struct Case {
-    const char *name;
+    const char* name;
     std::function<void()> arrange;
     OfxStatus status;
     bool progressRan;
   };
   const Case cases[] = {
       {"the right view's fetch fails",
-       [&] { h.effects.control().fail("clipGetStereoscopicImage", kOfxStatErrUnknown, 1); },
-       kOfxStatErrUnknown, false},
+       [&] { h.effects.control().fail("clipGetStereoscopicImage", kOfxStatErrUnknown, 1); }, kOfxStatErrUnknown, false},
       {"the host refuses the second write",
-       [&] { h.params.fail("paramSetValue", ofxtest::ParamSuite::Failure{kOfxStatErrValue, 1, false}); },
+       [&] {
+         h.params.fail("paramSetValue", ofxtest::ParamSuite::Failure{kOfxStatErrValue, 1, false});
+       },
        kOfxStatErrValue, true},
       // The failure message cannot be shown: the layer reports the missing function.
       {"the host has no message function",
@@ -411,7 +412,7 @@ TEST_F(AutoAlignTest, AnExceptionPartWayStillClosesTheBlockAndReleasesBothViews)
        },
        kOfxStatErrUnsupported, true},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setViews(*left_, misaligned);
     c.arrange();
@@ -435,7 +436,7 @@ TEST_F(AutoAlignTest, AnExceptionPartWayStillClosesTheBlockAndReleasesBothViews)
 }
 
 TEST_F(AutoAlignTest, CropIsEnabledExactlyWhileAutoCropIsOff) {
-  HostParam &crop = param(kParamCrop);
+  HostParam& crop = param(kParamCrop);
   for (const bool autoCrop : {true, false, true}) {
     param(kParamAutoCrop).setNumbers({autoCrop ? 1.0 : 0.0});
     EXPECT_EQ(changed(kParamAutoCrop), kOfxStatReplyDefault);
@@ -443,7 +444,7 @@ TEST_F(AutoAlignTest, CropIsEnabledExactlyWhileAutoCropIsOff) {
   }
   // Other parameters leave Crop alone and start nothing.
   crop.props().defineInt(kOfxParamPropEnabled, {7});
-  for (const char *name : {kParamHorizontal, kParamZoom, kParamFlipHorizontal, kParamCrop}) {
+  for (const char* name : {kParamHorizontal, kParamZoom, kParamFlipHorizontal, kParamCrop}) {
     EXPECT_EQ(changed(name), kOfxStatReplyDefault) << name;
     EXPECT_EQ(crop.props().getInt(kOfxParamPropEnabled), 7) << name;
   }

@@ -47,15 +47,15 @@ struct Recorder : AutoCorrectReporter {
   int throwAt = 0;
 };
 
-std::vector<std::string> kinds(const Recorder &r) {
+std::vector<std::string> kinds(const Recorder& r) {
   std::vector<std::string> k;
-  for (const auto &e : r.events) k.push_back(e.what);
+  for (const auto& e : r.events) k.push_back(e.what);
   return k;
 }
 
-std::vector<double> fractions(const Recorder &r) {
+std::vector<double> fractions(const Recorder& r) {
   std::vector<double> f;
-  for (const auto &e : r.events)
+  for (const auto& e : r.events)
     if (e.what == "update") f.push_back(e.fraction);
   return f;
 }
@@ -68,14 +68,14 @@ std::vector<double> fullRunFractions(int iterations) {
   return f;
 }
 
-bool emptyResult(const AutoCorrectResult &r) {
+bool emptyResult(const AutoCorrectResult& r) {
   return !r.success && r.vertical == 0.0 && r.zoom == 0.0 && r.keystone == 0.0 && r.rotation == 0.0;
 }
 
 class AutoCorrectSettingsTest : public ::testing::Test {
  protected:
-  const cv::Mat *left_ = &stereotest::sampleLeft();
-  const cv::Mat *right_ = &stereotest::sampleRight();
+  const cv::Mat* left_ = &stereotest::sampleLeft();
+  const cv::Mat* right_ = &stereotest::sampleRight();
 };
 
 }  // namespace
@@ -97,7 +97,7 @@ TEST(AutoCorrectAnalysisSize, PicturesHave1080RowsAndCellsOf240By360) {
       {2000, 2140, 1009, 1079, 4, 2},
       {4000, 4280, 1009, 1079, 4, 2},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const cv::Size s = analysisSize(c.columns, c.rows);
     EXPECT_EQ(s, cv::Size(c.width, c.height)) << c.columns << " x " << c.rows;
     EXPECT_EQ(gridRows(s), c.gridRows);
@@ -108,7 +108,7 @@ TEST(AutoCorrectAnalysisSize, PicturesHave1080RowsAndCellsOf240By360) {
 TEST(AutoCorrectGreyPicture, ConvertsEightBitAndFloatViewsInMemoryRowOrder) {
   // Channels blue, green, red, alpha as the conversion reads them.
   cv::Mat bytes(3, 2, CV_8UC4);
-  const cv::Vec4b px[6] = {{255, 0, 0, 9}, {0, 255, 0, 0}, {0, 0, 255, 255},
+  const cv::Vec4b px[6] = {{255, 0, 0, 9},   {0, 255, 0, 0},    {0, 0, 255, 255},
                            {10, 20, 30, 40}, {200, 100, 50, 0}, {1, 2, 3, 4}};
   for (int i = 0; i < 6; ++i) bytes.at<cv::Vec4b>(i / 2, i % 2) = px[i];
   cv::Mat expected;
@@ -117,10 +117,10 @@ TEST(AutoCorrectGreyPicture, ConvertsEightBitAndFloatViewsInMemoryRowOrder) {
 
   // Float views are scaled by 255 and saturated before the grey conversion.
   cv::Mat floats(1, 4, CV_32FC4);
-  floats.at<cv::Vec4f>(0, 0) = {1.5f, 1.5f, 1.5f, 1.0f};      // above 1: white
-  floats.at<cv::Vec4f>(0, 1) = {-0.2f, -0.2f, -0.2f, 1.0f};   // below 0: black
-  floats.at<cv::Vec4f>(0, 2) = {0.5f, 0.5f, 0.5f, 0.0f};      // 127.5 rounds to 128
-  floats.at<cv::Vec4f>(0, 3) = {1.0f, 0.0f, 0.0f, 0.0f};      // blue only
+  floats.at<cv::Vec4f>(0, 0) = {1.5f, 1.5f, 1.5f, 1.0f};     // above 1: white
+  floats.at<cv::Vec4f>(0, 1) = {-0.2f, -0.2f, -0.2f, 1.0f};  // below 0: black
+  floats.at<cv::Vec4f>(0, 2) = {0.5f, 0.5f, 0.5f, 0.0f};     // 127.5 rounds to 128
+  floats.at<cv::Vec4f>(0, 3) = {1.0f, 0.0f, 0.0f, 0.0f};     // blue only
   const cv::Mat grey = greyPicture(header(floats));
   ASSERT_EQ(grey.type(), CV_8UC1);
   EXPECT_EQ(grey.at<uchar>(0, 0), 255);
@@ -133,7 +133,7 @@ TEST(AutoCorrectGreyPicture, ConvertsEightBitAndFloatViewsInMemoryRowOrder) {
   // Rows that run downward in memory (negative row bytes) still come in memory-row
   // order: row r is the one r rows from the data pointer.
   IplImage downward = header(bytes);
-  downward.imageData = reinterpret_cast<char *>(bytes.ptr(2));
+  downward.imageData = reinterpret_cast<char*>(bytes.ptr(2));
   downward.widthStep = -int(bytes.step[0]);
   cv::Mat flipped;
   cv::flip(expected, flipped, 0);
@@ -173,7 +173,7 @@ TEST_F(AutoCorrectSettingsTest, ARightViewOfAnotherDepthAndSizeIsReadByItsOwnDep
 TEST_F(AutoCorrectSettingsTest, AnalysisPicturesAreEqualisedAndMirroredByTheFlipChoices) {
   // The unflipped pictures, made step by step.
   cv::Mat plain[2];
-  const cv::Mat *views[2] = {left_, right_};
+  const cv::Mat* views[2] = {left_, right_};
   for (int v = 0; v < 2; ++v) {
     cv::Mat grey;
     cv::cvtColor(*views[v], grey, cv::COLOR_BGR2GRAY);
@@ -185,13 +185,12 @@ TEST_F(AutoCorrectSettingsTest, AnalysisPicturesAreEqualisedAndMirroredByTheFlip
     int leftCode, rightCode;  // cv::flip code, or 2 for none; -1 both axes
   };
   const Case cases[] = {
-      {0, 0, 2, 2}, {1, 0, 1, 2}, {2, 0, 2, 1}, {3, 0, 1, 1}, {0, 1, 0, 2},
+      {0, 0, 2, 2}, {1, 0, 1, 2}, {2, 0, 2, 1},   {3, 0, 1, 1}, {0, 1, 0, 2},
       {0, 2, 2, 0}, {0, 3, 0, 0}, {3, 3, -1, -1}, {1, 2, 1, 0}, {2, 1, 0, 1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     cv::Mat l, r;
-    ASSERT_TRUE(makeAnalysisPictures(header(*left_), header(*right_), c.flipHorizontal,
-                                     c.flipVertical, l, r));
+    ASSERT_TRUE(makeAnalysisPictures(header(*left_), header(*right_), c.flipHorizontal, c.flipVertical, l, r));
     cv::Mat el = plain[0].clone(), er = plain[1].clone();
     if (c.leftCode != 2) cv::flip(plain[0], el, c.leftCode);
     if (c.rightCode != 2) cv::flip(plain[1], er, c.rightCode);
@@ -202,8 +201,7 @@ TEST_F(AutoCorrectSettingsTest, AnalysisPicturesAreEqualisedAndMirroredByTheFlip
 
 TEST_F(AutoCorrectSettingsTest, AWholeRunReportsEveryStageThenTheSteps) {
   Recorder rec;
-  const AutoCorrectResult r =
-      autoCorrectSettings(header(*left_), header(*right_), 0, 0, true, rec, QvRand_Create(5));
+  const AutoCorrectResult r = autoCorrectSettings(header(*left_), header(*right_), 0, 0, true, rec, QvRand_Create(5));
   ASSERT_TRUE(r.success);
   const std::vector<double> f = fractions(rec);
   ASSERT_GE(f.size(), 6u);
@@ -221,8 +219,7 @@ TEST_F(AutoCorrectSettingsTest, ACancelStopsTheRunWhereItIsAndShowsNothing) {
   for (const int cancelAt : {1, 2, 3, 4, 5, 6, 8}) {
     Recorder rec;
     rec.cancelAt = cancelAt;
-    const AutoCorrectResult r =
-        autoCorrectSettings(header(*left_), header(*right_), 0, 0, true, rec, QvRand_Create(5));
+    const AutoCorrectResult r = autoCorrectSettings(header(*left_), header(*right_), 0, 0, true, rec, QvRand_Create(5));
     EXPECT_TRUE(emptyResult(r)) << "cancel at update " << cancelAt;
     const std::vector<double> all = fullRunFractions(30);
     EXPECT_EQ(fractions(rec), std::vector<double>(all.begin(), all.begin() + cancelAt));
@@ -239,9 +236,8 @@ TEST(AutoCorrectSettingsFailures, AFlatViewShowsTheMessageAfterTheProgressEnds) 
     cv::Mat textured(720, 1280, CV_8UC4);
     cv::randu(textured, cv::Scalar::all(0), cv::Scalar::all(256));
     Recorder rec;
-    const AutoCorrectResult r = autoCorrectSettings(header(flatLeft ? flat : textured),
-                                                    header(flatLeft ? textured : flat), 0, 0,
-                                                    true, rec, QvRand_Create(1));
+    const AutoCorrectResult r = autoCorrectSettings(
+        header(flatLeft ? flat : textured), header(flatLeft ? textured : flat), 0, 0, true, rec, QvRand_Create(1));
     EXPECT_TRUE(emptyResult(r));
     if (flatLeft) {
       // No corners: the run stops before the refinement.
@@ -291,8 +287,7 @@ TEST(AutoCorrectFit, TooFewUsableCellsFailAfterOneStep) {
   }
   Recorder rec;
   AutoCorrectResult r;
-  EXPECT_EQ(fitSettings(left, right, cv::Size(1920, 1080), true, rec, r, QvRand_Create(3)),
-            FitOutcome::Failed);
+  EXPECT_EQ(fitSettings(left, right, cv::Size(1920, 1080), true, rec, r, QvRand_Create(3)), FitOutcome::Failed);
   EXPECT_EQ(fractions(rec), (std::vector<double>{1.0 / 30 * 0.75 + 0.25, 1.0}));
   EXPECT_TRUE(emptyResult(r));
 }
@@ -305,7 +300,7 @@ TEST(AutoCorrectFit, ASolverThatCannotBeAllocatedFailsTheFit) {
   }
   Recorder rec;
   AutoCorrectResult r;
-  QVRAND *generator = QvRand_Create(3);
+  QVRAND* generator = QvRand_Create(3);
   platform::failGlobalAllocAfter(0);  // the solver is the fit's first allocation
   const FitOutcome outcome = fitSettings(left, right, cv::Size(1920, 1080), true, rec, r, generator);
   platform::failGlobalAllocAfter(-1);
@@ -313,8 +308,7 @@ TEST(AutoCorrectFit, ASolverThatCannotBeAllocatedFailsTheFit) {
   EXPECT_TRUE(rec.events.empty());
   EXPECT_TRUE(emptyResult(r));
   // With memory the same fit succeeds.
-  EXPECT_EQ(fitSettings(left, right, cv::Size(1920, 1080), true, rec, r, QvRand_Create(3)),
-            FitOutcome::Succeeded);
+  EXPECT_EQ(fitSettings(left, right, cv::Size(1920, 1080), true, rec, r, QvRand_Create(3)), FitOutcome::Succeeded);
 }
 
 TEST(AutoCorrectSnap, NegligibleKeystoneAndRotationBecomeZeroTogether) {
@@ -323,11 +317,10 @@ TEST(AutoCorrectSnap, NegligibleKeystoneAndRotationBecomeZeroTogether) {
     bool snapped;
   };
   const Case cases[] = {
-      {0.0005, 0.005, true},  {0.0005, 0.02, false}, {0.001, 0.01, true},
-      {-0.001, -0.01, true},  {0.0011, 0.0, false},  {0.0, 0.0101, false},
-      {0.002, 0.002, false},  {0.0, 0.0, true},
+      {0.0005, 0.005, true}, {0.0005, 0.02, false}, {0.001, 0.01, true},   {-0.001, -0.01, true},
+      {0.0011, 0.0, false},  {0.0, 0.0101, false},  {0.002, 0.002, false}, {0.0, 0.0, true},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     AutoCorrectResult r;
     r.vertical = 0.01;
     r.zoom = -0.02;
@@ -347,8 +340,7 @@ TEST_F(AutoCorrectSettingsTest, FloatViewsGiveTheSameSettingsAsTheirEightBitPixe
   left_->convertTo(leftFloat, CV_32F, 1.0 / 255);
   right_->convertTo(rightFloat, CV_32F, 1.0 / 255);
   Recorder a, b;
-  const AutoCorrectResult bytes =
-      autoCorrectSettings(header(*left_), header(*right_), 0, 0, true, a, QvRand_Create(9));
+  const AutoCorrectResult bytes = autoCorrectSettings(header(*left_), header(*right_), 0, 0, true, a, QvRand_Create(9));
   const AutoCorrectResult floats =
       autoCorrectSettings(header(leftFloat), header(rightFloat), 0, 0, true, b, QvRand_Create(9));
   ASSERT_TRUE(bytes.success);
@@ -363,14 +355,21 @@ TEST_F(AutoCorrectSettingsTest, FloatViewsGiveTheSameSettingsAsTheirEightBitPixe
 // every run succeeds, and the medians lie within the bounds of alignment_check.h.
 TEST_F(AutoCorrectSettingsTest, FindsTheSettingsThatUndoAKnownMisalignment) {
   const Settings cases[] = {
-      {0, 0, 0, 0},        {0.02, 0, 0, 0},      {-0.03, 0, 0, 0},
-      {0, 0.03, 0, 0},     {0, -0.02, 0, 0},     {0, 0, 0.02, 0},
-      {0, 0, -0.03, 0},    {0, 0, 0, 2.0},       {0, 0, 0, -1.0},
-      {0.015, 0.02, 0.01, 1.5}, {-0.01, -0.01, -0.015, -2.5},
+      {0, 0, 0, 0},
+      {0.02, 0, 0, 0},
+      {-0.03, 0, 0, 0},
+      {0, 0.03, 0, 0},
+      {0, -0.02, 0, 0},
+      {0, 0, 0.02, 0},
+      {0, 0, -0.03, 0},
+      {0, 0, 0, 2.0},
+      {0, 0, 0, -1.0},
+      {0.015, 0.02, 0.01, 1.5},
+      {-0.01, -0.01, -0.015, -2.5},
   };
-  for (const Settings &s : cases) {
-    SCOPED_TRACE(::testing::Message() << "vertical " << s.vertical << " zoom " << s.zoom
-                                      << " keystone " << s.keystone << " rotation " << s.rotation);
+  for (const Settings& s : cases) {
+    SCOPED_TRACE(::testing::Message() << "vertical " << s.vertical << " zoom " << s.zoom << " keystone " << s.keystone
+                                      << " rotation " << s.rotation);
     const cv::Mat right = stereotest::misalignedRightView(*right_, s);
     std::vector<Settings> runs;
     for (const DWORD seed : {11u, 12u, 13u, 14u, 15u}) {

@@ -15,9 +15,13 @@ TEST(BandThreadShare, TeamsShareTheMachineWhileBandsRunAndTheSettingComesBack) {
     struct Row {
       unsigned bands;
       int team;
-    } rows[] = {{1, processors}, {0, processors}, {2, processors / 2 > 0 ? processors / 2 : 1},
-                {(unsigned)processors, 1}, {(unsigned)processors * 3, 1}, {4000000000u, 1}};
-    for (const Row &row : rows) {
+    } rows[] = {{1, processors},
+                {0, processors},
+                {2, processors / 2 > 0 ? processors / 2 : 1},
+                {(unsigned)processors, 1},
+                {(unsigned)processors * 3, 1},
+                {4000000000u, 1}};
+    for (const Row& row : rows) {
       {
         BandThreadShare share(row.bands);
         EXPECT_EQ(omp_get_max_threads(), row.team) << row.bands << " bands";

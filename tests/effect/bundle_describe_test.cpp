@@ -10,32 +10,32 @@
 
 #include "tests/effect/bundle_host.h"
 #include "tests/effect/expected_description.h"
-#include "tests/host/opencl_host.h"
 #include "tests/host/command_output.h"
+#include "tests/host/opencl_host.h"
 
 using effecttest::BundleHost;
 
 namespace {
 
 // The writes of describe: the effect's flags, in the order of the description.
-std::vector<Write> expectedDescribeWrites(const std::string &set, bool openCL) {
+std::vector<Write> expectedDescribeWrites(const std::string& set, bool openCL) {
   std::vector<Write> w;
   w.push_back({set, "setString", "OfxImageEffectPropSupportedContexts", 0, "OfxImageEffectContextFilter"});
-  const char *depths[] = {"OfxBitDepthByte", "OfxBitDepthByteBGR", "OfxBitDepthFloat", "OfxBitDepthFloatBGR"};
+  const char* depths[] = {"OfxBitDepthByte", "OfxBitDepthByteBGR", "OfxBitDepthFloat", "OfxBitDepthFloatBGR"};
   for (int i = 0; i < 4; ++i) w.push_back({set, "setString", "OfxImageEffectPropSupportedPixelDepths", i, depths[i]});
-  const std::pair<const char *, const char *> flags[] = {
-      {"OfxImageEffectPluginPropSingleInstance", "0"},         {"OfxImageEffectPluginPropHostFrameThreading", "0"},
-      {"OfxImageEffectPropSupportsMultiResolution", "1"},      {"OfxImageEffectPropSupportsTiles", "0"},
-      {"OfxImageEffectPropTemporalClipAccess", "0"},           {"OfxImageEffectPluginPropFieldRenderTwiceAlways", "1"},
+  const std::pair<const char*, const char*> flags[] = {
+      {"OfxImageEffectPluginPropSingleInstance", "0"},     {"OfxImageEffectPluginPropHostFrameThreading", "0"},
+      {"OfxImageEffectPropSupportsMultiResolution", "1"},  {"OfxImageEffectPropSupportsTiles", "0"},
+      {"OfxImageEffectPropTemporalClipAccess", "0"},       {"OfxImageEffectPluginPropFieldRenderTwiceAlways", "1"},
       {"OfxImageEffectPropSupportsMultipleClipPARs", "0"},
   };
-  for (const auto &[property, value] : flags) w.push_back({set, "setInt", property, 0, value});
+  for (const auto& [property, value] : flags) w.push_back({set, "setInt", property, 0, value});
   w.push_back({set, "setString", "OfxImageEffectPropOpenCLSupported", 0, openCL ? "true" : "false"});
   return w;
 }
 
 // The writes of describe in context: help, clips, then the parameter table.
-std::vector<Write> expectedInContextWrites(const std::string &set) {
+std::vector<Write> expectedInContextWrites(const std::string& set) {
   std::vector<Write> w;
   w.push_back({set, "setInt", "OfxImageEffectPropHelpContextID", 0, "39001"});
   const std::string source = "clip descriptor Source", output = "clip descriptor Output";
@@ -47,11 +47,11 @@ std::vector<Write> expectedInContextWrites(const std::string &set) {
   w.push_back({output, "setString", "OfxImageEffectPropSupportedComponents", 0, "OfxImageComponentRGBA"});
   w.push_back({output, "setString", "OfxImageEffectPropSupportedComponents", 1, "OfxImageComponentAlpha"});
   w.push_back({output, "setInt", "OfxImageEffectPropSupportsTiles", 0, "0"});
-  for (const Write &p : expectedParamWrites(set + " parameters")) w.push_back(p);
+  for (const Write& p : expectedParamWrites(set + " parameters")) w.push_back(p);
   return w;
 }
 
-void expectWrites(const std::vector<Write> &actual, const std::vector<Write> &expected) {
+void expectWrites(const std::vector<Write>& actual, const std::vector<Write>& expected) {
   EXPECT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
     EXPECT_EQ(actual[i], expected[i]) << "write " << i;
@@ -63,7 +63,7 @@ TEST(Bundle, OnePluginWithItsRecord) {
   BundleHost h(QV_EFFECT_BUNDLE);
   ASSERT_TRUE(h.loaded()) << h.error();
   EXPECT_EQ(h.binary.numberOfPlugins(), 1);
-  OfxPlugin *record = h.binary.plugin(0);
+  OfxPlugin* record = h.binary.plugin(0);
   ASSERT_NE(record, nullptr);
   EXPECT_STREQ(record->pluginApi, "OfxImageEffectPluginAPI");
   EXPECT_EQ(record->apiVersion, 1);
@@ -89,12 +89,12 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   EXPECT_TRUE(names.count("OfxGetNumberOfPlugins"));
   EXPECT_TRUE(names.count("OfxGetPlugin"));
   // The common library's families reach the export table whole, used inside or not.
-  for (const char *name : {"QvDibCopy", "QvDibFlip", "QvDibFillRect", "QvDibFadeToColor", "QvGetPixelType"})
+  for (const char* name : {"QvDibCopy", "QvDibFlip", "QvDibFillRect", "QvDibFadeToColor", "QvGetPixelType"})
     EXPECT_TRUE(names.count(name)) << name;
-  for (const char *name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
+  for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;
-  for (const std::string &name : names) {
+  for (const std::string& name : names) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
                        name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0;
     EXPECT_TRUE(known) << name;
@@ -104,12 +104,12 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
 TEST(Bundle, DescribeGivesTheEffectsFlagsWithOpenCLAsTheHostOffersIt) {
   for (bool openCL : {false, true}) {
     SCOPED_TRACE(openCL ? "with the OpenCL program suite" : "without it");
-    BundleHost h(QV_EFFECT_BUNDLE, openCL ? BundleHost::OpenCLProgramSuite::Offered
-                                          : BundleHost::OpenCLProgramSuite::Withheld);
+    BundleHost h(QV_EFFECT_BUNDLE,
+                 openCL ? BundleHost::OpenCLProgramSuite::Offered : BundleHost::OpenCLProgramSuite::Withheld);
     ASSERT_TRUE(h.loaded()) << h.error();
     ASSERT_EQ(h.load(), kOfxStatOK);
     h.host.log().clear();
-    ofxtest::HostEffectDescriptor &d = h.effects.makeDescriptor("description");
+    ofxtest::HostEffectDescriptor& d = h.effects.makeDescriptor("description");
     ASSERT_EQ(h.describe(d), kOfxStatOK);
     expectWrites(writesOf(h.host.log().calls()), expectedDescribeWrites("description", openCL));
   }
@@ -117,15 +117,15 @@ TEST(Bundle, DescribeGivesTheEffectsFlagsWithOpenCLAsTheHostOffersIt) {
 
 TEST(Bundle, DescribeInContextGivesTheSameTableInEveryContext) {
   for (bool openCL : {false, true}) {
-    BundleHost h(QV_EFFECT_BUNDLE, openCL ? BundleHost::OpenCLProgramSuite::Offered
-                                          : BundleHost::OpenCLProgramSuite::Withheld);
+    BundleHost h(QV_EFFECT_BUNDLE,
+                 openCL ? BundleHost::OpenCLProgramSuite::Offered : BundleHost::OpenCLProgramSuite::Withheld);
     ASSERT_TRUE(h.loaded()) << h.error();
     ASSERT_EQ(h.load(), kOfxStatOK);
-    for (const char *context : {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral,
-                                kOfxImageEffectContextGenerator}) {
+    for (const char* context :
+         {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral, kOfxImageEffectContextGenerator}) {
       SCOPED_TRACE(std::string(context) + (openCL ? ", OpenCL program suite" : ""));
       h.host.log().clear();
-      ofxtest::HostEffectDescriptor &d = h.effects.makeDescriptor(context);
+      ofxtest::HostEffectDescriptor& d = h.effects.makeDescriptor(context);
       ASSERT_EQ(h.describeInContext(d, context), kOfxStatOK);
       expectWrites(writesOf(h.host.log().calls()), expectedInContextWrites(context));
     }
@@ -135,16 +135,16 @@ TEST(Bundle, DescribeInContextGivesTheSameTableInEveryContext) {
 TEST(Bundle, AnInstanceNeedsEveryParameterOfTheDescription) {
   BundleHost h(QV_EFFECT_BUNDLE);
   ASSERT_TRUE(h.loaded()) << h.error();
-  ofxtest::HostEffectInstance &complete = h.makeInstance();
+  ofxtest::HostEffectInstance& complete = h.makeInstance();
   EXPECT_NE(complete.props().getPointer(kOfxPropInstanceData), nullptr);
 
   // A host that lost the crop parameter: the instance cannot be made.
-  ofxtest::HostEffectDescriptor &d = h.effects.makeDescriptor("partial");
+  ofxtest::HostEffectDescriptor& d = h.effects.makeDescriptor("partial");
   ASSERT_EQ(h.describeInContext(d, kOfxImageEffectContextFilter), kOfxStatOK);
-  ofxtest::HostEffectInstance &partial = h.effects.makeInstance(kOfxImageEffectContextFilter, "partial", nullptr);
-  ofxtest::HostParamSet *all = ofxtest::HostParamSet::fromHandle(d.paramSet);
-  ofxtest::HostParamSet *some = ofxtest::HostParamSet::fromHandle(partial.paramSet);
-  for (ofxtest::HostParam *p : all->params())
+  ofxtest::HostEffectInstance& partial = h.effects.makeInstance(kOfxImageEffectContextFilter, "partial", nullptr);
+  ofxtest::HostParamSet* all = ofxtest::HostParamSet::fromHandle(d.paramSet);
+  ofxtest::HostParamSet* some = ofxtest::HostParamSet::fromHandle(partial.paramSet);
+  for (ofxtest::HostParam* p : all->params())
     if (p->name() != "Crop") some->add(p->name(), p->type());
   EXPECT_NE(h.createInstance(partial), kOfxStatOK);
   EXPECT_EQ(partial.props().getPointer(kOfxPropInstanceData), nullptr);

@@ -9,13 +9,13 @@
 namespace effecttest {
 namespace {
 
-void report(const char *what, OfxStatus status) {
+void report(const char* what, OfxStatus status) {
   if (status != kOfxStatOK) std::fprintf(stderr, "%s answered %d\n", what, status);
 }
 
 }  // namespace
 
-BundleHost::BundleHost(const std::string &bundlePath, OpenCLProgramSuite openCL)
+BundleHost::BundleHost(const std::string& bundlePath, OpenCLProgramSuite openCL)
     : params(host.extension<ofxtest::ParamSuite>()),
       keyframes(host.extension<ofxtest::KeyframeSuite>()),
       effects(host.extension<ofxtest::ImageEffectSuite>()),
@@ -31,7 +31,7 @@ BundleHost::BundleHost(const std::string &bundlePath, OpenCLProgramSuite openCL)
 
 BundleHost::~BundleHost() {
   if (!binary.loaded()) return;
-  for (ofxtest::HostEffectInstance *instance : instances_) destroyInstance(*instance);
+  for (ofxtest::HostEffectInstance* instance : instances_) destroyInstance(*instance);
   if (loadedOnce_) unload();
   binary.close();
 }
@@ -43,38 +43,38 @@ OfxStatus BundleHost::load() {
   return status;
 }
 
-OfxStatus BundleHost::describe(ofxtest::HostEffectDescriptor &descriptor) {
+OfxStatus BundleHost::describe(ofxtest::HostEffectDescriptor& descriptor) {
   return binary.action(0, kOfxActionDescribe, descriptor.handle());
 }
 
-OfxStatus BundleHost::describeInContext(ofxtest::HostEffectDescriptor &descriptor, const char *context) {
-  ofxtest::PropertySet &in = host.makePropertySet("describe in context");
+OfxStatus BundleHost::describeInContext(ofxtest::HostEffectDescriptor& descriptor, const char* context) {
+  ofxtest::PropertySet& in = host.makePropertySet("describe in context");
   in.defineString(kOfxImageEffectPropContext, {context});
   return binary.action(0, kOfxImageEffectActionDescribeInContext, descriptor.handle(), in.handle());
 }
 
-OfxStatus BundleHost::createInstance(ofxtest::HostEffectInstance &instance) {
+OfxStatus BundleHost::createInstance(ofxtest::HostEffectInstance& instance) {
   const OfxStatus status = binary.action(0, kOfxActionCreateInstance, instance.handle());
   if (status == kOfxStatOK && std::find(instances_.begin(), instances_.end(), &instance) == instances_.end())
     instances_.push_back(&instance);
   return status;
 }
 
-OfxStatus BundleHost::destroyInstance(ofxtest::HostEffectInstance &instance) {
+OfxStatus BundleHost::destroyInstance(ofxtest::HostEffectInstance& instance) {
   instances_.erase(std::remove(instances_.begin(), instances_.end(), &instance), instances_.end());
   return binary.action(0, kOfxActionDestroyInstance, instance.handle());
 }
 
-OfxStatus BundleHost::render(ofxtest::HostEffectInstance &instance, const RenderRequest &r) {
+OfxStatus BundleHost::render(ofxtest::HostEffectInstance& instance, const RenderRequest& r) {
   return render(instance, renderArguments(r));
 }
 
-OfxStatus BundleHost::render(ofxtest::HostEffectInstance &instance, ofxtest::PropertySet &arguments) {
+OfxStatus BundleHost::render(ofxtest::HostEffectInstance& instance, ofxtest::PropertySet& arguments) {
   return binary.action(0, kOfxImageEffectActionRender, instance.handle(), arguments.handle());
 }
 
-ofxtest::PropertySet &BundleHost::renderArguments(const RenderRequest &r) {
-  ofxtest::PropertySet &in = host.makePropertySet("render");
+ofxtest::PropertySet& BundleHost::renderArguments(const RenderRequest& r) {
+  ofxtest::PropertySet& in = host.makePropertySet("render");
   ofxtest::defineRenderArguments(in, r.time, r.window, r.viewsToRender, r.view);
   if (r.openCL) host.extension<ofxtest::OpenCLHost>().setRenderArguments(in, true);
   return in;
@@ -85,27 +85,27 @@ OfxStatus BundleHost::unload() {
   return binary.action(0, kOfxActionUnload);
 }
 
-ofxtest::HostEffectInstance &BundleHost::makeInstance() {
+ofxtest::HostEffectInstance& BundleHost::makeInstance() {
   if (!loadedOnce_) report("load", load());
   if (!filterDescription_) {
-    ofxtest::HostEffectDescriptor &d = effects.makeDescriptor("description");
+    ofxtest::HostEffectDescriptor& d = effects.makeDescriptor("description");
     report("describe", describe(d));
     filterDescription_ = &effects.makeDescriptor("filter description");
     report("describe in context", describeInContext(*filterDescription_, kOfxImageEffectContextFilter));
   }
-  ofxtest::HostEffectInstance &instance =
+  ofxtest::HostEffectInstance& instance =
       effects.makeInstance(kOfxImageEffectContextFilter, "instance", filterDescription_);
   report("create instance", createInstance(instance));
   return instance;
 }
 
-ofxtest::HostParam *BundleHost::param(ofxtest::HostEffectInstance &instance, const std::string &name) {
-  ofxtest::HostParamSet *set = ofxtest::HostParamSet::fromHandle(instance.paramSet);
+ofxtest::HostParam* BundleHost::param(ofxtest::HostEffectInstance& instance, const std::string& name) {
+  ofxtest::HostParamSet* set = ofxtest::HostParamSet::fromHandle(instance.paramSet);
   return set ? set->find(name) : nullptr;
 }
 
-void BundleHost::setParam(ofxtest::HostEffectInstance &instance, const std::string &name, double value) {
-  if (ofxtest::HostParam *p = param(instance, name))
+void BundleHost::setParam(ofxtest::HostEffectInstance& instance, const std::string& name, double value) {
+  if (ofxtest::HostParam* p = param(instance, name))
     p->setNumbers({value});
   else
     std::fprintf(stderr, "no parameter %s\n", name.c_str());

@@ -44,55 +44,55 @@ class BundleHost {
  public:
   enum class OpenCLProgramSuite { Withheld, Offered };
 
-  explicit BundleHost(const std::string &bundlePath, OpenCLProgramSuite openCL = OpenCLProgramSuite::Withheld);
+  explicit BundleHost(const std::string& bundlePath, OpenCLProgramSuite openCL = OpenCLProgramSuite::Withheld);
   // Destroys the instances made here and unloads the plug-in, then the binary.
   ~BundleHost();
-  BundleHost(const BundleHost &) = delete;
-  BundleHost &operator=(const BundleHost &) = delete;
+  BundleHost(const BundleHost&) = delete;
+  BundleHost& operator=(const BundleHost&) = delete;
 
   bool loaded() const { return binary.loaded(); }
-  const std::string &error() const { return binary.error(); }
+  const std::string& error() const { return binary.error(); }
 
   // The actions, each answering the plug-in's status. load() hands over the host first.
   OfxStatus load();
-  OfxStatus describe(ofxtest::HostEffectDescriptor &descriptor);
-  OfxStatus describeInContext(ofxtest::HostEffectDescriptor &descriptor, const char *context);
-  OfxStatus createInstance(ofxtest::HostEffectInstance &instance);
-  OfxStatus destroyInstance(ofxtest::HostEffectInstance &instance);
-  OfxStatus render(ofxtest::HostEffectInstance &instance, const RenderRequest &request);
+  OfxStatus describe(ofxtest::HostEffectDescriptor& descriptor);
+  OfxStatus describeInContext(ofxtest::HostEffectDescriptor& descriptor, const char* context);
+  OfxStatus createInstance(ofxtest::HostEffectInstance& instance);
+  OfxStatus destroyInstance(ofxtest::HostEffectInstance& instance);
+  OfxStatus render(ofxtest::HostEffectInstance& instance, const RenderRequest& request);
   // The same in two steps: the render action's arguments, made in the host (not safe
   // beside other calls that make property sets), then the action with them (safe on
   // several threads at once).
-  ofxtest::PropertySet &renderArguments(const RenderRequest &request);
-  OfxStatus render(ofxtest::HostEffectInstance &instance, ofxtest::PropertySet &arguments);
+  ofxtest::PropertySet& renderArguments(const RenderRequest& request);
+  OfxStatus render(ofxtest::HostEffectInstance& instance, ofxtest::PropertySet& arguments);
   OfxStatus unload();
 
   // Load (once), describe, describe in the filter context (once) and a new instance
   // made from that description; a step that fails is reported as a test failure when
   // a test runs, and the instance is returned all the same.
-  ofxtest::HostEffectInstance &makeInstance();
+  ofxtest::HostEffectInstance& makeInstance();
 
   // The instance's parameter of that name; null when the host has none.
-  ofxtest::HostParam *param(ofxtest::HostEffectInstance &instance, const std::string &name);
+  ofxtest::HostParam* param(ofxtest::HostEffectInstance& instance, const std::string& name);
   // One value for all times (numbers: doubles, option indices, 0 or 1 for booleans).
-  void setParam(ofxtest::HostEffectInstance &instance, const std::string &name, double value);
+  void setParam(ofxtest::HostEffectInstance& instance, const std::string& name, double value);
 
   ofxtest::TestHost host;
-  ofxtest::ParamSuite &params;
-  ofxtest::KeyframeSuite &keyframes;
-  ofxtest::ImageEffectSuite &effects;
-  ofxtest::MultiThreadSuite &threads;
-  ofxtest::MemorySuite &memory;
-  ofxtest::MessageSuite &messages;
-  ofxtest::ProgressSuite &progress;
-  ofxtest::TimeLineSuite &timeLine;
-  ofxtest::HostEffectSuite &hostEffect;
+  ofxtest::ParamSuite& params;
+  ofxtest::KeyframeSuite& keyframes;
+  ofxtest::ImageEffectSuite& effects;
+  ofxtest::MultiThreadSuite& threads;
+  ofxtest::MemorySuite& memory;
+  ofxtest::MessageSuite& messages;
+  ofxtest::ProgressSuite& progress;
+  ofxtest::TimeLineSuite& timeLine;
+  ofxtest::HostEffectSuite& hostEffect;
   ofxtest::PluginBinary binary;
 
  private:
   bool loadedOnce_ = false;
-  ofxtest::HostEffectDescriptor *filterDescription_ = nullptr;
-  std::vector<ofxtest::HostEffectInstance *> instances_;
+  ofxtest::HostEffectDescriptor* filterDescription_ = nullptr;
+  std::vector<ofxtest::HostEffectInstance*> instances_;
 };
 
 }  // namespace effecttest

@@ -36,7 +36,7 @@ struct Scene {
   int width, height;
   std::shared_ptr<PixelBuffer> src, dst;
 
-  Scene(const Format &f, const EyeAdjustments &v, int eyeView, int w, int h)
+  Scene(const Format& f, const EyeAdjustments& v, int eyeView, int w, int h)
       : format(f), values(v), view(eyeView), width(w), height(h) {
     src = effecttest::makeBuffer(f, {0, 0, w, h});
     dst = effecttest::makeBuffer(f, {0, 0, w, h});
@@ -44,7 +44,7 @@ struct Scene {
     effecttest::write(*src, f.floats ? scaled(pattern, 1 / 255.0) : pattern);
   }
 
-  void attach(BundleHost &h, ofxtest::HostEffectInstance &instance) {
+  void attach(BundleHost& h, ofxtest::HostEffectInstance& instance) {
     effecttest::attachImages(instance, format, src, dst);
     effecttest::setAdjustments(h, instance, values);
   }
@@ -59,7 +59,7 @@ struct Scene {
 
   // The output after an OpenCL render: read back from its memory object, which is then
   // released with the source's.
-  Picture readBack(ofxtest::OpenCLHost &opencl) {
+  Picture readBack(ofxtest::OpenCLHost& opencl) {
     if (!dst->openCLImage) return Picture();
     EXPECT_EQ(opencl.readImage(static_cast<cl_mem>(dst->openCLImage), ofxtest::openCLLayout(*dst)), CL_SUCCESS);
     opencl.releaseImage(static_cast<cl_mem>(dst->openCLImage));
@@ -69,8 +69,8 @@ struct Scene {
 };
 
 // Renders the scene of an instance once through OpenCL (dirty output first).
-OfxStatus renderOnce(BundleHost &h, ofxtest::OpenCLHost &opencl, ofxtest::HostEffectInstance &instance, Scene &s,
-                     Picture *out) {
+OfxStatus renderOnce(BundleHost& h, ofxtest::OpenCLHost& opencl, ofxtest::HostEffectInstance& instance, Scene& s,
+                     Picture* out) {
   effecttest::dirty(*s.dst);
   s.attach(h, instance);
   h.effects.useOpenCLImages(&opencl);
@@ -83,7 +83,7 @@ OfxStatus renderOnce(BundleHost &h, ofxtest::OpenCLHost &opencl, ofxtest::HostEf
 
 Scene leftScene() { return Scene(kFormats[1], adjust({{"zoom", 0.1}, {"rotation", 3}, {"left", 0.2}}), 0, 48, 32); }
 
-cl_uint referenceCount(ofxtest::OpenCLHost &opencl, cl_program program) {
+cl_uint referenceCount(ofxtest::OpenCLHost& opencl, cl_program program) {
   cl_uint count = 0;
   EXPECT_EQ(opencl.binding().clGetProgramInfo(program, kProgramReferenceCount, sizeof count, &count, nullptr),
             CL_SUCCESS);
@@ -93,15 +93,15 @@ cl_uint referenceCount(ofxtest::OpenCLHost &opencl, cl_program program) {
 TEST(BundleOpenCLLifecycle, WithoutTheProgramSuiteThereIsNoKernelAndOpenCLRendersFail) {
   BundleHost h(QV_EFFECT_BUNDLE);
   ASSERT_TRUE(h.loaded()) << h.error();
-  ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
   ASSERT_TRUE(opencl.ready()) << opencl.error();
   h.host.withholdSuite(kOfxOpenCLProgramSuite, 1);
 
   ASSERT_EQ(h.load(), kOfxStatOK);
-  ofxtest::HostEffectDescriptor &d = h.effects.makeDescriptor("description");
+  ofxtest::HostEffectDescriptor& d = h.effects.makeDescriptor("description");
   ASSERT_EQ(h.describe(d), kOfxStatOK);
   EXPECT_EQ(d.props().getString(kOfxImageEffectPropOpenCLSupported), "false");
-  ofxtest::HostEffectInstance &instance = h.makeInstance();
+  ofxtest::HostEffectInstance& instance = h.makeInstance();
   EXPECT_TRUE(opencl.builds().empty());
 
   // The render fails at the kernel's first argument; the output's memory object keeps
@@ -121,10 +121,10 @@ TEST(BundleOpenCLLifecycle, WithoutTheProgramSuiteThereIsNoKernelAndOpenCLRender
 TEST(BundleOpenCLLifecycle, TheLoadBuildsOnceAndASecondLoadKeepsProgramAndKernel) {
   BundleHost h(QV_EFFECT_BUNDLE, BundleHost::OpenCLProgramSuite::Offered);
   ASSERT_TRUE(h.loaded()) << h.error();
-  ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
   ASSERT_TRUE(opencl.ready()) << opencl.error();
-  ofxtest::HostEffectInstance &instance = h.makeInstance();
-  ofxtest::HostEffectDescriptor &d = h.effects.makeDescriptor("description");
+  ofxtest::HostEffectInstance& instance = h.makeInstance();
+  ofxtest::HostEffectDescriptor& d = h.effects.makeDescriptor("description");
   ASSERT_EQ(h.describe(d), kOfxStatOK);
   EXPECT_EQ(d.props().getString(kOfxImageEffectPropOpenCLSupported), "true");
   ASSERT_EQ(opencl.builds().size(), 1u);
@@ -146,9 +146,9 @@ TEST(BundleOpenCLLifecycle, TheLoadBuildsOnceAndASecondLoadKeepsProgramAndKernel
 TEST(BundleOpenCLLifecycle, TheUnloadReleasesProgramAndKernelAndTheNextLoadMakesThemAgain) {
   BundleHost h(QV_EFFECT_BUNDLE, BundleHost::OpenCLProgramSuite::Offered);
   ASSERT_TRUE(h.loaded()) << h.error();
-  ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
   ASSERT_TRUE(opencl.ready()) << opencl.error();
-  ofxtest::HostEffectInstance &instance = h.makeInstance();
+  ofxtest::HostEffectInstance& instance = h.makeInstance();
   ASSERT_EQ(opencl.builds().size(), 1u);
   const cl_program program = opencl.builds()[0].program;
   ASSERT_NE(program, nullptr) << opencl.lastBuildLog();
@@ -169,12 +169,12 @@ TEST(BundleOpenCLLifecycle, TheUnloadReleasesProgramAndKernelAndTheNextLoadMakes
 TEST(BundleOpenCLLifecycle, AnInstanceAfterAFailedBuildBuildsWithFlag0) {
   BundleHost h(QV_EFFECT_BUNDLE, BundleHost::OpenCLProgramSuite::Offered);
   ASSERT_TRUE(h.loaded()) << h.error();
-  ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
   ASSERT_TRUE(opencl.ready()) << opencl.error();
   opencl.failBuildCall(1);  // the load's
 
-  ofxtest::HostEffectInstance &first = h.makeInstance();
-  ofxtest::HostEffectInstance &second = h.makeInstance();
+  ofxtest::HostEffectInstance& first = h.makeInstance();
+  ofxtest::HostEffectInstance& second = h.makeInstance();
   const std::vector<ofxtest::OpenCLBuild> builds = opencl.builds();
   ASSERT_EQ(builds.size(), 2u);
   EXPECT_EQ(builds[0].flag, 1);
@@ -193,12 +193,12 @@ TEST(BundleOpenCLLifecycle, AnInstanceAfterAFailedBuildBuildsWithFlag0) {
 TEST(BundleOpenCLLifecycle, WhileEveryBuildFailsEachInstanceTriesAgainAndOnlyOpenCLRendersFail) {
   BundleHost h(QV_EFFECT_BUNDLE, BundleHost::OpenCLProgramSuite::Offered);
   ASSERT_TRUE(h.loaded()) << h.error();
-  ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
   ASSERT_TRUE(opencl.ready()) << opencl.error();
   opencl.failBuilds(kOfxStatErrMemory);
 
   h.makeInstance();
-  ofxtest::HostEffectInstance &instance = h.makeInstance();
+  ofxtest::HostEffectInstance& instance = h.makeInstance();
   const std::vector<ofxtest::OpenCLBuild> builds = opencl.builds();
   ASSERT_EQ(builds.size(), 3u);
   EXPECT_EQ(builds[0].flag, 1);
@@ -213,21 +213,21 @@ TEST(BundleOpenCLLifecycle, WhileEveryBuildFailsEachInstanceTriesAgainAndOnlyOpe
 TEST(BundleOpenCLLifecycle, InstancesRenderingAtTheSameTimeEachLaunchWithTheirOwnArguments) {
   BundleHost h(QV_EFFECT_BUNDLE, BundleHost::OpenCLProgramSuite::Offered);
   ASSERT_TRUE(h.loaded()) << h.error();
-  ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
   ASSERT_TRUE(opencl.ready()) << opencl.error();
 
   // Two instances whose every argument differs: frame size, eye, matrix, bar, format.
-  ofxtest::HostEffectInstance *instances[2] = {&h.makeInstance(), &h.makeInstance()};
-  Scene scenes[2] = {leftScene(),
-                     Scene(kFormats[2], adjust({{"keystone", -0.05}, {"vertical", 0.04}, {"flipH", 2}, {"right", 0.3}}),
-                           1, 40, 44)};
+  ofxtest::HostEffectInstance* instances[2] = {&h.makeInstance(), &h.makeInstance()};
+  Scene scenes[2] = {
+      leftScene(),
+      Scene(kFormats[2], adjust({{"keystone", -0.05}, {"vertical", 0.04}, {"flipH", 2}, {"right", 0.3}}), 1, 40, 44)};
   Picture expected[2];
   for (int i = 0; i < 2; ++i) ASSERT_EQ(renderOnce(h, opencl, *instances[i], scenes[i], &expected[i]), kOfxStatOK);
 
   // The render arguments are made beforehand: the host's property sets are not made
   // safely from several threads.
   const int kRenders = 100;
-  std::vector<ofxtest::PropertySet *> arguments[2];
+  std::vector<ofxtest::PropertySet*> arguments[2];
   for (int i = 0; i < 2; ++i) {
     effecttest::dirty(*scenes[i].dst);
     scenes[i].attach(h, *instances[i]);
@@ -247,7 +247,7 @@ TEST(BundleOpenCLLifecycle, InstancesRenderingAtTheSameTimeEachLaunchWithTheirOw
       }
     });
   go = true;
-  for (std::thread &t : threads) t.join();
+  for (std::thread& t : threads) t.join();
   h.effects.useOpenCLImages(nullptr);
 
   for (int i = 0; i < 2; ++i) {

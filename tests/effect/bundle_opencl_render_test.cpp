@@ -46,7 +46,7 @@ struct SizedCase {
   int width, height;
 };
 
-const std::vector<SizedCase> &renderCases() {
+const std::vector<SizedCase>& renderCases() {
   static const std::vector<SizedCase> all = {
       {{"identity", adjust({}), 0}, 64, 48},
       {{"fractional vertical offset, right eye", adjust({{"vertical", 0.1}}), 1}, 64, 48},
@@ -54,16 +54,22 @@ const std::vector<SizedCase> &renderCases() {
       {{"both flips with an offset", adjust({{"flipH", 3}, {"flipV", 1}, {"horizontal", 0.05}}), 0}, 64, 48},
       {{"right eye flipped both ways", adjust({{"flipH", 2}, {"flipV", 2}}), 1}, 64, 48},
       {{"manual crop", adjust({{"crop", 0.15}, {"vertical", 0.03}}), 1}, 64, 48},
-      {{"automatic crop over offsets", adjust({{"autoCrop", 1}, {"horizontal", 0.08}, {"vertical", -0.06}}), 1}, 64, 48},
+      {{"automatic crop over offsets", adjust({{"autoCrop", 1}, {"horizontal", 0.08}, {"vertical", -0.06}}), 1},
+       64,
+       48},
       {{"keystone and rotation, left eye", adjust({{"keystone", 0.06}, {"rotation", 5}}), 0}, 64, 48},
       {{"rotation, keystone, zoom and flips",
-        adjust({{"rotation", -3}, {"keystone", -0.04}, {"zoom", 0.1}, {"flipH", 2}, {"autoCrop", 1}}), 1}, 64, 48},
+        adjust({{"rotation", -3}, {"keystone", -0.04}, {"zoom", 0.1}, {"flipH", 2}, {"autoCrop", 1}}), 1},
+       64,
+       48},
       {{"keystone, manual crop and a vertical flip", adjust({{"keystone", 0.03}, {"crop", 0.1}, {"flipV", 1}}), 0},
-       64, 48},
+       64,
+       48},
       {{"left bar and a rotation", adjust({{"left", 0.2}, {"rotation", 4}}), 0}, 64, 48},
       {{"right bar and a zoom", adjust({{"right", 0.17}, {"zoom", -0.1}}), 1}, 64, 48},
       {{"a view of neither eye: right eye's matrix, no bar", adjust({{"left", 0.2}, {"right", 0.2}, {"zoom", 0.1}}), 2},
-       64, 48},
+       64,
+       48},
       // The worked figures of the bar: 0.12345 of 1000 columns, both eyes; 0.25 of 1920.
       {{"left bar of 0.12345", adjust({{"left", 0.12345}}), 0}, 1000, 4},
       {{"right bar of 0.12345", adjust({{"right", 0.12345}}), 1}, 1000, 4},
@@ -72,12 +78,12 @@ const std::vector<SizedCase> &renderCases() {
   return all;
 }
 
-Picture sourcePicture(const Format &f, int width, int height) {
+Picture sourcePicture(const Format& f, int width, int height) {
   const Picture pattern = patternPicture(width, height);
   return f.floats ? scaled(pattern, 1 / 255.0) : pattern;
 }
 
-bool copyRoad(const Format &f, const EyeAdjustments &v) { return !f.floats && v.keystone == 0 && v.rotation == 0; }
+bool copyRoad(const Format& f, const EyeAdjustments& v) { return !f.floats && v.keystone == 0 && v.rotation == 0; }
 
 class BundleOpenCLRender : public testing::Test {
  protected:
@@ -92,9 +98,9 @@ class BundleOpenCLRender : public testing::Test {
   // Renders the source into a dirty output of `frame`, over the window, through OpenCL
   // (the output read back from its memory object) or on the CPU. `change` may alter
   // each image before the host hands it out.
-  Picture render(const Format &f, const EyeAdjustments &v, int view, const Picture &source, OfxRectI frame,
+  Picture render(const Format& f, const EyeAdjustments& v, int view, const Picture& source, OfxRectI frame,
                  OfxRectI window, bool openCL, OfxStatus expected = kOfxStatOK,
-                 std::function<void(ofxtest::HostImage &)> change = nullptr) {
+                 std::function<void(ofxtest::HostImage&)> change = nullptr) {
     auto src = effecttest::makeBuffer(f, {0, 0, source.width, source.height});
     auto dst = effecttest::makeBuffer(f, frame);
     effecttest::write(*src, source);
@@ -120,12 +126,12 @@ class BundleOpenCLRender : public testing::Test {
     return effecttest::read(*dst);
   }
 
-  Picture renderFrame(const Format &f, const SizedCase &c, bool openCL) {
+  Picture renderFrame(const Format& f, const SizedCase& c, bool openCL) {
     const OfxRectI frame = {0, 0, c.width, c.height};
     return render(f, c.eye.values, c.eye.view, sourcePicture(f, c.width, c.height), frame, frame, openCL);
   }
 
-  Expected expectationOf(const Format &f, const EyeAdjustments &v, int view, const Picture &source, int width,
+  Expected expectationOf(const Format& f, const EyeAdjustments& v, int view, const Picture& source, int width,
                          int height) {
     Expected e = expectedWarp(&source, width, height, eyeMatrix(v, view, width, height));
     expectBar(e, view, v.floatingWindowLeft, v.floatingWindowRight, !f.floats);
@@ -133,8 +139,8 @@ class BundleOpenCLRender : public testing::Test {
   }
 
   BundleHost h{QV_EFFECT_BUNDLE, BundleHost::OpenCLProgramSuite::Offered};
-  ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
-  ofxtest::HostEffectInstance *instance = nullptr;
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::HostEffectInstance* instance = nullptr;
   std::function<void()> afterAttach;  // once the clips are described, before each render
 };
 
@@ -143,7 +149,7 @@ class BundleOpenCLRender : public testing::Test {
 // picture's edge cuts blend with the transparent outside, where the picture changes by
 // up to 255 levels a pixel: there the position quantization of OpenCV's warps shows as
 // several levels, so they are held only to the value range, by matchesExpected.
-testing::AssertionResult matchesCpu(const Picture &openCL, const Picture &cpu, const Expected &expected,
+testing::AssertionResult matchesCpu(const Picture& openCL, const Picture& cpu, const Expected& expected,
                                     double tolerance) {
   int bad = 0, compared = 0;
   double worst = 0;
@@ -167,16 +173,17 @@ testing::AssertionResult matchesCpu(const Picture &openCL, const Picture &cpu, c
 }
 
 TEST_F(BundleOpenCLRender, MatchesTheCpuRenderOfTheSameFrameAndTheExpectedPicture) {
-  for (const SizedCase &c : renderCases())
-    for (const Format &f : kFormats) {
+  for (const SizedCase& c : renderCases())
+    for (const Format& f : kFormats) {
       SCOPED_TRACE(std::string(c.eye.name) + ", " + text(f));
       const Picture source = sourcePicture(f, c.width, c.height);
       const Expected expected = expectationOf(f, c.eye.values, c.eye.view, source, c.width, c.height);
       const Picture cl = renderFrame(f, c, true);
       const Picture cpu = renderFrame(f, c, false);
       EXPECT_TRUE(matchesExpected(cl, expected, f.floats ? kFloatTolerance : kByteTolerance, f.floats ? 1.0 : 255.0));
-      const double tolerance =
-          f.floats ? kFloatCpuTolerance : copyRoad(f, c.eye.values) ? kByteCopyTolerance : kByteWarpTolerance;
+      const double tolerance = f.floats                    ? kFloatCpuTolerance
+                               : copyRoad(f, c.eye.values) ? kByteCopyTolerance
+                                                           : kByteWarpTolerance;
       EXPECT_TRUE(matchesCpu(cl, cpu, expected, tolerance));
     }
 }
@@ -194,9 +201,9 @@ TEST_F(BundleOpenCLRender, AWindowSmallerThanTheFrameIsRenderedAsAFrameOfTheWind
        kFormats[1]},
       {{"zoom, a flip and the right bar", adjust({{"zoom", 0.2}, {"flipH", 3}, {"right", 0.1}}), 1}, kFormats[2]},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.eye.name);
-    const Format &f = row.format;
+    const Format& f = row.format;
     const Picture source = sourcePicture(f, 64, 48);
     const Picture cl = render(f, row.eye.values, row.eye.view, source, frame, window, true);
     const Picture cpu = render(f, row.eye.values, row.eye.view, source, window, window, false);
@@ -224,24 +231,24 @@ TEST_F(BundleOpenCLRender, RendersWhateverTheClipsSayAndWithoutPixelsInMemory) {
   // The OpenCL processor is chosen before the clips are looked at, and reaches the
   // pixels through the memory objects alone.
   struct Row {
-    const char *what;
-    const char *clipProperty, *clipValue;     // on the output clip, or null
-    bool nullData;                            // the images' data pointers null
+    const char* what;
+    const char *clipProperty, *clipValue;  // on the output clip, or null
+    bool nullData;                         // the images' data pointers null
   } rows[] = {
       {"an output clip of Alpha components", kOfxImageEffectPropComponents, kOfxImageComponentAlpha, false},
       {"an output clip of Short depth", kOfxImageEffectPropPixelDepth, kOfxBitDepthShort, false},
       {"images without pixels in memory", nullptr, nullptr, true},
   };
-  const SizedCase &c = renderCases()[8];
-  for (const Format &f : {kFormats[0], kFormats[3]}) {
+  const SizedCase& c = renderCases()[8];
+  for (const Format& f : {kFormats[0], kFormats[3]}) {
     const Picture plain = renderFrame(f, c, true);
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
       SCOPED_TRACE(std::string(row.what) + ", " + text(f));
       const OfxRectI frame = {0, 0, c.width, c.height};
       afterAttach = [&] {
         if (row.clipProperty) instance->clip(kClipOutput).props().defineString(row.clipProperty, {row.clipValue});
       };
-      auto change = [&row](ofxtest::HostImage &image) {
+      auto change = [&row](ofxtest::HostImage& image) {
         if (row.nullData) image.props.definePointer(kOfxImagePropData, {nullptr});
       };
       const Picture changed = render(f, c.eye.values, c.eye.view, sourcePicture(f, c.width, c.height), frame, frame,
@@ -254,9 +261,9 @@ TEST_F(BundleOpenCLRender, RendersWhateverTheClipsSayAndWithoutPixelsInMemory) {
 
 TEST_F(BundleOpenCLRender, WhatCannotBeRenderedFailsAndAnEmptyWindowRendersNothing) {
   struct Row {
-    const char *what;
+    const char* what;
     OfxRectI window;
-    std::function<void(ofxtest::HostImage &)> change;
+    std::function<void(ofxtest::HostImage&)> change;
     OfxStatus status;
   } rows[] = {
       {"an empty window", {8, 10, 8, 30}, nullptr, kOfxStatOK},
@@ -264,19 +271,23 @@ TEST_F(BundleOpenCLRender, WhatCannotBeRenderedFailsAndAnEmptyWindowRendersNothi
       // The kernel takes the window's sides as 32-bit integers.
       {"a window wider than the 32-bit range", {INT_MIN, 0, INT_MAX, 8}, nullptr, kOfxStatFailed},
       {"a window taller than the 32-bit range", {0, INT_MIN, 16, INT_MAX}, nullptr, kOfxStatFailed},
-      {"a source of another depth than the output", {0, 0, 16, 8},
-       [](ofxtest::HostImage &image) {
-         if (image.clip->name() == kClipSource) image.props.defineString(kOfxImageEffectPropPixelDepth, {kOfxBitDepthFloat});
+      {"a source of another depth than the output",
+       {0, 0, 16, 8},
+       [](ofxtest::HostImage& image) {
+         if (image.clip->name() == kClipSource)
+           image.props.defineString(kOfxImageEffectPropPixelDepth, {kOfxBitDepthFloat});
        },
        kOfxStatFailed},
-      {"a source memory object the runtime refuses", {0, 0, 16, 8},
-       [](ofxtest::HostImage &image) {
+      {"a source memory object the runtime refuses",
+       {0, 0, 16, 8},
+       [](ofxtest::HostImage& image) {
          if (image.clip->name() == kClipSource) image.props.definePointer(kOfxImageEffectPropOpenCLImage, {nullptr});
        },
        kOfxStatFailed},
       // A host that hands out no memory object lacks what it enabled.
-      {"an output without a memory object", {0, 0, 16, 8},
-       [](ofxtest::HostImage &image) {
+      {"an output without a memory object",
+       {0, 0, 16, 8},
+       [](ofxtest::HostImage& image) {
          if (image.clip->name() == kClipOutput) image.props.remove(kOfxImageEffectPropOpenCLImage);
        },
        kOfxStatErrMissingHostFeature},
@@ -288,10 +299,10 @@ TEST_F(BundleOpenCLRender, WhatCannotBeRenderedFailsAndAnEmptyWindowRendersNothi
     effecttest::dirty(*b);
     return effecttest::read(*b);
   }();
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const Picture out = render(f, adjust({{"zoom", 0.1}}), 0, source, {0, 0, 16, 8}, row.window, true, row.status,
-                               row.change);
+    const Picture out =
+        render(f, adjust({{"zoom", 0.1}}), 0, source, {0, 0, 16, 8}, row.window, true, row.status, row.change);
     EXPECT_EQ(out.pixels, dirtyPicture.pixels);
   }
 

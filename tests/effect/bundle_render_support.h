@@ -23,18 +23,18 @@ struct Format {
 // 8-bit RGBA, 8-bit BGRA, float RGBA, float BGRA.
 const Format kFormats[] = {{false, false}, {false, true}, {true, false}, {true, true}};
 
-inline std::string text(const Format &f) {
+inline std::string text(const Format& f) {
   return std::string(f.floats ? "float" : "8-bit") + (f.bgra ? " BGRA" : " RGBA");
 }
 
-inline ofxtest::ImageFormat imageFormat(const Format &f) {
+inline ofxtest::ImageFormat imageFormat(const Format& f) {
   ofxtest::ImageFormat format;
   format.type = f.floats ? ofxtest::ChannelType::Float : ofxtest::ChannelType::Byte;
   format.order = f.bgra ? ofxtest::ChannelOrder::BGRA : ofxtest::ChannelOrder::RGBA;
   return format;
 }
 
-inline std::shared_ptr<ofxtest::PixelBuffer> makeBuffer(const Format &f, OfxRectI bounds, bool topRowFirst = false,
+inline std::shared_ptr<ofxtest::PixelBuffer> makeBuffer(const Format& f, OfxRectI bounds, bool topRowFirst = false,
                                                         int padding = 0) {
   ofxtest::ImageFormat format = imageFormat(f);
   format.bounds = bounds;
@@ -44,17 +44,17 @@ inline std::shared_ptr<ofxtest::PixelBuffer> makeBuffer(const Format &f, OfxRect
 }
 
 // Pictures hold red, green, blue, alpha; row r is picture row y1 + r.
-inline void write(ofxtest::PixelBuffer &b, const Picture &p) {
-  const OfxRectI &r = b.format().bounds;
+inline void write(ofxtest::PixelBuffer& b, const Picture& p) {
+  const OfxRectI& r = b.format().bounds;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
-      const auto &v = p.at(x, y);
+      const auto& v = p.at(x, y);
       b.set(r.x1 + x, r.y1 + y, {(float)v[0], (float)v[1], (float)v[2], (float)v[3]});
     }
 }
 
-inline Picture read(ofxtest::PixelBuffer &b) {
-  const OfxRectI &r = b.format().bounds;
+inline Picture read(ofxtest::PixelBuffer& b) {
+  const OfxRectI& r = b.format().bounds;
   Picture p(b.width(), b.height());
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
@@ -65,14 +65,14 @@ inline Picture read(ofxtest::PixelBuffer &b) {
 }
 
 // Every byte of the pixels set to 0x5C: an output pixel the render skips shows.
-inline void dirty(ofxtest::PixelBuffer &b) { std::memset(b.storage().data(), 0x5C, b.storage().size()); }
+inline void dirty(ofxtest::PixelBuffer& b) { std::memset(b.storage().data(), 0x5C, b.storage().size()); }
 
 // Both clips described as the format; the images handed out at every time (none for
 // a null buffer).
-inline void attachImages(ofxtest::HostEffectInstance &instance, const Format &f,
+inline void attachImages(ofxtest::HostEffectInstance& instance, const Format& f,
                          std::shared_ptr<ofxtest::PixelBuffer> src, std::shared_ptr<ofxtest::PixelBuffer> dst) {
   const ofxtest::ImageFormat format = imageFormat(f);
-  for (const char *clip : {kClipSource, kClipOutput}) {
+  for (const char* clip : {kClipSource, kClipOutput}) {
     instance.clip(clip).describe(format);
     instance.clip(clip).clearImages();
   }
@@ -81,7 +81,7 @@ inline void attachImages(ofxtest::HostEffectInstance &instance, const Format &f,
 }
 
 // Every adjustment parameter, AutoCrop included.
-inline void setAdjustments(BundleHost &h, ofxtest::HostEffectInstance &instance, const EyeAdjustments &v) {
+inline void setAdjustments(BundleHost& h, ofxtest::HostEffectInstance& instance, const EyeAdjustments& v) {
   h.setParam(instance, kParamHorizontal, v.horizontal);
   h.setParam(instance, kParamVertical, v.vertical);
   h.setParam(instance, kParamZoom, v.zoom);

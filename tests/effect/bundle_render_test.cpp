@@ -49,16 +49,16 @@ class BundleRender : public testing::Test {
   }
 
   // Every adjustment parameter, AutoCrop included.
-  void setValues(const EyeAdjustments &v) { effecttest::setAdjustments(h, *instance, v); }
+  void setValues(const EyeAdjustments& v) { effecttest::setAdjustments(h, *instance, v); }
 
   // Both clips described as the format; the images handed out at every time.
-  void attach(const Format &f, std::shared_ptr<PixelBuffer> src, std::shared_ptr<PixelBuffer> dst) {
+  void attach(const Format& f, std::shared_ptr<PixelBuffer> src, std::shared_ptr<PixelBuffer> dst) {
     effecttest::attachImages(*instance, f, src, dst);
   }
 
   // Renders the whole output of a case into a dirty output; the source holds the
   // pattern (scaled to 0..1 for float pixels).
-  Picture renderCase(const Format &f, const EyeCase &c, int width, int height, OfxStatus *status = nullptr) {
+  Picture renderCase(const Format& f, const EyeCase& c, int width, int height, OfxStatus* status = nullptr) {
     auto src = makeBuffer(f, {0, 0, width, height}), dst = makeBuffer(f, {0, 0, width, height});
     const Picture pattern = patternPicture(width, height);
     write(*src, f.floats ? scaled(pattern, 1 / 255.0) : pattern);
@@ -69,13 +69,15 @@ class BundleRender : public testing::Test {
     r.window = {0, 0, width, height};
     r.view = c.view;
     const OfxStatus s = h.render(*instance, r);
-    if (status) *status = s;
-    else EXPECT_EQ(s, kOfxStatOK);
+    if (status)
+      *status = s;
+    else
+      EXPECT_EQ(s, kOfxStatOK);
     EXPECT_EQ(h.effects.liveImages(), 0);
     return read(*dst);
   }
 
-  Expected expectationOf(const Format &f, const EyeCase &c, int width, int height) {
+  Expected expectationOf(const Format& f, const EyeCase& c, int width, int height) {
     const Picture pattern = patternPicture(width, height);
     const Picture source = f.floats ? scaled(pattern, 1 / 255.0) : pattern;
     Expected e = expectedWarp(&source, width, height, eyeMatrix(c.values, c.view, width, height));
@@ -84,7 +86,7 @@ class BundleRender : public testing::Test {
   }
 
   BundleHost h{QV_EFFECT_BUNDLE};
-  ofxtest::HostEffectInstance *instance = nullptr;
+  ofxtest::HostEffectInstance* instance = nullptr;
 };
 
 struct SizedCase {
@@ -92,18 +94,23 @@ struct SizedCase {
   int width, height;
 };
 
-const std::vector<SizedCase> &renderCases() {
+const std::vector<SizedCase>& renderCases() {
   static const std::vector<SizedCase> all = {
       {{"identity", adjust({}), 0}, 64, 48},
       {{"fractional vertical offset, right eye", adjust({{"vertical", 0.1}}), 1}, 64, 48},
       {{"shrinking zoom leaves a bare border", adjust({{"zoom", 0.4}, {"horizontal", 0.1}}), 0}, 64, 48},
       {{"both flips with an offset", adjust({{"flipH", 3}, {"flipV", 1}, {"horizontal", 0.05}}), 0}, 64, 48},
-      {{"automatic crop over offsets", adjust({{"autoCrop", 1}, {"horizontal", 0.08}, {"vertical", -0.06}}), 1}, 64, 48},
+      {{"automatic crop over offsets", adjust({{"autoCrop", 1}, {"horizontal", 0.08}, {"vertical", -0.06}}), 1},
+       64,
+       48},
       {{"rotation, keystone, zoom and flips",
-        adjust({{"rotation", -3}, {"keystone", -0.04}, {"zoom", 0.1}, {"flipH", 2}, {"autoCrop", 1}}), 1}, 64, 48},
+        adjust({{"rotation", -3}, {"keystone", -0.04}, {"zoom", 0.1}, {"flipH", 2}, {"autoCrop", 1}}), 1},
+       64,
+       48},
       {{"left bar and a rotation", adjust({{"left", 0.2}, {"rotation", 4}}), 0}, 64, 48},
       {{"a view of neither eye: right eye's matrix, no bar", adjust({{"left", 0.2}, {"right", 0.2}, {"zoom", 0.1}}), 2},
-       64, 48},
+       64,
+       48},
       // The worked figures of the bar: 0.12345 of 1000 columns, both eyes; 0.25 of 1920.
       {{"left bar of 0.12345", adjust({{"left", 0.12345}}), 0}, 1000, 4},
       {{"right bar of 0.12345", adjust({{"right", 0.12345}}), 1}, 1000, 4},
@@ -115,8 +122,8 @@ const std::vector<SizedCase> &renderCases() {
 }  // namespace
 
 TEST_F(BundleRender, EveryFormatGivesTheExpectedPicture) {
-  for (const SizedCase &c : renderCases())
-    for (const Format &f : kFormats) {
+  for (const SizedCase& c : renderCases())
+    for (const Format& f : kFormats) {
       SCOPED_TRACE(std::string(c.eye.name) + ", " + text(f));
       const Expected expected = expectationOf(f, c.eye, c.width, c.height);
       EXPECT_TRUE(matchesExpected(renderCase(f, c.eye, c.width, c.height), expected,
@@ -128,7 +135,7 @@ TEST_F(BundleRender, TheBarsWorkedFiguresExactly) {
   // Column 123 of the left eye's bar is faded by 7373/16384: 8-bit channels by
   // 114/255. The source there is the pattern; the bar's columns 0 to 122 are opaque
   // black; the right eye's mirror image holds columns 877 to 999 and 876.
-  for (const Format &f : kFormats) {
+  for (const Format& f : kFormats) {
     SCOPED_TRACE(text(f));
     const Picture pattern = patternPicture(1000, 4);
     const Picture left = renderCase(f, renderCases()[8].eye, 1000, 4);
@@ -156,9 +163,9 @@ TEST_F(BundleRender, TheBarsWorkedFiguresExactly) {
 }
 
 TEST_F(BundleRender, AnyNumberOfBandsGivesThePictureOfOneBand) {
-  for (const SizedCase &c : renderCases()) {
+  for (const SizedCase& c : renderCases()) {
     if (c.height < 48) continue;
-    for (const Format &f : {kFormats[1], kFormats[2]}) {
+    for (const Format& f : {kFormats[1], kFormats[2]}) {
       SCOPED_TRACE(std::string(c.eye.name) + ", " + text(f));
       h.threads.numCPUs = 1;
       const Picture one = renderCase(f, c.eye, c.width, c.height);
@@ -189,8 +196,8 @@ TEST_F(BundleRender, TheCopyRoadAndTheAffineRoadMoveAVerticalOffsetAlike) {
 }
 
 TEST_F(BundleRender, RowsStoredTopFirstGiveTheSamePicture) {
-  for (const Format &f : {kFormats[0], kFormats[3]}) {
-    for (const SizedCase *c : {&renderCases()[1], &renderCases()[5]}) {
+  for (const Format& f : {kFormats[0], kFormats[3]}) {
+    for (const SizedCase* c : {&renderCases()[1], &renderCases()[5]}) {
       SCOPED_TRACE(std::string(c->eye.name) + ", " + text(f));
       const Picture plain = renderCase(f, c->eye, c->width, c->height);
       auto src = makeBuffer(f, {0, 0, c->width, c->height}, true, 8);
@@ -211,7 +218,7 @@ TEST_F(BundleRender, RowsStoredTopFirstGiveTheSamePicture) {
 }
 
 TEST_F(BundleRender, ARenderWindowWritesItsRowsOnly) {
-  for (const Format &f : {kFormats[0], kFormats[2]}) {
+  for (const Format& f : {kFormats[0], kFormats[2]}) {
     SCOPED_TRACE(text(f));
     const EyeCase c = {"zoom", adjust({{"zoom", 0.2}, {"left", 0.1}}), 0};
     const Picture whole = renderCase(f, c, 64, 48);
@@ -240,14 +247,17 @@ TEST_F(BundleRender, ARenderWindowPartlyOutsideTheImageWritesTheImagesRowsInside
   // The rows the window and the image share are those of the whole render; the others
   // keep what they held. Split over 7 bands, most of a huge window's bands hold no row
   // of the image.
-  const OfxRectI windows[] = {{-10, -5, 80, 20}, {8, 30, 40, 100}, {-100, -100, 200, 200},
-                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 48, 64, 60}};
-  for (const Format &f : {kFormats[0], kFormats[3]}) {
-    const EyeCase c = {"zoom, rotation on float, bar", adjust({{"zoom", 0.2}, {"rotation", f.floats ? 3.0 : 0.0},
-                                                               {"left", 0.1}}), 0};
+  const OfxRectI windows[] = {{-10, -5, 80, 20},
+                              {8, 30, 40, 100},
+                              {-100, -100, 200, 200},
+                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                              {0, 48, 64, 60}};
+  for (const Format& f : {kFormats[0], kFormats[3]}) {
+    const EyeCase c = {"zoom, rotation on float, bar",
+                       adjust({{"zoom", 0.2}, {"rotation", f.floats ? 3.0 : 0.0}, {"left", 0.1}}), 0};
     const Picture whole = renderCase(f, c, 64, 48);
     h.threads.numCPUs = 7;
-    for (const OfxRectI &w : windows) {
+    for (const OfxRectI& w : windows) {
       SCOPED_TRACE(text(f) + ", window rows " + std::to_string(w.y1) + " to " + std::to_string(w.y2));
       auto src = makeBuffer(f, {0, 0, 64, 48}), dst = makeBuffer(f, {0, 0, 64, 48});
       const Picture pattern = patternPicture(64, 48);
@@ -262,7 +272,8 @@ TEST_F(BundleRender, ARenderWindowPartlyOutsideTheImageWritesTheImagesRowsInside
       const Picture part = read(*dst);
       for (int y = 0; y < 48; ++y) {
         const bool inside = y >= w.y1 && y < w.y2;
-        for (int x = 0; x < 64; ++x) ASSERT_EQ(part.at(x, y), inside ? whole.at(x, y) : before.at(x, y)) << x << ", row " << y;
+        for (int x = 0; x < 64; ++x)
+          ASSERT_EQ(part.at(x, y), inside ? whole.at(x, y) : before.at(x, y)) << x << ", row " << y;
       }
     }
   }
@@ -271,7 +282,7 @@ TEST_F(BundleRender, ARenderWindowPartlyOutsideTheImageWritesTheImagesRowsInside
 TEST_F(BundleRender, ImagesAwayFromTheOriginGiveThePictureOfImagesAtIt) {
   // Bounds, region and window all start at (-37, 120): the picture rows count from the
   // region's bottom, not from 0.
-  for (const Format &f : {kFormats[1], kFormats[2]}) {
+  for (const Format& f : {kFormats[1], kFormats[2]}) {
     const EyeCase c = {"offsets, flips and the right bar",
                        adjust({{"vertical", 0.1}, {"horizontal", -0.05}, {"flipV", 2}, {"right", 0.2}}), 1};
     SCOPED_TRACE(text(f));
@@ -293,7 +304,7 @@ TEST_F(BundleRender, ImagesAwayFromTheOriginGiveThePictureOfImagesAtIt) {
 TEST_F(BundleRender, AnAnimatedParameterRendersItsValueAtTheFrame) {
   const Format f = kFormats[0];
   const Picture still = renderCase(f, {"still", adjust({{"vertical", 0.1}}), 0}, 64, 48);
-  ofxtest::HostParam *vertical = h.param(*instance, kParamVertical);
+  ofxtest::HostParam* vertical = h.param(*instance, kParamVertical);
   ASSERT_NE(vertical, nullptr);
   vertical->setKey(0.0, ofxtest::ParamValue{{0.0}, "", nullptr});
   vertical->setKey(10.0, ofxtest::ParamValue{{0.25}, "", nullptr});
@@ -309,17 +320,17 @@ TEST_F(BundleRender, AnAnimatedParameterRendersItsValueAtTheFrame) {
 
 TEST_F(BundleRender, TheHostsBGRDepthsRenderLikeByteAndFloat) {
   const EyeCase c = {"zoom, flip and bar", adjust({{"zoom", 0.2}, {"flipH", 1}, {"left", 0.1}}), 0};
-  for (const Format &f : kFormats) {
+  for (const Format& f : kFormats) {
     SCOPED_TRACE(text(f));
     const Picture plain = renderCase(f, c, 64, 48);
-    const char *bgrDepth = f.floats ? kOfxBitDepthFloatBGR : kOfxBitDepthByteBGR;
+    const char* bgrDepth = f.floats ? kOfxBitDepthFloatBGR : kOfxBitDepthByteBGR;
     auto src = makeBuffer(f, {0, 0, 64, 48}), dst = makeBuffer(f, {0, 0, 64, 48});
     const Picture pattern = patternPicture(64, 48);
     write(*src, f.floats ? scaled(pattern, 1 / 255.0) : pattern);
     attach(f, src, dst);
-    for (const char *clip : {kClipSource, kClipOutput})
+    for (const char* clip : {kClipSource, kClipOutput})
       instance->clip(clip).props().defineString(kOfxImageEffectPropPixelDepth, {bgrDepth});
-    h.effects.onImage = [bgrDepth](ofxtest::HostImage &image) {
+    h.effects.onImage = [bgrDepth](ofxtest::HostImage& image) {
       image.props.defineString(kOfxImageEffectPropPixelDepth, {bgrDepth});
     };
     RenderRequest r;
@@ -339,7 +350,7 @@ TEST_F(BundleRender, AlphaOutputsAndShortDepthRenderNothingAndSucceed) {
       {"Short depth", kOfxImageEffectPropPixelDepth, kOfxBitDepthShort},
       {"no depth", kOfxImageEffectPropPixelDepth, kOfxBitDepthNone},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     auto src = makeBuffer(kFormats[0], {0, 0, 16, 8}), dst = makeBuffer(kFormats[0], {0, 0, 16, 8});
     write(*src, patternPicture(16, 8));
@@ -357,20 +368,21 @@ TEST_F(BundleRender, AlphaOutputsAndShortDepthRenderNothingAndSucceed) {
 
 TEST_F(BundleRender, SourceAndOutputOfDifferentDepthOrComponentsFailWithBothImagesReleased) {
   struct Row {
-    const char *what;
-    std::function<void(ofxtest::HostImage &)> change;
+    const char* what;
+    std::function<void(ofxtest::HostImage&)> change;
   } rows[] = {
       {"a float source under an 8-bit output",
-       [](ofxtest::HostImage &image) {
-         if (image.clip->name() == kClipSource) image.props.defineString(kOfxImageEffectPropPixelDepth, {kOfxBitDepthFloat});
+       [](ofxtest::HostImage& image) {
+         if (image.clip->name() == kClipSource)
+           image.props.defineString(kOfxImageEffectPropPixelDepth, {kOfxBitDepthFloat});
        }},
       {"an Alpha source under an RGBA output",
-       [](ofxtest::HostImage &image) {
+       [](ofxtest::HostImage& image) {
          if (image.clip->name() == kClipSource)
            image.props.defineString(kOfxImageEffectPropComponents, {kOfxImageComponentAlpha});
        }},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     auto src = makeBuffer(kFormats[0], {0, 0, 16, 8}), dst = makeBuffer(kFormats[0], {0, 0, 16, 8});
     dirty(*dst);
@@ -398,7 +410,7 @@ TEST_F(BundleRender, NoOutputImageRendersNothingAndReleasesTheSource) {
 }
 
 TEST_F(BundleRender, NoSourceImageClearsTheRenderWindowsRowsToTransparentBlack) {
-  for (const Format &f : {kFormats[1], kFormats[2]}) {
+  for (const Format& f : {kFormats[1], kFormats[2]}) {
     SCOPED_TRACE(text(f));
     auto dst = makeBuffer(f, {0, 0, 16, 8});
     dirty(*dst);
@@ -420,50 +432,62 @@ TEST_F(BundleRender, NoSourceImageClearsTheRenderWindowsRowsToTransparentBlack) 
 
 TEST_F(BundleRender, BadInputFromTheHostFailsTheRenderOrRendersWhatItCan) {
   struct Row {
-    const char *what;
-    const char *clip;  // the clip whose image is changed
-    std::function<void(ofxtest::PropertySet &)> change;
+    const char* what;
+    const char* clip;  // the clip whose image is changed
+    std::function<void(ofxtest::PropertySet&)> change;
     OfxStatus status;
     bool outputCleared;  // else untouched (0x5C)
   } rows[] = {
       {"an output with a null data pointer", kClipOutput,
-       [](ofxtest::PropertySet &p) { p.definePointer(kOfxImagePropData, {nullptr}); }, kOfxStatFailed, false},
+       [](ofxtest::PropertySet& p) { p.definePointer(kOfxImagePropData, {nullptr}); }, kOfxStatFailed, false},
       {"a source with a null data pointer", kClipSource,
-       [](ofxtest::PropertySet &p) { p.definePointer(kOfxImagePropData, {nullptr}); }, kOfxStatFailed, false},
+       [](ofxtest::PropertySet& p) { p.definePointer(kOfxImagePropData, {nullptr}); }, kOfxStatFailed, false},
       {"output rows shorter than a row", kClipOutput,
-       [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRowBytes, {16 * 4 - 1}); }, kOfxStatFailed, false},
+       [](ofxtest::PropertySet& p) { p.defineInt(kOfxImagePropRowBytes, {16 * 4 - 1}); }, kOfxStatFailed, false},
       {"source rows shorter than a row", kClipSource,
-       [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRowBytes, {-4}); }, kOfxStatFailed, false},
+       [](ofxtest::PropertySet& p) { p.defineInt(kOfxImagePropRowBytes, {-4}); }, kOfxStatFailed, false},
       // Rows of 8 pixels, but the region's right edge lies 16 pixels from the bounds'
       // left edge: the last row's far half would lie past the pixels.
       {"output rows shorter than its bounds' rows", kClipOutput,
-       [](ofxtest::PropertySet &p) {
+       [](ofxtest::PropertySet& p) {
          p.defineInt(kOfxImagePropRegionOfDefinition, {8, 0, 16, 8});
-         p.defineInt(kOfxImagePropRowBytes, {8 * (p.getString(kOfxImageEffectPropPixelDepth) == kOfxBitDepthFloat ? 16 : 4)});
+         p.defineInt(kOfxImagePropRowBytes,
+                     {8 * (p.getString(kOfxImageEffectPropPixelDepth) == kOfxBitDepthFloat ? 16 : 4)});
        },
        kOfxStatFailed, false},
       {"an output region outside its bounds", kClipOutput,
-       [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRegionOfDefinition, {0, 0, 16, 9}); }, kOfxStatFailed,
-       false},
+       [](ofxtest::PropertySet& p) {
+         p.defineInt(kOfxImagePropRegionOfDefinition, {0, 0, 16, 9});
+       },
+       kOfxStatFailed, false},
       {"an output with an empty region of definition", kClipOutput,
-       [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRegionOfDefinition, {3, 0, 3, 8}); }, kOfxStatOK, false},
+       [](ofxtest::PropertySet& p) {
+         p.defineInt(kOfxImagePropRegionOfDefinition, {3, 0, 3, 8});
+       },
+       kOfxStatOK, false},
       {"an output with an inverted region of definition", kClipOutput,
-       [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRegionOfDefinition, {16, 8, 0, 0}); }, kOfxStatOK, false},
+       [](ofxtest::PropertySet& p) {
+         p.defineInt(kOfxImagePropRegionOfDefinition, {16, 8, 0, 0});
+       },
+       kOfxStatOK, false},
       {"a source with an empty region of definition", kClipSource,
-       [](ofxtest::PropertySet &p) { p.defineInt(kOfxImagePropRegionOfDefinition, {0, 4, 16, 4}); }, kOfxStatOK, true},
+       [](ofxtest::PropertySet& p) {
+         p.defineInt(kOfxImagePropRegionOfDefinition, {0, 4, 16, 4});
+       },
+       kOfxStatOK, true},
       {"a source of another depth than its clip's", kClipSource,
-       [](ofxtest::PropertySet &p) { p.defineString(kOfxImageEffectPropPixelDepth, {kOfxBitDepthShort}); },
+       [](ofxtest::PropertySet& p) { p.defineString(kOfxImageEffectPropPixelDepth, {kOfxBitDepthShort}); },
        kOfxStatFailed, false},
   };
-  for (const Format &f : {kFormats[0], kFormats[3]}) {
-    for (const Row &row : rows) {
+  for (const Format& f : {kFormats[0], kFormats[3]}) {
+    for (const Row& row : rows) {
       SCOPED_TRACE(std::string(row.what) + ", " + text(f));
       auto src = makeBuffer(f, {0, 0, 16, 8}), dst = makeBuffer(f, {0, 0, 16, 8});
       write(*src, f.floats ? scaled(patternPicture(16, 8), 1 / 255.0) : patternPicture(16, 8));
       dirty(*dst);
       attach(f, src, dst);
       setValues(adjust({{"zoom", 0.1}, {"rotation", f.floats ? 2.0 : 0.0}}));
-      h.effects.onImage = [&row](ofxtest::HostImage &image) {
+      h.effects.onImage = [&row](ofxtest::HostImage& image) {
         if (image.clip->name() == row.clip) row.change(image.props);
       };
       RenderRequest r;
@@ -478,8 +502,8 @@ TEST_F(BundleRender, BadInputFromTheHostFailsTheRenderOrRendersWhatItCan) {
 }
 
 TEST_F(BundleRender, ASourceSmallerThanTheOutputIsPlacedByTheMatrix) {
-  for (const Format &f : {kFormats[0], kFormats[3]}) {
-    for (const EyeCase &c : {EyeCase{"vertical offset", adjust({{"vertical", 0.1}, {"left", 0.1}}), 0},
+  for (const Format& f : {kFormats[0], kFormats[3]}) {
+    for (const EyeCase& c : {EyeCase{"vertical offset", adjust({{"vertical", 0.1}, {"left", 0.1}}), 0},
                              EyeCase{"rotation", adjust({{"rotation", 3}}), 1}}) {
       SCOPED_TRACE(std::string(c.name) + ", " + text(f));
       auto src = makeBuffer(f, {0, 0, 40, 30}), dst = makeBuffer(f, {0, 0, 64, 48});
@@ -503,8 +527,8 @@ TEST_F(BundleRender, ASourceSmallerThanTheOutputIsPlacedByTheMatrix) {
 TEST_F(BundleRender, ParameterValuesThatAreNotNumbersRenderWithoutHarm) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), huge = 1e30;
   const double inf = std::numeric_limits<double>::infinity();
-  for (const Format &f : {kFormats[0], kFormats[2]}) {
-    for (const char *name : {kParamHorizontal, kParamVertical, kParamZoom, kParamKeystone, kParamRotation, kParamCrop,
+  for (const Format& f : {kFormats[0], kFormats[2]}) {
+    for (const char* name : {kParamHorizontal, kParamVertical, kParamZoom, kParamKeystone, kParamRotation, kParamCrop,
                              kParamFloatingWindowLeft, kParamFloatingWindowRight}) {
       for (double value : {nan, huge, -huge, inf}) {
         for (int view : {0, 1}) {
@@ -530,7 +554,7 @@ TEST_F(BundleRender, ParameterValuesThatAreNotNumbersRenderWithoutHarm) {
 
 TEST_F(BundleRender, ARenderWithOpenCLEnabledFailsWithoutAKernel) {
   // The host offered no OpenCL program suite at load, so the effect has no kernel.
-  ofxtest::OpenCLHost &opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
   ASSERT_TRUE(opencl.ready()) << opencl.error();
   h.effects.useOpenCLImages(&opencl);
   auto src = makeBuffer(kFormats[0], {0, 0, 16, 8}), dst = makeBuffer(kFormats[0], {0, 0, 16, 8});

@@ -10,12 +10,12 @@ struct DoubleRow {
   double increment;
   int digits;
   double displayMin, displayMax, min, max;
-  const char *type;
-  const char *parent;  // null: none
+  const char* type;
+  const char* parent;  // null: none
 };
 
-void addDouble(std::vector<Write> &w, const std::string &set, const DoubleRow &row) {
-  const std::string &n = row.name;
+void addDouble(std::vector<Write>& w, const std::string& set, const DoubleRow& row) {
+  const std::string& n = row.name;
   w.push_back({set, "paramDefine", n, -1, "OfxParamTypeDouble"});
   w.push_back({n, "setString", "OfxParamPropScriptName", 0, n});
   w.push_back({n, "setDouble", "OfxParamPropDefault", 0, ofxtest::valueText(0.0)});
@@ -29,7 +29,7 @@ void addDouble(std::vector<Write> &w, const std::string &set, const DoubleRow &r
   if (row.parent) w.push_back({n, "setString", "OfxParamPropParent", 0, row.parent});
 }
 
-void addFlip(std::vector<Write> &w, const std::string &set, const std::string &n) {
+void addFlip(std::vector<Write>& w, const std::string& set, const std::string& n) {
   w.push_back({set, "paramDefine", n, -1, "OfxParamTypeChoice"});
   w.push_back({n, "setString", "OfxParamPropScriptName", 0, n});
   for (int i = 0; i < 4; ++i) w.push_back({n, "setString", "OfxParamPropChoiceOption", i, ""});
@@ -39,11 +39,11 @@ void addFlip(std::vector<Write> &w, const std::string &set, const std::string &n
 
 }  // namespace
 
-std::ostream &operator<<(std::ostream &out, const Write &w) {
+std::ostream& operator<<(std::ostream& out, const Write& w) {
   return out << w.set << " | " << w.op << " | " << w.property << " [" << w.index << "] = \"" << w.value << "\"";
 }
 
-std::vector<Write> expectedParamWrites(const std::string &set) {
+std::vector<Write> expectedParamWrites(const std::string& set) {
   std::vector<Write> w;
   const char *adjustments = "AdjustmentsGroup", *windows = "FloatingWindowsGroup";
   addDouble(w, set, {"Horizontal", 0.0001, 4, -0.1, 0.1, -0.5, 0.5, "NormalisedX", nullptr});
@@ -66,16 +66,16 @@ std::vector<Write> expectedParamWrites(const std::string &set) {
   addDouble(w, set, {"FloatingWindowLeft", 0.0001, 4, 0, 0.25, 0, 0.5, "NormalisedX", windows});
   addDouble(w, set, {"FloatingWindowRight", 0.0001, 4, 0, 0.25, 0, 0.5, "NormalisedX", windows});
   w.push_back({set, "paramDefine", "Controls", -1, "OfxParamTypePage"});
-  const std::string children[] = {"Horizontal", kVertical,      "Zoom",         "Keystone",
-                                  "Rotation",   "AutoAlignButton", "FlipHorizontal", "FlipVertical",
-                                  "AutoCrop",   "Crop",           "FloatingWindowLeft", "FloatingWindowRight"};
+  const std::string children[] = {
+      "Horizontal",     kVertical,      "Zoom",     "Keystone", "Rotation",           "AutoAlignButton",
+      "FlipHorizontal", "FlipVertical", "AutoCrop", "Crop",     "FloatingWindowLeft", "FloatingWindowRight"};
   for (int i = 0; i < 12; ++i) w.push_back({"Controls", "setString", "OfxParamPropPageChild", i, children[i]});
   return w;
 }
 
-std::vector<Write> writesOf(const std::vector<ofxtest::Call> &calls) {
+std::vector<Write> writesOf(const std::vector<ofxtest::Call>& calls) {
   std::vector<Write> out;
-  for (const ofxtest::Call &c : calls) {
+  for (const ofxtest::Call& c : calls) {
     if (c.status != kOfxStatOK) continue;
     if (c.op != "paramDefine" && c.op.rfind("set", 0) != 0) continue;
     out.push_back({c.set, c.op, c.property, c.index, c.value});

@@ -14,16 +14,16 @@ struct Write {
   std::string property;
   int index;
   std::string value;
-  bool operator==(const Write &o) const {
+  bool operator==(const Write& o) const {
     return set == o.set && op == o.op && property == o.property && index == o.index && value == o.value;
   }
 };
-std::ostream &operator<<(std::ostream &out, const Write &w);
+std::ostream& operator<<(std::ostream& out, const Write& w);
 
 // The parameters, groups and page, in the order of definition; `paramSet` is the
 // label of the descriptor's parameter set.
-std::vector<Write> expectedParamWrites(const std::string &paramSet);
+std::vector<Write> expectedParamWrites(const std::string& paramSet);
 
 // The calls of the log that write something (definitions and property writes that
 // the host answered with kOfxStatOK), in order; reads are left out.
-std::vector<Write> writesOf(const std::vector<ofxtest::Call> &calls);
+std::vector<Write> writesOf(const std::vector<ofxtest::Call>& calls);

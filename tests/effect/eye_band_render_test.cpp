@@ -24,7 +24,7 @@ const int kWidth = 64, kHeight = 48;
 using Case = EyeCase;
 
 // Every adjustment on its own and in company, for both eyes and a view of neither.
-const std::vector<Case> &cases() {
+const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
       {"identity", adjust({}), 0},
       {"whole-row vertical offset", adjust({{"vertical", 0.125}}), 0},
@@ -50,14 +50,13 @@ const std::vector<Case> &cases() {
   return all;
 }
 
-cv::Matx33d eyeMatrix(const EyeAdjustments &v, int view) { return eyeMatrix(v, view, kWidth, kHeight); }
+cv::Matx33d eyeMatrix(const EyeAdjustments& v, int view) { return eyeMatrix(v, view, kWidth, kHeight); }
 
 Picture source8() { return patternPicture(kWidth, kHeight); }
 
 // Renders the whole frame in one band.
-Picture render(RawImage &dst, RawImage *src, const Case &c) {
-  renderEyeBand(dst.image(), src ? &src->image() : nullptr, c.values, c.view, dst.image().rod.y1,
-                dst.image().rod.y2);
+Picture render(RawImage& dst, RawImage* src, const Case& c) {
+  renderEyeBand(dst.image(), src ? &src->image() : nullptr, c.values, c.view, dst.image().rod.y1, dst.image().rod.y2);
   return dst.read();
 }
 
@@ -75,7 +74,7 @@ const double kByteTolerance = 2.0;
 const double kFloatTolerance = 0.5 / 255;
 
 // Where two pictures differ, and by how much at most.
-testing::AssertionResult samePicture(const Picture &a, const Picture &b, double tolerance = 0) {
+testing::AssertionResult samePicture(const Picture& a, const Picture& b, double tolerance = 0) {
   int differ = 0;
   double worst = 0;
   std::string first;
@@ -84,8 +83,9 @@ testing::AssertionResult samePicture(const Picture &a, const Picture &b, double 
       for (int k = 0; k < 4; ++k) {
         const double d = std::fabs(a.at(x, r)[k] - b.at(x, r)[k]);
         if (d <= tolerance) continue;
-        if (!differ++) first = std::to_string(x) + ", row " + std::to_string(r) + ", channel " + std::to_string(k) + ": " +
-                               std::to_string(a.at(x, r)[k]) + " and " + std::to_string(b.at(x, r)[k]);
+        if (!differ++)
+          first = std::to_string(x) + ", row " + std::to_string(r) + ", channel " + std::to_string(k) + ": " +
+                  std::to_string(a.at(x, r)[k]) + " and " + std::to_string(b.at(x, r)[k]);
         worst = std::max(worst, d);
       }
   if (!differ) return testing::AssertionSuccess();
@@ -105,7 +105,7 @@ TEST(EyeBandRender, RoadChoice) {
       {adjust({{"keystone", 1e-6}}), false},
       {adjust({{"rotation", -0.001}}), false},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     EXPECT_EQ(usesSubPixelCopy(bytes.image(), row.values), row.copiesBytes);
     EXPECT_FALSE(usesSubPixelCopy(floats.image(), row.values));
   }
@@ -116,7 +116,7 @@ TEST(EyeBandRender, RoadChoice) {
 
 TEST(EyeBandRender, MatchesTheExpectedPictureOnBothRoadsAtBothDepths) {
   const Picture source = source8();
-  for (const Case &c : cases()) {
+  for (const Case& c : cases()) {
     for (bool floats : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (floats ? ", float" : ", 8-bit"));
       RawImage src(kWidth, kHeight, floats), dst(kWidth, kHeight, floats);
@@ -187,7 +187,7 @@ TEST(EyeBandRender, FastAndAffineRoadsMoveAVerticalOffsetAlike) {
 
 TEST(EyeBandRender, AnyNumberOfBandsGivesThePictureOfOneBand) {
   const Picture source = source8();
-  for (const Case &c : cases()) {
+  for (const Case& c : cases()) {
     for (bool floats : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (floats ? ", float" : ", 8-bit"));
       // A region of definition that does not start at 0, so that picture rows and
@@ -212,7 +212,7 @@ TEST(EyeBandRender, AnyNumberOfBandsGivesThePictureOfOneBand) {
 TEST(EyeBandRender, ABandBesideOthersWarpsInPiecesToTheSamePicture) {
   // 1400 columns: pieces of 46 rows, so that a 100-row band takes three warps.
   const Picture source = patternPicture(1400, 100, 4);
-  for (const Case &c : {cases()[3], cases()[13], cases()[14], cases()[16]}) {
+  for (const Case& c : {cases()[3], cases()[13], cases()[14], cases()[16]}) {
     for (bool floats : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (floats ? ", float" : ", 8-bit"));
       RawImage src(1400, 100, floats), alone(1400, 100, floats), beside(1400, 100, floats);
@@ -226,7 +226,7 @@ TEST(EyeBandRender, ABandBesideOthersWarpsInPiecesToTheSamePicture) {
 
 TEST(EyeBandRender, ABandWritesOnlyItsOwnRows) {
   const Picture source = source8();
-  for (const Case &c : {cases()[5], cases()[13], cases()[15], cases()[16]}) {
+  for (const Case& c : {cases()[5], cases()[13], cases()[15], cases()[16]}) {
     for (bool floats : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (floats ? ", float" : ", 8-bit"));
       RawImage src(kWidth, kHeight, floats), dst(kWidth, kHeight, floats);
@@ -253,7 +253,7 @@ TEST(EyeBandRender, ABandWritesOnlyItsOwnRows) {
 
 TEST(EyeBandRender, RowsStoredTopFirstAndPaddedRowsGiveTheSamePicture) {
   const Picture source = source8();
-  for (const Case &c : {cases()[2], cases()[9], cases()[13], cases()[15]}) {
+  for (const Case& c : {cases()[2], cases()[9], cases()[13], cases()[15]}) {
     for (bool floats : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (floats ? ", float" : ", 8-bit"));
       const Picture picture = floats ? scaled(source, 1 / 255.0) : source;
@@ -264,7 +264,7 @@ TEST(EyeBandRender, RowsStoredTopFirstAndPaddedRowsGiveTheSamePicture) {
         bool srcTopFirst, dstTopFirst;
         int padding;
       } layouts[] = {{true, true, 0}, {true, false, 12}, {false, true, 16}};
-      for (const Layout &l : layouts) {
+      for (const Layout& l : layouts) {
         SCOPED_TRACE(std::to_string(l.srcTopFirst) + std::to_string(l.dstTopFirst) + std::to_string(l.padding));
         RawImage src(kWidth, kHeight, floats, l.srcTopFirst, l.padding),
             dst(kWidth, kHeight, floats, l.dstTopFirst, l.padding);
@@ -281,7 +281,7 @@ TEST(EyeBandRender, RowsStoredTopFirstAndPaddedRowsGiveTheSamePicture) {
 TEST(EyeBandRender, ASmallerSourceIsPlacedByTheMatrixWithTheRestTransparent) {
   // 40 x 30 source pixels in a 64 x 48 output: memory row 0 on memory row 0.
   const Picture source = patternPicture(40, 30, 5);
-  for (const Case &c : {cases()[0], cases()[3], cases()[6], cases()[8], cases()[13]}) {
+  for (const Case& c : {cases()[0], cases()[3], cases()[6], cases()[8], cases()[13]}) {
     for (bool floats : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (floats ? ", float" : ", 8-bit"));
       const Picture picture = floats ? scaled(source, 1 / 255.0) : source;

@@ -23,18 +23,18 @@ class RawImage {
     image_.data = topFirst ? storage_.data() + (size_t)stride_ * (height - 1) : storage_.data();
     for (int r = 0; r < height; ++r) std::memset(row(r), 0, (size_t)width * pixelBytes);
   }
-  RawImage(const RawImage &) = delete;
+  RawImage(const RawImage&) = delete;
 
-  const EyeImage &image() const { return image_; }
-  EyeImage &image() { return image_; }
+  const EyeImage& image() const { return image_; }
+  EyeImage& image() { return image_; }
   int width() const { return image_.width(); }
   int height() const { return image_.height(); }
 
   // Memory row r.
-  unsigned char *row(int r) { return static_cast<unsigned char *>(image_.data) + (ptrdiff_t)r * image_.rowBytes; }
+  unsigned char* row(int r) { return static_cast<unsigned char*>(image_.data) + (ptrdiff_t)r * image_.rowBytes; }
 
   // Bytes take the values rounded; floats take them as they are.
-  void write(const Picture &p) {
+  void write(const Picture& p) {
     for (int r = 0; r < height(); ++r)
       for (int x = 0; x < width(); ++x)
         for (int c = 0; c < 4; ++c) {

@@ -10,10 +10,11 @@ Picture patternPicture(int width, int height, int seed) {
   const double pi = 3.14159265358979;
   for (int r = 0; r < height; ++r)
     for (int x = 0; x < width; ++x) {
-      std::array<double, 4> &v = p.at(x, r);
+      std::array<double, 4>& v = p.at(x, r);
       for (int c = 0; c < 4; ++c) {
         const double phase = 0.7 * c + 0.3 * seed;
-        const double wave = std::sin(2 * pi * x / (17.0 + 3 * c) + phase) * std::cos(2 * pi * r / (13.0 + 2 * c) - phase);
+        const double wave =
+            std::sin(2 * pi * x / (17.0 + 3 * c) + phase) * std::cos(2 * pi * r / (13.0 + 2 * c) - phase);
         const double ramp = (double)(x * (c + 1) + r * (4 - c)) / (width * (c + 1) + height * (4 - c));
         v[c] = std::round(c == 3 ? 130 + 60 * wave + 60 * ramp : 40 + 80 * wave * 0.5 + 40 + 130 * ramp);
       }
@@ -23,7 +24,7 @@ Picture patternPicture(int width, int height, int seed) {
 
 namespace {
 
-std::array<double, 4> sampleBilinear(const Picture &s, double sx, double sy) {
+std::array<double, 4> sampleBilinear(const Picture& s, double sx, double sy) {
   sx = std::clamp(sx, 0.0, s.width - 1.0);
   sy = std::clamp(sy, 0.0, s.height - 1.0);
   const int i = std::min((int)std::floor(sx), s.width - 1), j = std::min((int)std::floor(sy), s.height - 1);
@@ -52,7 +53,7 @@ double fade(double v, double c, float amount, bool bytes) {
 
 }  // namespace
 
-Expected expectedWarp(const Picture *source, int width, int height, const cv::Matx33d &m) {
+Expected expectedWarp(const Picture* source, int width, int height, const cv::Matx33d& m) {
   Expected e{Picture(width, height), std::vector<Check>((size_t)width * height, Check::Exact)};
   if (!source) return e;
   const cv::Matx33d inv = m.inv(cv::DECOMP_LU);
@@ -72,7 +73,7 @@ Expected expectedWarp(const Picture *source, int width, int height, const cv::Ma
   return e;
 }
 
-void expectBar(Expected &e, int renderView, float windowLeft, float windowRight, bool bytes) {
+void expectBar(Expected& e, int renderView, float windowLeft, float windowRight, bool bytes) {
   if (renderView != 0 && renderView != 1) return;
   const int w = e.values.width;
   const long long x = (long long)w * 16384;
@@ -95,7 +96,7 @@ void expectBar(Expected &e, int renderView, float windowLeft, float windowRight,
     if (cover[c] == 0) continue;
     const float amount = (float)cover[c] / 16384.0f;
     for (int r = 0; r < e.values.height; ++r) {
-      std::array<double, 4> &v = e.values.at(c, r);
+      std::array<double, 4>& v = e.values.at(c, r);
       if (cover[c] == 16384) {
         for (int k = 0; k < 4; ++k) v[k] = black[k];
         e.check(c, r) = Check::Exact;
@@ -106,7 +107,7 @@ void expectBar(Expected &e, int renderView, float windowLeft, float windowRight,
   }
 }
 
-testing::AssertionResult matchesExpected(const Picture &actual, const Expected &expected, double tolerance,
+testing::AssertionResult matchesExpected(const Picture& actual, const Expected& expected, double tolerance,
                                          double maxValue) {
   if (actual.width != expected.values.width || actual.height != expected.values.height)
     return testing::AssertionFailure() << "size " << actual.width << " x " << actual.height;
@@ -138,13 +139,13 @@ testing::AssertionResult matchesExpected(const Picture &actual, const Expected &
   return testing::AssertionSuccess() << "largest difference of a blended value " << worst;
 }
 
-int countChecks(const Expected &expected, Check check) {
+int countChecks(const Expected& expected, Check check) {
   return (int)std::count(expected.checks.begin(), expected.checks.end(), check);
 }
 
-Picture scaled(const Picture &picture, double factor) {
+Picture scaled(const Picture& picture, double factor) {
   Picture out = picture;
-  for (auto &px : out.pixels)
-    for (double &v : px) v *= factor;
+  for (auto& px : out.pixels)
+    for (double& v : px) v *= factor;
   return out;
 }

@@ -24,8 +24,8 @@ struct Picture {
 
   Picture() = default;
   Picture(int w, int h) : width(w), height(h), pixels((size_t)w * h, {0, 0, 0, 0}) {}
-  std::array<double, 4> &at(int x, int r) { return pixels[(size_t)r * width + x]; }
-  const std::array<double, 4> &at(int x, int r) const { return pixels[(size_t)r * width + x]; }
+  std::array<double, 4>& at(int x, int r) { return pixels[(size_t)r * width + x]; }
+  const std::array<double, 4>& at(int x, int r) const { return pixels[(size_t)r * width + x]; }
 };
 
 // A smooth picture with no two channels alike and a varying alpha, in 0 to 255, each
@@ -42,7 +42,7 @@ enum class Check : uint8_t {
 struct Expected {
   Picture values;
   std::vector<Check> checks;
-  Check &check(int x, int r) { return checks[(size_t)r * values.width + x]; }
+  Check& check(int x, int r) { return checks[(size_t)r * values.width + x]; }
 };
 
 // The source moved through m (source position to output position) into a width x
@@ -50,20 +50,20 @@ struct Expected {
 // are Near, or Exact where the position is a whole pixel; pixels whose centre lies
 // more than a pixel outside the source are Exact 0 in all four channels; the rest are
 // Loose. A null source gives 0 everywhere.
-Expected expectedWarp(const Picture *source, int width, int height, const cv::Matx33d &m);
+Expected expectedWarp(const Picture* source, int width, int height, const cv::Matx33d& m);
 
 // The floating-window bar of the render view over the expectation. bytes: the
 // picture holds 8-bit values (0..255) and the faded column moves by whole bytes, as
 // the DIB engine's 8-bit fade does; otherwise float values in 0..1.
-void expectBar(Expected &expected, int renderView, float windowLeft, float windowRight, bool bytes);
+void expectBar(Expected& expected, int renderView, float windowLeft, float windowRight, bool bytes);
 
 // Every channel of every pixel as its check asks; Near within tolerance, Loose
 // within 0..maxValue. Reports the first mismatches and how many there were.
-testing::AssertionResult matchesExpected(const Picture &actual, const Expected &expected, double tolerance,
+testing::AssertionResult matchesExpected(const Picture& actual, const Expected& expected, double tolerance,
                                          double maxValue);
 
 // How many pixels carry each check: the tests make sure there is something to check.
-int countChecks(const Expected &expected, Check check);
+int countChecks(const Expected& expected, Check check);
 
 // Scales every channel (8-bit pictures to float ones: 1 / 255).
-Picture scaled(const Picture &picture, double factor);
+Picture scaled(const Picture& picture, double factor);

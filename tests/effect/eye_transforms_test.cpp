@@ -23,11 +23,10 @@ struct Values {
   bool autoCrop = false;
 };
 
-Eyes build(const Values &v) {
+Eyes build(const Values& v) {
   cv::Mat other;
-  const cv::Mat a = computeEyeTransforms(v.width, v.height, 0, v.flipHorizontal, v.flipVertical,
-                                         v.rotation, v.keystone, v.zoom, v.vertical, v.horizontal,
-                                         v.crop, v.autoCrop, &other);
+  const cv::Mat a = computeEyeTransforms(v.width, v.height, 0, v.flipHorizontal, v.flipVertical, v.rotation, v.keystone,
+                                         v.zoom, v.vertical, v.horizontal, v.crop, v.autoCrop, &other);
   EXPECT_EQ(a.type(), CV_64F);
   EXPECT_EQ(a.rows, 3);
   EXPECT_EQ(a.cols, 3);
@@ -35,34 +34,30 @@ Eyes build(const Values &v) {
   return Eyes{Mat3(a.ptr<double>()), Mat3(other.ptr<double>())};
 }
 
-std::string text(const Mat3 &m) {
+std::string text(const Mat3& m) {
   std::string s;
   for (int i = 0; i < 9; ++i) s += std::to_string(m.val[i]) + (i % 3 == 2 ? "; " : ", ");
   return s;
 }
 
-void expectExact(const Mat3 &actual, const Mat3 &expected, const char *what) {
+void expectExact(const Mat3& actual, const Mat3& expected, const char* what) {
   for (int i = 0; i < 9; ++i)
     EXPECT_EQ(actual.val[i], expected.val[i]) << what << " element " << i << ": " << text(actual);
 }
 
-void expectNear(const Mat3 &actual, const Mat3 &expected, double tolerance, const char *what) {
+void expectNear(const Mat3& actual, const Mat3& expected, double tolerance, const char* what) {
   for (int i = 0; i < 9; ++i)
-    EXPECT_NEAR(actual.val[i], expected.val[i], tolerance)
-        << what << " element " << i << ": " << text(actual);
+    EXPECT_NEAR(actual.val[i], expected.val[i], tolerance) << what << " element " << i << ": " << text(actual);
 }
 
 Mat3 translation(double tx, double ty) { return Mat3(1, 0, tx, 0, 1, ty, 0, 0, 1); }
 
 // Uniform scale s about (cx, cy).
-Mat3 scaleAbout(double s, double cx, double cy) {
-  return Mat3(s, 0, cx - s * cx, 0, s, cy - s * cy, 0, 0, 1);
-}
+Mat3 scaleAbout(double s, double cx, double cy) { return Mat3(s, 0, cx - s * cx, 0, s, cy - s * cy, 0, 0, 1); }
 
-cv::Point2d mapPoint(const Mat3 &m, cv::Point2d p) {
+cv::Point2d mapPoint(const Mat3& m, cv::Point2d p) {
   const double w = m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2);
-  return {(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2)) / w,
-          (m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2)) / w};
+  return {(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2)) / w, (m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2)) / w};
 }
 
 }  // namespace
@@ -109,7 +104,7 @@ TEST(EyeTransforms, RotationUsesTheDivisor365AndTheTruncatedPi) {
   EXPECT_EQ(eyes.b(1, 0), std::sin(-angle));
   EXPECT_NE(eyes.a(1, 0), std::sin(-0.1 * M_PI));
   // About the centre: the centre stays where it is.
-  for (const Mat3 &m : {eyes.a, eyes.b}) {
+  for (const Mat3& m : {eyes.a, eyes.b}) {
     const cv::Point2d c = mapPoint(m, {960, 540});
     EXPECT_NEAR(c.x, 960, 1e-9);
     EXPECT_NEAR(c.y, 540, 1e-9);
@@ -124,8 +119,7 @@ TEST(EyeTransforms, FlipChoicesMirrorTheirEyes) {
     int choice;
     bool eyeA, eyeB;
   };
-  for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true},
-                       Case{3, true, true}}) {
+  for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, true, true}}) {
     SCOPED_TRACE("choice " + std::to_string(c.choice));
     Values h;
     h.flipHorizontal = c.choice;
@@ -165,14 +159,14 @@ TEST(EyeTransforms, KeystoneShortensOneEdgeAndLengthensTheOther) {
 
 TEST(EyeTransforms, BottomRowStaysAffineExactlyWhenKeystoneIsZero) {
   struct Case {
-    const char *name;
+    const char* name;
     double keystone;
     bool autoCrop;
     double crop;
   };
-  for (const Case c : {Case{"no keystone", 0.0, false, 0.0}, Case{"manual crop", 0.0, false, 0.2},
-                       Case{"auto crop", 0.0, true, 0.0}, Case{"keystone", 0.05, false, 0.0},
-                       Case{"keystone, auto crop", -0.05, true, 0.0}}) {
+  for (const Case c :
+       {Case{"no keystone", 0.0, false, 0.0}, Case{"manual crop", 0.0, false, 0.2}, Case{"auto crop", 0.0, true, 0.0},
+        Case{"keystone", 0.05, false, 0.0}, Case{"keystone, auto crop", -0.05, true, 0.0}}) {
     SCOPED_TRACE(c.name);
     Values v;
     v.horizontal = 0.03;
@@ -185,7 +179,7 @@ TEST(EyeTransforms, BottomRowStaysAffineExactlyWhenKeystoneIsZero) {
     v.autoCrop = c.autoCrop;
     v.crop = c.crop;
     const Eyes eyes = build(v);
-    for (const Mat3 &m : {eyes.a, eyes.b}) {
+    for (const Mat3& m : {eyes.a, eyes.b}) {
       const bool affine = m(2, 0) == 0.0 && m(2, 1) == 0.0 && m(2, 2) == 1.0;
       EXPECT_EQ(affine, c.keystone == 0.0) << text(m);
     }
@@ -266,8 +260,7 @@ TEST(EyeTransforms, ViewSelectsTheReturnedEyeAndOtherEyeGetsTheRest) {
   };
   for (const Case c : {Case{0, -96, 96}, Case{1, 96, -96}, Case{2, 96, -96}}) {
     SCOPED_TRACE("view " + std::to_string(c.view));
-    const cv::Mat m = computeEyeTransforms(1920, 1080, c.view, 0, 0, 0, 0, 0, 0, 0.1, 0, false,
-                                           &other);
+    const cv::Mat m = computeEyeTransforms(1920, 1080, c.view, 0, 0, 0, 0, 0, 0, 0.1, 0, false, &other);
     EXPECT_EQ(m.at<double>(0, 2), c.returned);
     EXPECT_EQ(other.at<double>(0, 2), c.otherX);
   }
@@ -278,7 +271,7 @@ TEST(EyeTransforms, ViewSelectsTheReturnedEyeAndOtherEyeGetsTheRest) {
 
 TEST(IntersectSegments, HitIsMovedHalfAUnitAwayFromZero) {
   struct Case {
-    const char *name;
+    const char* name;
     cv::Point2d p1, p2, p3, p4;
     bool hits;
     cv::Point2d hit;
@@ -287,17 +280,15 @@ TEST(IntersectSegments, HitIsMovedHalfAUnitAwayFromZero) {
       {"crossing at (2, 3)", {0, 3}, {4, 3}, {2, 0}, {2, 6}, true, {2.5, 3.5}},
       {"crossing at (-2, -3)", {-4, -3}, {0, -3}, {-2, -6}, {-2, 0}, true, {-2.5, -3.5}},
       // A zero numerator moves by the sign of the denominator.
-      {"crossing at the origin, positive denominator", {0.5, 0.5}, {0, 0}, {0, 0}, {1, 0}, true,
-       {0.5, 0.5}},
-      {"crossing at the origin, negative denominator", {0, 0}, {1, 0}, {0.5, 0.5}, {0, 0}, true,
-       {-0.5, -0.5}},
+      {"crossing at the origin, positive denominator", {0.5, 0.5}, {0, 0}, {0, 0}, {1, 0}, true, {0.5, 0.5}},
+      {"crossing at the origin, negative denominator", {0, 0}, {1, 0}, {0.5, 0.5}, {0, 0}, true, {-0.5, -0.5}},
       {"touching at an end point", {0, 0}, {2, 2}, {2, 2}, {4, 0}, true, {2.5, 2.5}},
       {"both ends on one side", {0, 0}, {4, 0}, {1, 1}, {3, 2}, false, {}},
       {"lines cross beyond the segments", {0, 0}, {1, 0}, {3, -1}, {3, 1}, false, {}},
       {"parallel", {0, 0}, {4, 0}, {0, 1}, {4, 1}, false, {}},
       {"collinear and overlapping", {0, 0}, {4, 0}, {2, 0}, {6, 0}, false, {}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cv::Point2d hit(-7, -7);
     EXPECT_EQ(intersectSegments(hit, c.p1, c.p2, c.p3, c.p4), c.hits);

@@ -34,7 +34,7 @@ TEST(FloatingWindow, BarEdges) {
       {100, 0, nan, 0.0f, 0, 0},
       {100, 1, 0.0f, nan, 100 * 16384, 100 * 16384},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.width) + " view " + std::to_string(row.view));
     const FloatingWindowBar bar = floatingWindowBar(row.width, row.view, row.left, row.right);
     EXPECT_EQ(bar.left, row.barLeft);
@@ -58,11 +58,11 @@ int fadedByte(int v, int c, int t) {
 Picture paintUniform(int width, int view, float left, float right, bool floats) {
   RawImage image(width, 3, floats);
   Picture p(width, 3);
-  for (auto &px : p.pixels)
+  for (auto& px : p.pixels)
     for (int k = 0; k < 4; ++k) px[k] = floats ? kGrey[k] / 255.0 : kGrey[k];
   image.write(p);
   BITMAPINFOHEADER header;
-  void *bits;
+  void* bits;
   LONG rowBytes;
   QvOfxImageToBitmapInfoHeader(header, bits, rowBytes, image.image());
   paintFloatingWindowRows(header, bits, rowBytes, view, left, right, 0, 1);
@@ -115,8 +115,9 @@ TEST(FloatingWindow, AWholeColumnEdgeFadesNothing) {
     const Picture p = paintUniform(1920, 0, 0.25f, 0.0f, floats);
     for (int x = 0; x < 1920; ++x)
       for (int k = 0; k < 4; ++k) {
-        const double expected = x < 480 ? (k == 3 ? (floats ? 1.0 : 255.0) : 0.0)
-                                        : floats ? (double)(float)(kGrey[k] / 255.0) : kGrey[k];
+        const double expected = x < 480  ? (k == 3 ? (floats ? 1.0 : 255.0) : 0.0)
+                                : floats ? (double)(float)(kGrey[k] / 255.0)
+                                         : kGrey[k];
         ASSERT_EQ((float)p.at(x, 1)[k], (float)expected) << x;
       }
   }
@@ -125,7 +126,7 @@ TEST(FloatingWindow, AWholeColumnEdgeFadesNothing) {
 TEST(FloatingWindow, NoBarLeavesThePictureAlone) {
   for (int view : {0, 1, 2}) {
     const Picture p = paintUniform(50, view, view == 1 ? 0.3f : 0.0f, view == 0 ? 0.3f : 0.0f, false);
-    for (const auto &px : p.pixels)
+    for (const auto& px : p.pixels)
       for (int k = 0; k < 4; ++k) ASSERT_EQ(px[k], kGrey[k]) << "view " << view;
   }
 }
@@ -137,10 +138,10 @@ TEST(FloatingWindow, FillSubPixelRectRoundsInwardAndFadesOneEdge) {
   // the whole rows inside.
   RawImage image(8, 4, true);
   Picture p(8, 4);
-  for (auto &px : p.pixels) px = {0.5, 0.5, 0.5, 0.5};
+  for (auto& px : p.pixels) px = {0.5, 0.5, 0.5, 0.5};
   image.write(p);
   BITMAPINFOHEADER header;
-  void *bits;
+  void* bits;
   LONG rowBytes;
   QvOfxImageToBitmapInfoHeader(header, bits, rowBytes, image.image());
   const RECT rect = {1 * 16384 + 8192, 0 * 16384 + 100, 5 * 16384 + 4096, 3 * 16384 + 16000};

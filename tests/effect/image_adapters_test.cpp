@@ -2,8 +2,8 @@
 // OpenCV header, for every depth the render takes and for one it refuses.
 #include <gtest/gtest.h>
 
-#include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
+#include <opencv2/core.hpp>
 
 #include <stdexcept>
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace {
 
-EyeImage imageOf(OFX::BitDepthEnum depth, int rowBytes, void *data) {
+EyeImage imageOf(OFX::BitDepthEnum depth, int rowBytes, void* data) {
   EyeImage image;
   image.data = data;
   image.rowBytes = rowBytes;
@@ -29,12 +29,12 @@ TEST(ImageAdapters, BitCounts) {
   EXPECT_EQ(QvOfxBitDepthToBitCount(OFX::eBitDepthByteBGR), 32);
   EXPECT_EQ(QvOfxBitDepthToBitCount(OFX::eBitDepthFloat), 128);
   EXPECT_EQ(QvOfxBitDepthToBitCount(OFX::eBitDepthFloatBGR), 128);
-  for (OFX::BitDepthEnum depth : {OFX::eBitDepthNone, OFX::eBitDepthShort, OFX::eBitDepthShortBGR,
-                                  OFX::eBitDepthCustom}) {
+  for (OFX::BitDepthEnum depth :
+       {OFX::eBitDepthNone, OFX::eBitDepthShort, OFX::eBitDepthShortBGR, OFX::eBitDepthCustom}) {
     try {
       QvOfxBitDepthToBitCount(depth);
       ADD_FAILURE() << "depth " << depth << " accepted";
-    } catch (const std::runtime_error &e) {
+    } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), "Unsupported bit depth!");
     }
   }
@@ -54,11 +54,11 @@ TEST(ImageAdapters, DibHeader) {
       {OFX::eBitDepthFloat, 320, 128, BI_QVDB, QVPIXELTYPE_RGBAFLOAT},
       {OFX::eBitDepthFloatBGR, -336, 128, BI_QVDB, QVPIXELTYPE_RGBAFLOAT},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.depth);
     BITMAPINFOHEADER h;
     std::memset(&h, 0x77, sizeof h);
-    void *bits = nullptr;
+    void* bits = nullptr;
     LONG rowBytes = 0;
     QvOfxImageToBitmapInfoHeader(h, bits, rowBytes, imageOf(row.depth, row.rowBytes, pixels));
     EXPECT_EQ(h.biSize, 40u);
@@ -77,7 +77,7 @@ TEST(ImageAdapters, DibHeader) {
     EXPECT_EQ(QvGetPixelType(&h), row.type);
   }
   BITMAPINFOHEADER h;
-  void *bits;
+  void* bits;
   LONG rowBytes;
   EXPECT_THROW(QvOfxImageToBitmapInfoHeader(h, bits, rowBytes, imageOf(OFX::eBitDepthShort, 160, pixels)),
                std::runtime_error);
@@ -97,7 +97,7 @@ TEST(ImageAdapters, OpenCVHeaderSharesThePixels) {
       {OFX::eBitDepthShort, 160, 0, 0, -1},
       {OFX::eBitDepthNone, 160, 0, 0, -1},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.depth);
     IplImage ipl;
     std::memset(&ipl, 0x55, sizeof ipl);
@@ -113,8 +113,8 @@ TEST(ImageAdapters, OpenCVHeaderSharesThePixels) {
     EXPECT_EQ(ipl.roi, nullptr);
     EXPECT_EQ(ipl.maskROI, nullptr);
     EXPECT_EQ(ipl.imageSize, row.rowBytes * 10);
-    EXPECT_EQ(ipl.imageData, (char *)pixels.data());
-    EXPECT_EQ(ipl.imageDataOrigin, (char *)pixels.data());
+    EXPECT_EQ(ipl.imageData, (char*)pixels.data());
+    EXPECT_EQ(ipl.imageDataOrigin, (char*)pixels.data());
     EXPECT_EQ(ipl.widthStep, row.rowBytes);
     if (row.matType < 0) continue;
     const cv::Mat m = cv::cvarrToMat(&ipl, false);

@@ -32,9 +32,8 @@ struct DownwardBuffer {
     layout.rowBytes = -stride;
     layout.data = bytes.data() + size_t(stride) * (height - 1);
   }
-  unsigned char *pixel(int x, int row) {
-    return static_cast<unsigned char *>(layout.data) + std::ptrdiff_t(row) * layout.rowBytes +
-           x * layout.pixelBytes();
+  unsigned char* pixel(int x, int row) {
+    return static_cast<unsigned char*>(layout.data) + std::ptrdiff_t(row) * layout.rowBytes + x * layout.pixelBytes();
   }
   // Channel c of a pixel in memory order, bytes as they are, floats as their values.
   double at(int x, int row, int c) {
@@ -55,11 +54,10 @@ struct DownwardBuffer {
 
 TEST(StereoAdjustKernelOnTheTestHost, BuildsThroughTheProgramSuiteAndShiftsTheHostsImages) {
   ofxtest::TestHost host;
-  OpenCLHost &cl = host.extension<OpenCLHost>();
+  OpenCLHost& cl = host.extension<OpenCLHost>();
   ASSERT_TRUE(cl.ready()) << cl.error();
-  OfxHost *ofx = host.ofxHost();
-  auto suite =
-      static_cast<const OfxOpenCLProgramSuiteV1 *>(ofx->fetchSuite(ofx->host, kOfxOpenCLProgramSuite, 1));
+  OfxHost* ofx = host.ofxHost();
+  auto suite = static_cast<const OfxOpenCLProgramSuiteV1*>(ofx->fetchSuite(ofx->host, kOfxOpenCLProgramSuite, 1));
   ASSERT_NE(suite, nullptr);
 
   std::vector<char> text(Stereoscopic3DAdjust_OpenCL_GetSourceLength() + 1);
@@ -68,22 +66,24 @@ TEST(StereoAdjustKernelOnTheTestHost, BuildsThroughTheProgramSuiteAndShiftsTheHo
   ASSERT_EQ(suite->buildProgram(text.data(), 1, &program), kOfxStatOK) << cl.lastBuildLog();
   ASSERT_EQ(cl.builds().size(), 1u);
   EXPECT_EQ(cl.builds()[0].text, text.data());
-  COpenCLBinding &b = cl.binding();
+  COpenCLBinding& b = cl.binding();
   cl_int error = 0;
   cl_kernel kernel = b.CreateKernel(program, kStereoscopic3DAdjustKernelName, &error);
   ASSERT_NE(kernel, nullptr) << error;
 
-  ofxtest::PropertySet &args = host.makePropertySet("render");
+  ofxtest::PropertySet& args = host.makePropertySet("render");
   cl.setRenderArguments(args);
   auto queue = static_cast<cl_command_queue>(args.getPointer(kOfxImageEffectPropOpenCLCommandQueue));
 
   struct Kind {
-    const char *name;
+    const char* name;
     bool bgra, floats;
-  } kinds[] = {{"8-bit BGRA", true, false}, {"8-bit RGBA", false, false}, {"float RGBA", false, true},
+  } kinds[] = {{"8-bit BGRA", true, false},
+               {"8-bit RGBA", false, false},
+               {"float RGBA", false, true},
                {"float BGRA", true, true}};
   const int width = 8, height = 5;
-  for (const Kind &kind : kinds) {
+  for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     DownwardBuffer source(width, height, kind.bgra, kind.floats), output(width, height, kind.bgra, kind.floats);
     for (int r = 0; r < height; ++r)
@@ -93,8 +93,8 @@ TEST(StereoAdjustKernelOnTheTestHost, BuildsThroughTheProgramSuiteAndShiftsTheHo
           source.set(x, r, c, kind.floats ? k / 128.0 : k);
           output.set(x, r, c, kind.floats ? 0.75 : 77);
         }
-    ofxtest::PropertySet &sourceImage = host.makePropertySet("source");
-    ofxtest::PropertySet &outputImage = host.makePropertySet("output");
+    ofxtest::PropertySet& sourceImage = host.makePropertySet("source");
+    ofxtest::PropertySet& outputImage = host.makePropertySet("output");
     ASSERT_NE(cl.attachImage(sourceImage, source.layout), nullptr);
     ASSERT_NE(cl.attachImage(outputImage, output.layout), nullptr);
     cl_mem in = static_cast<cl_mem>(sourceImage.getPointer(kOfxImageEffectPropOpenCLImage));
@@ -104,7 +104,7 @@ TEST(StereoAdjustKernelOnTheTestHost, BuildsThroughTheProgramSuiteAndShiftsTheHo
     const cl_int w = width, h = height, unused = 1;
     const float rows[3][4] = {{1, 0, -2, 0}, {0, 1, 1, 0}, {0, 0, 1, 0}};
     const float unmasked[2] = {3.0f, float(width)};
-    const void *values[9] = {&in, &out, &w, &h, rows[0], rows[1], rows[2], unmasked, &unused};
+    const void* values[9] = {&in, &out, &w, &h, rows[0], rows[1], rows[2], unmasked, &unused};
     const size_t sizes[9] = {8, 8, 4, 4, 16, 16, 16, 8, 4};
     for (UINT32 i = 0; i < 9; ++i) ASSERT_EQ(b.SetKernelArg(kernel, i, sizes[i], values[i]), CL_SUCCESS) << i;
     const size_t global[2] = {size_t(width), size_t(height)};

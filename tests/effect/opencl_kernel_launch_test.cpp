@@ -18,7 +18,7 @@ namespace {
 
 // The arguments an exact oracle expects: the eye's matrix for the window inverted in
 // double, each row rounded to single precision and followed by 0.
-void expectRowsOfTheInverse(const Stereoscopic3DAdjustKernelArguments &a, const EyeAdjustments &v, int view,
+void expectRowsOfTheInverse(const Stereoscopic3DAdjustKernelArguments& a, const EyeAdjustments& v, int view,
                             int rowsToCompare) {
   const cv::Mat m = computeEyeTransforms(a.width, a.height, view, v.flipHorizontal, v.flipVertical, v.rotation,
                                          v.keystone, v.zoom, v.vertical, v.horizontal, v.crop, v.autoCrop, nullptr);
@@ -40,7 +40,7 @@ TEST(StereoAdjustKernelArguments, TheThirdRowIsExactly001WithoutKeystoneAndRotat
       {"flips and a manual crop", adjust({{"flipH", 3}, {"flipV", 2}, {"crop", 0.07}, {"zoom", -0.05}}), 1},
       {"automatic crop over offsets", adjust({{"autoCrop", 1}, {"horizontal", 0.08}, {"vertical", -0.06}}), 0},
   };
-  for (const EyeCase &c : cases) {
+  for (const EyeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Stereoscopic3DAdjustKernelArguments a = stereoscopic3DAdjustKernelArguments(1920, 1080, c.values, c.view);
     EXPECT_TRUE(bitwiseEqual(a.rows[2], unitRow))
@@ -50,7 +50,7 @@ TEST(StereoAdjustKernelArguments, TheThirdRowIsExactly001WithoutKeystoneAndRotat
 
   // With keystone or rotation the third row is the inverse's, whose divide the kernel
   // applies.
-  for (const EyeCase &c : {EyeCase{"keystone", adjust({{"keystone", 0.05}, {"zoom", 0.02}}), 0},
+  for (const EyeCase& c : {EyeCase{"keystone", adjust({{"keystone", 0.05}, {"zoom", 0.02}}), 0},
                            EyeCase{"rotation", adjust({{"rotation", -7.5}, {"flipH", 1}}), 0},
                            EyeCase{"both", adjust({{"rotation", 3}, {"keystone", -0.04}, {"autoCrop", 1}}), 1}}) {
     SCOPED_TRACE(c.name);
@@ -61,7 +61,7 @@ TEST(StereoAdjustKernelArguments, TheThirdRowIsExactly001WithoutKeystoneAndRotat
 
 TEST(StereoAdjustKernelArguments, WindowSizeUnmaskedColumnsAndTheLastArgument) {
   struct Row {
-    const char *what;
+    const char* what;
     int width, height, view;
     float left, right;
     float unmasked[2];
@@ -74,7 +74,7 @@ TEST(StereoAdjustKernelArguments, WindowSizeUnmaskedColumnsAndTheLastArgument) {
       {"a view of neither eye has no bar", 800, 600, 2, 0.2f, 0.3f, {0.0f, 800.0f}},
       {"a window of 40 x 30 columns", 40, 30, 0, 0.1f, 0.0f, {4.0f, 40.0f}},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EyeAdjustments v = adjust({{"zoom", 0.1}});
     v.floatingWindowLeft = row.left;
@@ -111,7 +111,7 @@ struct EnqueueCall {
 };
 
 struct Recorder {
-  COpenCLBinding *binding = nullptr;
+  COpenCLBinding* binding = nullptr;
   std::vector<SetArgCall> setArgs;
   std::vector<EnqueueCall> enqueues;
   cl_uint failIndex = 99;  // the argument whose setting fails
@@ -120,19 +120,20 @@ struct Recorder {
 
   bool held() const { return binding->section.RecursionCount > 0; }
 };
-Recorder *recorder = nullptr;
+Recorder* recorder = nullptr;
 
-cl_int recordSetKernelArg(cl_kernel kernel, cl_uint index, size_t size, const void *value) {
-  const unsigned char *bytes = static_cast<const unsigned char *>(value);
+cl_int recordSetKernelArg(cl_kernel kernel, cl_uint index, size_t size, const void* value) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(value);
   recorder->setArgs.push_back({kernel, index, std::vector<unsigned char>(bytes, bytes + size), recorder->held()});
   return index == recorder->failIndex ? recorder->failStatus : CL_SUCCESS;
 }
 
-cl_int recordEnqueue(cl_command_queue queue, cl_kernel kernel, cl_uint dimensions, const size_t *offset,
-                     const size_t *global, const size_t *local, cl_uint waitCount, const cl_event *waitList,
-                     cl_event *event) {
-  EnqueueCall call{queue,       kernel,         dimensions, offset == nullptr, local == nullptr, waitList == nullptr,
-                   event == nullptr, {0, 0}, waitCount, recorder->held()};
+cl_int recordEnqueue(cl_command_queue queue, cl_kernel kernel, cl_uint dimensions, const size_t* offset,
+                     const size_t* global, const size_t* local, cl_uint waitCount, const cl_event* waitList,
+                     cl_event* event) {
+  EnqueueCall call{
+      queue,  kernel,    dimensions,      offset == nullptr, local == nullptr, waitList == nullptr, event == nullptr,
+      {0, 0}, waitCount, recorder->held()};
   if (dimensions == 2 && global) {
     call.global[0] = global[0];
     call.global[1] = global[1];
@@ -142,8 +143,8 @@ cl_int recordEnqueue(cl_command_queue queue, cl_kernel kernel, cl_uint dimension
 }
 
 template <class T>
-std::vector<unsigned char> bytesOf(const T &v) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(&v);
+std::vector<unsigned char> bytesOf(const T& v) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
   return std::vector<unsigned char>(p, p + sizeof v);
 }
 
@@ -158,8 +159,8 @@ class StereoAdjustKernelLaunch : public testing::Test {
     binding.clEnqueueNDRangeKernel = &recordEnqueue;
     rec.binding = &binding;
     recorder = &rec;
-    arguments = stereoscopic3DAdjustKernelArguments(
-        96, 54, adjust({{"rotation", 2}, {"keystone", 0.03}, {"left", 0.1}}), 0);
+    arguments =
+        stereoscopic3DAdjustKernelArguments(96, 54, adjust({{"rotation", 2}, {"keystone", 0.03}, {"left", 0.1}}), 0);
   }
   void TearDown() override { recorder = nullptr; }
 
@@ -176,10 +177,15 @@ class StereoAdjustKernelLaunch : public testing::Test {
 TEST_F(StereoAdjustKernelLaunch, SetsTheNineArgumentsInOrderThenLaunchesOverTheWindowInsideTheSection) {
   EXPECT_EQ(launch(), CL_SUCCESS);
 
-  const std::vector<std::vector<unsigned char>> expected = {
-      bytesOf(source),          bytesOf(output),          bytesOf(arguments.width),
-      bytesOf(arguments.height), bytesOf(arguments.rows[0]), bytesOf(arguments.rows[1]),
-      bytesOf(arguments.rows[2]), bytesOf(arguments.unmasked), bytesOf(arguments.unused)};
+  const std::vector<std::vector<unsigned char>> expected = {bytesOf(source),
+                                                            bytesOf(output),
+                                                            bytesOf(arguments.width),
+                                                            bytesOf(arguments.height),
+                                                            bytesOf(arguments.rows[0]),
+                                                            bytesOf(arguments.rows[1]),
+                                                            bytesOf(arguments.rows[2]),
+                                                            bytesOf(arguments.unmasked),
+                                                            bytesOf(arguments.unused)};
   const size_t sizes[9] = {8, 8, 4, 4, 16, 16, 16, 8, 4};
   ASSERT_EQ(rec.setArgs.size(), 9u);
   for (cl_uint i = 0; i < 9; ++i) {
@@ -192,7 +198,7 @@ TEST_F(StereoAdjustKernelLaunch, SetsTheNineArgumentsInOrderThenLaunchesOverTheW
   }
 
   ASSERT_EQ(rec.enqueues.size(), 1u);
-  const EnqueueCall &e = rec.enqueues[0];
+  const EnqueueCall& e = rec.enqueues[0];
   EXPECT_EQ(e.queue, queue);
   EXPECT_EQ(e.kernel, kernel);
   EXPECT_EQ(e.dimensions, 2u);
@@ -213,9 +219,11 @@ TEST_F(StereoAdjustKernelLaunch, TheFirstRefusedArgumentEndsTheStepWithoutALaunc
   struct Row {
     cl_uint failIndex;
     cl_int status;
-  } rows[] = {{0, -48 /* CL_INVALID_KERNEL: no kernel */}, {1, -38 /* CL_INVALID_MEM_OBJECT */},
-              {6, -51 /* CL_INVALID_ARG_SIZE */}, {8, -49 /* CL_INVALID_ARG_INDEX */}};
-  for (const Row &row : rows) {
+  } rows[] = {{0, -48 /* CL_INVALID_KERNEL: no kernel */},
+              {1, -38 /* CL_INVALID_MEM_OBJECT */},
+              {6, -51 /* CL_INVALID_ARG_SIZE */},
+              {8, -49 /* CL_INVALID_ARG_INDEX */}};
+  for (const Row& row : rows) {
     SCOPED_TRACE("argument " + std::to_string(row.failIndex));
     rec.setArgs.clear();
     rec.failIndex = row.failIndex;

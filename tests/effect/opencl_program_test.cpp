@@ -160,8 +160,8 @@ class StereoAdjustKernel : public ::testing::Test {
     COpenCLBinding& cl = *binding_;
     cl_image_format format = {order, src.bytes ? cl_channel_type(CL_UNORM_INT8) : cl_channel_type(CL_FLOAT)};
     cl_int status = 0;
-    cl_mem source = cl.clCreateImage2D(context_->context(), CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, &format,
-                                       src.width, src.height, 0, src.memory(), &status);
+    cl_mem source = cl.clCreateImage2D(context_->context(), CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, &format, src.width,
+                                       src.height, 0, src.memory(), &status);
     ASSERT_NE(source, nullptr) << status;
     cl_mem output = cl.clCreateImage2D(context_->context(), CL_MEM_WRITE_ONLY | CL_MEM_COPY_HOST_PTR, &format,
                                        dst.width, dst.height, 0, dst.memory(), &status);
@@ -177,8 +177,8 @@ class StereoAdjustKernel : public ::testing::Test {
               CL_SUCCESS);
     const size_t origin[3] = {0, 0, 0};
     const size_t region[3] = {size_t(dst.width), size_t(dst.height), 1};
-    ASSERT_EQ(cl.clEnqueueReadImage(context_->queue(), output, CL_TRUE, origin, region, 0, 0, dst.memory(), 0,
-                                    nullptr, nullptr),
+    ASSERT_EQ(cl.clEnqueueReadImage(context_->queue(), output, CL_TRUE, origin, region, 0, 0, dst.memory(), 0, nullptr,
+                                    nullptr),
               CL_SUCCESS);
     cl.clReleaseMemObject(output);
     cl.clReleaseMemObject(source);
@@ -209,8 +209,7 @@ TEST_F(StereoAdjustKernel, WarpsBilinearlyThroughTheInverseMatrix) {
     const char* name;
     float rows[3][4];
   } matrices[] = {
-      {"scale, rotation and shift",
-       {{0.83f, -0.31f, 1.7f, 0}, {0.27f, 0.91f, -0.45f, 0}, {0, 0, 1, 0}}},
+      {"scale, rotation and shift", {{0.83f, -0.31f, 1.7f, 0}, {0.27f, 0.91f, -0.45f, 0}, {0, 0, 1, 0}}},
       {"projective", {{1.05f, 0.12f, -0.8f, 0}, {-0.07f, 0.96f, 0.6f, 0}, {0.018f, -0.011f, 1.02f, 0}}},
       {"horizontal mirror", {{-1, 0, 10, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}},
       {"vertical mirror with a half-pixel shift", {{1, 0, 0.5f, 0}, {0, -1, 6.25f, 0}, {0, 0, 1, 0}}},

@@ -57,7 +57,7 @@ class StereoAdjustOpenCLState : public testing::Test {
   }
 
   ofxtest::TestHost host;
-  ofxtest::OpenCLHost &cl = host.extension<ofxtest::OpenCLHost>();
+  ofxtest::OpenCLHost& cl = host.extension<ofxtest::OpenCLHost>();
 };
 
 TEST_F(StereoAdjustOpenCLState, OneBuildMakesTheProgramAndKernelWhichLastUntilTheShutdown) {
@@ -133,7 +133,7 @@ TEST_F(StereoAdjustOpenCLState, WithoutMemoryForTheTextNothingIsBuiltUntilThereI
 }
 
 TEST_F(StereoAdjustOpenCLState, AKernelThatCannotBeCreatedLeavesTheProgramToTheShutdown) {
-  COpenCLBinding &b = Stereoscopic3DAdjust_OpenCL_Binding();
+  COpenCLBinding& b = Stereoscopic3DAdjust_OpenCL_Binding();
   b.clCreateKernel = nullptr;
   Stereoscopic3DAdjust_OpenCL_Initialize(1);
   ASSERT_EQ(cl.builds().size(), 1u);

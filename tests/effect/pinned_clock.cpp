@@ -18,7 +18,7 @@ CalendarClock setCalendarClock(CalendarClock clock) {
 
 }  // namespace stereotest
 
-extern "C" __attribute__((visibility("default"))) std::time_t time(std::time_t *out) noexcept {
+extern "C" __attribute__((visibility("default"))) std::time_t time(std::time_t* out) noexcept {
   std::time_t now;
   {
     std::lock_guard<std::mutex> lock(mutex);

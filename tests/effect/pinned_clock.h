@@ -24,8 +24,8 @@ class PinnedCalendarClock {
  public:
   explicit PinnedCalendarClock(std::time_t seconds) : before_(setCalendarClock({true, seconds})) {}
   ~PinnedCalendarClock() { setCalendarClock(before_); }
-  PinnedCalendarClock(const PinnedCalendarClock &) = delete;
-  PinnedCalendarClock &operator=(const PinnedCalendarClock &) = delete;
+  PinnedCalendarClock(const PinnedCalendarClock&) = delete;
+  PinnedCalendarClock& operator=(const PinnedCalendarClock&) = delete;
 
  private:
   CalendarClock before_;

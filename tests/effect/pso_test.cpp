@@ -15,9 +15,9 @@ namespace {
 // An independent copy of a generator's state, drawn by the rule the swarm follows.
 struct ReferenceDraws {
   QVRAND state;
-  explicit ReferenceDraws(const QVRAND &from) { std::memcpy(&state, &from, sizeof state); }
+  explicit ReferenceDraws(const QVRAND& from) { std::memcpy(&state, &from, sizeof state); }
   explicit ReferenceDraws(uint32_t seed) {
-    QVRAND *g = QvRand_Create(seed);
+    QVRAND* g = QvRand_Create(seed);
     std::memcpy(&state, g, sizeof state);
     QvRand_Free(g);
   }
@@ -36,15 +36,13 @@ template <int D, int N>
 class TestSwarm : public PSO<D, N> {
  public:
   using Base = PSO<D, N>;
-  TestSwarm(double w, double c1, double c2, uint32_t seed)
-      : Base(w, c1, c2, QvRand_Create(seed)) {}
+  TestSwarm(double w, double c1, double c2, uint32_t seed) : Base(w, c1, c2, QvRand_Create(seed)) {}
 
-  int indexOf(const double *position) const {
-    const char *first = reinterpret_cast<const char *>(this->particles[0].position);
-    return int((reinterpret_cast<const char *>(position) - first) /
-               sizeof(typename Base::Particle));
+  int indexOf(const double* position) const {
+    const char* first = reinterpret_cast<const char*>(this->particles[0].position);
+    return int((reinterpret_cast<const char*>(position) - first) / sizeof(typename Base::Particle));
   }
-  double cost(const double *position) override {
+  double cost(const double* position) override {
     const int k = indexOf(position);
     if (k == maxCostParticle) return DBL_MAX;
     if (k == throwingParticle) throw std::runtime_error("cost failed");
@@ -58,7 +56,7 @@ class TestSwarm : public PSO<D, N> {
 
 TEST(PSO, DrawTakesTheXorWordModuloAllOnes) {
   TestSwarm<1, 1> swarm(0.4, 0.0, 0.5, 7);
-  QVRAND &g = *swarm.generator;
+  QVRAND& g = *swarm.generator;
   struct Case {
     uint32_t wordI, wordJ;
     double expected;
@@ -71,7 +69,7 @@ TEST(PSO, DrawTakesTheXorWordModuloAllOnes) {
       {0x00000001u, 0x00000000u, 1.0 / 4294967295.0},
       {0x80000000u, 0x00000000u, 2147483648.0 / 4294967295.0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const auto i = g.i, j = g.j;
     g.words[i] = c.wordI;
     g.words[j] = c.wordJ;
@@ -89,7 +87,7 @@ TEST(PSO, ConstructionDrawsPositionVelocityBestPerDimensionThenTheGlobalBest) {
   auto swarm = std::make_unique<TestSwarm<4, 1600>>(0.4, 0.0, 0.5, seed);
   ReferenceDraws ref(seed);
   for (int k = 0; k < 1600; ++k) {
-    const auto &p = swarm->particles[k];
+    const auto& p = swarm->particles[k];
     for (int d = 0; d < 4; ++d) {
       ASSERT_EQ(p.position[d], ref.next()) << "particle " << k << " dimension " << d;
       ASSERT_EQ(p.velocity[d], ref.next() - 0.5) << "particle " << k << " dimension " << d;
@@ -113,8 +111,7 @@ TEST(PSO, TheProductSeedsFromTheClock) {
   bool matched = false;
   for (uint32_t seed = before; seed <= after && !matched; ++seed) {
     ReferenceDraws ref(seed);
-    matched = swarm->particles[0].position[0] == ref.next() &&
-              swarm->particles[0].velocity[0] == ref.next() - 0.5;
+    matched = swarm->particles[0].position[0] == ref.next() && swarm->particles[0].velocity[0] == ref.next() - 0.5;
   }
   EXPECT_TRUE(matched);
 }
@@ -143,7 +140,7 @@ TEST(PSO, FirstStepNeverChangesTheGlobalBest) {
 
 TEST(PSO, OnlyAStrictlyLowerCostReplacesTheGlobalBest) {
   TestSwarm<2, 16> swarm(0.4, 0.0, 0.5, 3);
-  for (auto &p : swarm.particles) p.cost = 0.9;
+  for (auto& p : swarm.particles) p.cost = 0.9;
   swarm.globalBestCost = 0.25;
   swarm.particles[3].cost = 0.25;  // equal to the global best: stays out
   swarm.particles[5].cost = 0.2;   // lower: becomes the global best
@@ -159,9 +156,9 @@ TEST(PSO, OnlyAStrictlyLowerCostReplacesTheGlobalBest) {
 TEST(PSO, MotionPullsTowardTheGlobalBestOnlyAndEvaluatesEveryParticle) {
   // A cognitive weight and a personal best far away must not move anything.
   TestSwarm<4, 64> swarm(0.7, 0.9, 0.3, 11);
-  for (auto &p : swarm.particles) {
+  for (auto& p : swarm.particles) {
     p.bestCost = -1.0;
-    for (double &b : p.bestPosition) b = 1000.0;
+    for (double& b : p.bestPosition) b = 1000.0;
   }
   swarm.globalBestCost = -2.0;  // no particle replaces it
   double position[64][4], velocity[64][4];

@@ -16,32 +16,31 @@ namespace {
 
 using Points = std::vector<cv::Point2d>;
 
-std::unique_ptr<AutoCorrectSettingsSolver> makeSolver(const Points &left, const Points &right,
-                                                      bool autoCrop, int rows = 4, int cols = 5,
-                                                      double width = 1920, double height = 1080,
-                                                      uint32_t seed = 42) {
-  return std::make_unique<AutoCorrectSettingsSolver>(left, right, width, height, autoCrop, rows,
-                                                     cols, QvRand_Create(seed));
+std::unique_ptr<AutoCorrectSettingsSolver> makeSolver(const Points& left, const Points& right, bool autoCrop,
+                                                      int rows = 4, int cols = 5, double width = 1920,
+                                                      double height = 1080, uint32_t seed = 42) {
+  return std::make_unique<AutoCorrectSettingsSolver>(left, right, width, height, autoCrop, rows, cols,
+                                                     QvRand_Create(seed));
 }
 
 // n points spread over the picture, away from the cell borders' exact values.
-Points scattered(size_t n, std::mt19937 &rng, double width = 1920, double height = 1080) {
+Points scattered(size_t n, std::mt19937& rng, double width = 1920, double height = 1080) {
   std::uniform_real_distribution<double> x(0.0, width), y(0.0, height);
   Points p(n);
-  for (auto &q : p) q = {x(rng), y(rng)};
+  for (auto& q : p) q = {x(rng), y(rng)};
   return p;
 }
 
 // The cost as one pass over all pairs: matrices from the builder (view 1 returns the
 // right eye, otherEye receives the left), a cell per unwarped left point, the cells
 // with more than minPerCell pairs averaged.
-double passOverAllPairs(const AutoCorrectSettingsSolver &s, const double *p) {
+double passOverAllPairs(const AutoCorrectSettingsSolver& s, const double* p) {
   cv::Mat left;
-  const cv::Mat right = computeEyeTransforms(
-      s.width, s.height, 1, 0, 0, (p[0] - 0.5) * 89.0, (p[1] - 0.5) * 30.0 / 100.0, p[2] - 0.5,
-      p[3] - 0.5, 0, 0, s.autoCrop, &left);
-  const auto y = [](const cv::Mat &m, const cv::Point2d &q) {
-    const double *r = m.ptr<double>();
+  const cv::Mat right =
+      computeEyeTransforms(s.width, s.height, 1, 0, 0, (p[0] - 0.5) * 89.0, (p[1] - 0.5) * 30.0 / 100.0, p[2] - 0.5,
+                           p[3] - 0.5, 0, 0, s.autoCrop, &left);
+  const auto y = [](const cv::Mat& m, const cv::Point2d& q) {
+    const double* r = m.ptr<double>();
     return (r[3] * q.x + r[4] * q.y + r[5]) / (r[6] * q.x + r[7] * q.y + r[8]);
   };
   std::vector<int> counts(s.rows * s.cols, 0);
@@ -65,8 +64,7 @@ double passOverAllPairs(const AutoCorrectSettingsSolver &s, const double *p) {
 // Points inside cell (row, col) of a 4 x 5 grid on 1920 x 1080.
 Points inCell(int row, int col, int n) {
   Points p;
-  for (int i = 0; i < n; ++i)
-    p.push_back({col * 384.0 + 10 + (i % 12) * 30, row * 270.0 + 20 + (i / 12) * 25});
+  for (int i = 0; i < n; ++i) p.push_back({col * 384.0 + 10 + (i % 12) * 30, row * 270.0 + 20 + (i / 12) * 25});
   return p;
 }
 
@@ -77,9 +75,8 @@ TEST(AutoCorrectSettingsSolver, MinPerCellTruncatesThePairsPerCellShare) {
     size_t pairs;
     int rows, cols, expected;
   };
-  for (const Case c : {Case{100, 4, 5, 2}, Case{99, 4, 5, 1}, Case{149, 4, 5, 2},
-                       Case{150, 4, 5, 3}, Case{0, 4, 5, 0}, Case{30, 4, 3, 1},
-                       Case{100, 4, 0, 0}}) {
+  for (const Case c : {Case{100, 4, 5, 2}, Case{99, 4, 5, 1}, Case{149, 4, 5, 2}, Case{150, 4, 5, 3}, Case{0, 4, 5, 0},
+                       Case{30, 4, 3, 1}, Case{100, 4, 0, 0}}) {
     std::mt19937 rng(c.pairs);
     const Points p = scattered(c.pairs, rng);
     EXPECT_EQ(makeSolver(p, p, false, c.rows, c.cols)->minPerCell, c.expected)
@@ -110,8 +107,7 @@ TEST(AutoCorrectSettingsSolver, CellIndexPutsBordersInTheLastRowAndColumn) {
       {{1000, -5000}, 2},
       {{NAN, NAN}, 0},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(s->cellIndex(c.point), c.cell) << c.point.x << ", " << c.point.y;
+  for (const Case& c : cases) EXPECT_EQ(s->cellIndex(c.point), c.cell) << c.point.x << ", " << c.point.y;
 }
 
 TEST(AutoCorrectSettingsSolver, IdenticalViewsCostExactlyZeroAtTheCentre) {
@@ -130,10 +126,10 @@ TEST(AutoCorrectSettingsSolver, CostEqualsAPassOverAllPairsToTheBit) {
   for (const bool autoCrop : {false, true}) {
     Points left = scattered(1200, rng);
     // A crowded corner cell and a few lonely points, so that some cells do not count.
-    for (const auto &q : inCell(0, 0, 40)) left.push_back(q);
+    for (const auto& q : inCell(0, 0, 40)) left.push_back(q);
     left.push_back({1900, 1070});
     Points right = left;
-    for (auto &q : right) q += cv::Point2d(noise(rng), 15 + noise(rng));
+    for (auto& q : right) q += cv::Point2d(noise(rng), 15 + noise(rng));
     const auto s = makeSolver(left, right, autoCrop);
     EXPECT_EQ(s->globalBestCost, passOverAllPairs(*s, s->globalBestPosition));
     for (int trial = 0; trial < 40; ++trial) {
@@ -154,11 +150,11 @@ TEST(AutoCorrectSettingsSolver, TooFewCountingCellsCostTheMaximum) {
   };
   for (const Case c : {Case{94, 3, 3, true}, Case{95, 3, 2, false}, Case{96, 2, 2, false}}) {
     Points left = inCell(1, 1, c.big);
-    for (const auto &q : inCell(2, 3, c.second)) left.push_back(q);
-    for (const auto &q : inCell(3, 4, c.third)) left.push_back(q);
+    for (const auto& q : inCell(2, 3, c.second)) left.push_back(q);
+    for (const auto& q : inCell(3, 4, c.third)) left.push_back(q);
     ASSERT_EQ(left.size(), 100u);
     Points right = left;
-    for (auto &q : right) q.y += 4;
+    for (auto& q : right) q.y += 4;
     const auto s = makeSolver(left, right, true);
     EXPECT_EQ(s->minPerCell, 2);
     const double cost = s->cost(p);
@@ -172,7 +168,7 @@ TEST(AutoCorrectSettingsSolver, WithoutUsableCellsEveryCostIsTheMaximum) {
   std::mt19937 rng(3);
   const Points p = scattered(300, rng, 300, 1080);
   struct Case {
-    const char *name;
+    const char* name;
     Points left;
     int rows, cols;
   };
@@ -183,7 +179,7 @@ TEST(AutoCorrectSettingsSolver, WithoutUsableCellsEveryCostIsTheMaximum) {
       // On a 1 x 1 grid no cell is needed, yet without pairs none counts: no 0 / 0.
       {"no pairs on one cell", {}, 1, 1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto s = makeSolver(c.left, c.left, false, c.rows, c.cols, 300, 1080);
     EXPECT_EQ(s->cost(centre), DBL_MAX);
@@ -217,7 +213,7 @@ TEST(AutoCorrectSettingsSolver, FindsAKnownVerticalDisparity) {
   std::mt19937 rng(11);
   const Points left = scattered(800, rng);
   Points right = left;
-  for (auto &q : right) q.y += 0.02 * 1080;
+  for (auto& q : right) q.y += 0.02 * 1080;
   for (const bool autoCrop : {false, true}) {
     const auto s = makeSolver(left, right, autoCrop, 4, 5, 1920, 1080, 1234567);
     for (int k = 0; k < 30; ++k) ASSERT_TRUE(s->step());
@@ -231,10 +227,9 @@ TEST(AutoCorrectSettingsSolver, ParallelEvaluationStoresEachParticlesOwnCost) {
   std::mt19937 rng(17);
   const Points left = scattered(600, rng);
   Points right = left;
-  for (auto &q : right) q.y += 5;
+  for (auto& q : right) q.y += 5;
   const auto s = makeSolver(left, right, true);
   ASSERT_TRUE(s->step());
   ASSERT_TRUE(s->step());
-  for (int k = 0; k < 1600; ++k)
-    ASSERT_EQ(s->particles[k].cost, s->cost(s->particles[k].position)) << "particle " << k;
+  for (int k = 0; k < 1600; ++k) ASSERT_EQ(s->particles[k].cost, s->cost(s->particles[k].position)) << "particle " << k;
 }

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include <opencv2/core.hpp>
 #include <opencv2/core/types_c.h>
+#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "effect/eye_transforms.h"
@@ -23,7 +23,7 @@ struct Settings {
 
 // A PNG file of the test data as an 8-bit RGBA matrix in memory-row order (the file's
 // bottom row first); throws when it cannot be read.
-inline cv::Mat loadView(const std::string &name) {
+inline cv::Mat loadView(const std::string& name) {
   s3d::PngImage png;
   std::string why;
   const std::string path = std::string(QV_TEST_DATA_DIR) + "/" + name;
@@ -39,11 +39,11 @@ inline cv::Mat leftView() { return loadView("aloe-left.png"); }
 inline cv::Mat rightView() { return loadView("aloe-right.png"); }
 
 // The two views, read once per program.
-inline const cv::Mat &sampleLeft() {
+inline const cv::Mat& sampleLeft() {
   static const cv::Mat view = leftView();
   return view;
 }
-inline const cv::Mat &sampleRight() {
+inline const cv::Mat& sampleRight() {
   static const cv::Mat view = rightView();
   return view;
 }
@@ -51,10 +51,10 @@ inline const cv::Mat &sampleRight() {
 // The right view as it must be for `s` to align it with the left one: the effect maps
 // the left view through eye A and the right view through eye B, so the right view is
 // warped by B^-1 * A first (edges replicated, bilinear).
-inline cv::Mat misalignedRightView(const cv::Mat &right, const Settings &s) {
+inline cv::Mat misalignedRightView(const cv::Mat& right, const Settings& s) {
   cv::Mat eyeA;
-  const cv::Mat eyeB = computeEyeTransforms(right.cols, right.rows, 1, 0, 0, s.rotation, s.keystone,
-                                            s.zoom, s.vertical, 0, 0, false, &eyeA);
+  const cv::Mat eyeB = computeEyeTransforms(right.cols, right.rows, 1, 0, 0, s.rotation, s.keystone, s.zoom, s.vertical,
+                                            0, 0, false, &eyeA);
   const cv::Mat warp = eyeB.inv(cv::DECOMP_LU) * eyeA;
   cv::Mat out;
   cv::warpPerspective(right, out, warp, right.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
@@ -63,13 +63,13 @@ inline cv::Mat misalignedRightView(const cv::Mat &right, const Settings &s) {
 
 // An image header over a matrix's pixels, as the effect's adapter makes one over an
 // OFX image (four channels, 8-bit or float, signed row bytes).
-inline IplImage header(const cv::Mat &m) {
+inline IplImage header(const cv::Mat& m) {
   IplImage h = cvIplImage();
   h.nChannels = m.channels();
   h.depth = m.depth() == CV_32F ? IPL_DEPTH_32F : m.depth() == CV_8U ? IPL_DEPTH_8U : 0;
   h.width = m.cols;
   h.height = m.rows;
-  h.imageData = reinterpret_cast<char *>(const_cast<uchar *>(m.data));
+  h.imageData = reinterpret_cast<char*>(const_cast<uchar*>(m.data));
   h.imageDataOrigin = h.imageData;
   h.widthStep = int(m.step[0]);
   h.imageSize = int(m.step[0] * m.rows);

@@ -12,7 +12,7 @@ TEST(Stereoscopic3DAdjustFactory, IdentityAndTheFactoryList) {
   registerPluginFactories(list);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0], list[1]);  // one factory, appended by every call
-  OFX::PluginFactory &f = *list[0];
+  OFX::PluginFactory& f = *list[0];
   EXPECT_EQ(f.getID(), "com.quonmark:Vantrel.Stereoscopic3DAdjust");
   EXPECT_EQ(f.getUID(), "com.quonmark:Vantrel.Stereoscopic3DAdjust10");
   EXPECT_EQ(f.getMajorVersion(), 1u);
@@ -26,7 +26,7 @@ TEST(Stereoscopic3DAdjustFactory, AnInstanceThatCannotBeAllocatedIsNull) {
   registerPluginFactories(list);
   int handle = 0;  // never reached: nothing is constructed
   platform::failGlobalAllocAfter(0);
-  OFX::ImageEffect *instance =
+  OFX::ImageEffect* instance =
       list[0]->createInstance(reinterpret_cast<OfxImageEffectHandle>(&handle), OFX::eContextFilter);
   platform::failGlobalAllocAfter(-1);
   EXPECT_EQ(instance, nullptr);

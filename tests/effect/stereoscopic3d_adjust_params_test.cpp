@@ -26,8 +26,8 @@ class ParamDescription : public testing::Test {
   }
 
   ofxtest::TestHost host;
-  ofxtest::ParamSuite &params;
-  ofxtest::HostParamSet &set;
+  ofxtest::ParamSuite& params;
+  ofxtest::HostParamSet& set;
   OFX::ParamSetDescriptor desc;
 };
 

@@ -19,13 +19,13 @@ TEST(VerticalDisparity, OnePairIsTheWarpedRowDifferenceOverTheHeight) {
 
 TEST(VerticalDisparity, SimdFormsMatchThePlainFormToTheBit) {
   std::mt19937 rng(1234);
-  std::uniform_real_distribution<double> coordinate(-50.0, 2000.0), small(-1e-4, 1e-4),
-      near1(0.9, 1.1), offset(-80.0, 80.0);
+  std::uniform_real_distribution<double> coordinate(-50.0, 2000.0), small(-1e-4, 1e-4), near1(0.9, 1.1),
+      offset(-80.0, 80.0);
   std::vector<VerticalDisparitySum> forms = {verticalDisparitySumSse2};
   if (__builtin_cpu_supports("avx")) forms.push_back(verticalDisparitySumAvx);
   for (int trial = 0; trial < 40; ++trial) {
     DisparityRows rows;
-    for (double *m : {rows.left, rows.right}) {
+    for (double* m : {rows.left, rows.right}) {
       m[0] = small(rng) * 100;
       m[1] = near1(rng);
       m[2] = offset(rng);
@@ -41,10 +41,8 @@ TEST(VerticalDisparity, SimdFormsMatchThePlainFormToTheBit) {
       rx[i] = coordinate(rng);
       ry[i] = coordinate(rng);
     }
-    const double plain =
-        verticalDisparitySumPlain(rows, lx.data(), ly.data(), rx.data(), ry.data(), count, 1080.0);
+    const double plain = verticalDisparitySumPlain(rows, lx.data(), ly.data(), rx.data(), ry.data(), count, 1080.0);
     for (const VerticalDisparitySum form : forms)
-      EXPECT_EQ(form(rows, lx.data(), ly.data(), rx.data(), ry.data(), count, 1080.0), plain)
-          << "count " << count;
+      EXPECT_EQ(form(rows, lx.data(), ly.data(), rx.data(), ry.data(), count, 1080.0), plain) << "count " << count;
   }
 }

@@ -2,12 +2,12 @@
 
 namespace ofxtest {
 
-void CallControl::fail(const std::string &function, OfxStatus status, int afterCalls) {
+void CallControl::fail(const std::string& function, OfxStatus status, int afterCalls) {
   std::lock_guard<std::mutex> lock(mutex_);
   plans_[function] = Plan{status, afterCalls};
 }
 
-void CallControl::clear(const std::string &function) {
+void CallControl::clear(const std::string& function) {
   std::lock_guard<std::mutex> lock(mutex_);
   plans_.erase(function);
 }
@@ -17,7 +17,7 @@ void CallControl::clearAll() {
   plans_.clear();
 }
 
-bool CallControl::shouldFail(const std::string &function, OfxStatus &status) {
+bool CallControl::shouldFail(const std::string& function, OfxStatus& status) {
   std::lock_guard<std::mutex> lock(mutex_);
   ++calls_[function];
   auto plan = plans_.find(function);
@@ -30,7 +30,7 @@ bool CallControl::shouldFail(const std::string &function, OfxStatus &status) {
   return true;
 }
 
-int CallControl::calls(const std::string &function) const {
+int CallControl::calls(const std::string& function) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = calls_.find(function);
   return found == calls_.end() ? 0 : found->second;

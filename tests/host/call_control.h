@@ -14,13 +14,13 @@ namespace ofxtest {
 class CallControl {
  public:
   // After `afterCalls` more calls that work, every call of `function` answers `status`.
-  void fail(const std::string &function, OfxStatus status, int afterCalls = 0);
-  void clear(const std::string &function);
+  void fail(const std::string& function, OfxStatus status, int afterCalls = 0);
+  void clear(const std::string& function);
   void clearAll();
   // Counts one call; true (and the status) when this call must fail.
-  bool shouldFail(const std::string &function, OfxStatus &status);
+  bool shouldFail(const std::string& function, OfxStatus& status);
   // Calls counted so far, failed ones included.
-  int calls(const std::string &function) const;
+  int calls(const std::string& function) const;
 
  private:
   struct Plan {

@@ -6,9 +6,9 @@
 
 namespace ofxtest {
 
-CommandOutcome runCommand(const std::string &command) {
+CommandOutcome runCommand(const std::string& command) {
   CommandOutcome result;
-  FILE *pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
   char chunk[512];
   while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) result.output.append(chunk, n);

@@ -10,6 +10,6 @@ struct CommandOutcome {
   std::string output;  // what it wrote to its standard output
 };
 
-CommandOutcome runCommand(const std::string &command);
+CommandOutcome runCommand(const std::string& command);
 
 }  // namespace ofxtest

@@ -16,23 +16,23 @@ namespace ofxtest {
 
 class HostEffectSuite : public TestHost::Extension {
  public:
-  explicit HostEffectSuite(TestHost &host);
-  static HostEffectSuite &current();
+  explicit HostEffectSuite(TestHost& host);
+  static HostEffectSuite& current();
 
-  OfxZorvaEffectSuiteV1 &table() { return table_; }
+  OfxZorvaEffectSuiteV1& table() { return table_; }
   // Failures of "effectAction".
-  CallControl &control() { return control_; }
+  CallControl& control() { return control_; }
   // What effectAction answers when it does not fail.
   OfxStatus reply = kOfxStatOK;
   // (effect handle, action text) of every request, in order.
-  std::vector<std::pair<void *, std::string>> requests() const;
+  std::vector<std::pair<void*, std::string>> requests() const;
 
  private:
-  static OfxStatus effectAction(OfxImageEffectHandle effect, const char *action);
+  static OfxStatus effectAction(OfxImageEffectHandle effect, const char* action);
   OfxZorvaEffectSuiteV1 table_;
   CallControl control_;
   mutable std::mutex mutex_;
-  std::vector<std::pair<void *, std::string>> requests_;
+  std::vector<std::pair<void*, std::string>> requests_;
 };
 
 }  // namespace ofxtest

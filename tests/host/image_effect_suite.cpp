@@ -7,13 +7,13 @@
 
 namespace ofxtest {
 namespace {
-const char *depthText(ChannelType type) { return type == ChannelType::Byte ? kOfxBitDepthByte : kOfxBitDepthFloat; }
-const char *orderText(ChannelOrder order) {
+const char* depthText(ChannelType type) { return type == ChannelType::Byte ? kOfxBitDepthByte : kOfxBitDepthFloat; }
+const char* orderText(ChannelOrder order) {
   return order == ChannelOrder::BGRA ? kOfxImagePixelOrderBGRA : kOfxImagePixelOrderRGBA;
 }
 }  // namespace
 
-OpenCLImageLayout openCLLayout(PixelBuffer &buffer) {
+OpenCLImageLayout openCLLayout(PixelBuffer& buffer) {
   OpenCLImageLayout layout;
   layout.data = buffer.data();
   layout.width = buffer.width();
@@ -26,8 +26,8 @@ OpenCLImageLayout openCLLayout(PixelBuffer &buffer) {
 
 // ---- handles ----
 
-HostEffectDescriptor::HostEffectDescriptor(CallLog *log, const std::string &label) : log_(log), props_(label, log) {
-  PropertySet &p = props_;
+HostEffectDescriptor::HostEffectDescriptor(CallLog* log, const std::string& label) : log_(log), props_(label, log) {
+  PropertySet& p = props_;
   p.defineString(kOfxPropType, {kOfxTypeImageEffect});
   p.defineString(kOfxPropLabel, {""});
   p.defineString(kOfxPropShortLabel, {""});
@@ -59,13 +59,13 @@ HostEffectDescriptor::HostEffectDescriptor(CallLog *log, const std::string &labe
   p.definePointer(kOfxImageEffectPluginPropHWndOverlayInteractV1, {nullptr});
 }
 
-PropertySet *HostEffectDescriptor::clip(const std::string &name) {
+PropertySet* HostEffectDescriptor::clip(const std::string& name) {
   auto found = clips_.find(name);
   return found == clips_.end() ? nullptr : found->second.get();
 }
 
-HostClip::HostClip(CallLog *log, const std::string &name) : name_(name), props_("clip " + name, log) {
-  PropertySet &p = props_;
+HostClip::HostClip(CallLog* log, const std::string& name) : name_(name), props_("clip " + name, log) {
+  PropertySet& p = props_;
   p.defineString(kOfxPropType, {kOfxTypeClip});
   p.defineString(kOfxPropName, {name});
   p.defineString(kOfxPropLabel, {name});
@@ -89,7 +89,7 @@ HostClip::HostClip(CallLog *log, const std::string &name) : name_(name), props_(
   describe(ImageFormat{});
 }
 
-void HostClip::describe(const ImageFormat &format) {
+void HostClip::describe(const ImageFormat& format) {
   props_.defineString(kOfxImageEffectPropPixelDepth, {depthText(format.type)});
   props_.defineString(kOfxImageEffectPropComponents, {kOfxImageComponentRGBA});
   props_.defineString(kOfxImageClipPropUnmappedPixelDepth, {depthText(format.type)});
@@ -116,9 +116,9 @@ std::shared_ptr<PixelBuffer> HostClip::imageAt(double time, int view) const {
   return any == anyTime_.end() ? nullptr : any->second;
 }
 
-HostEffectInstance::HostEffectInstance(CallLog *log, const std::string &label, const std::string &context)
+HostEffectInstance::HostEffectInstance(CallLog* log, const std::string& label, const std::string& context)
     : log_(log), props_(label, log) {
-  PropertySet &p = props_;
+  PropertySet& p = props_;
   p.defineString(kOfxPropType, {kOfxTypeImageEffectInstance});
   p.defineString(kOfxImageEffectPropContext, {context});
   p.definePointer(kOfxPropInstanceData, {nullptr});
@@ -134,16 +134,16 @@ HostEffectInstance::HostEffectInstance(CallLog *log, const std::string &label, c
   clip(kOfxImageEffectOutputClipName);
 }
 
-HostClip &HostEffectInstance::clip(const std::string &name) {
-  auto &slot = clips_[name];
+HostClip& HostEffectInstance::clip(const std::string& name) {
+  auto& slot = clips_[name];
   if (!slot) slot = std::make_unique<HostClip>(log_, name);
   return *slot;
 }
 
-HostImage::HostImage(CallLog *log, HostClip &owner, std::shared_ptr<PixelBuffer> pixels, int serial)
+HostImage::HostImage(CallLog* log, HostClip& owner, std::shared_ptr<PixelBuffer> pixels, int serial)
     : props("image " + std::to_string(serial) + " of " + owner.name(), log), clip(&owner), buffer(std::move(pixels)) {
-  const ImageFormat &f = buffer->format();
-  const OfxRectI &b = f.bounds;
+  const ImageFormat& f = buffer->format();
+  const OfxRectI& b = f.bounds;
   props.definePointer(kOfxImagePropData, {buffer->data()});
   props.defineInt(kOfxImagePropRowBytes, {buffer->rowBytes()});
   props.defineDouble(kOfxImagePropPixelAspectRatio, {1.0});
@@ -161,52 +161,52 @@ HostImage::HostImage(CallLog *log, HostClip &owner, std::shared_ptr<PixelBuffer>
 // ---- the suites' functions ----
 
 struct ImageEffectSuite::Functions {
-  static ImageEffectSuite &self() { return ImageEffectSuite::current(); }
+  static ImageEffectSuite& self() { return ImageEffectSuite::current(); }
 
   // The property set of a descriptor or instance handle, or null.
-  static PropertySet *effectProps(ImageEffectSuite &s, OfxImageEffectHandle h, OfxParamSetHandle *paramSet) {
-    for (auto &d : s.descriptors_)
+  static PropertySet* effectProps(ImageEffectSuite& s, OfxImageEffectHandle h, OfxParamSetHandle* paramSet) {
+    for (auto& d : s.descriptors_)
       if (d->handle() == h) {
         if (paramSet) *paramSet = d->paramSet;
         return &d->props();
       }
-    for (auto &i : s.instances_)
+    for (auto& i : s.instances_)
       if (i->handle() == h) {
         if (paramSet) *paramSet = i->paramSet;
         return &i->props();
       }
     return nullptr;
   }
-  static HostEffectDescriptor *descriptor(ImageEffectSuite &s, OfxImageEffectHandle h) {
-    for (auto &d : s.descriptors_)
+  static HostEffectDescriptor* descriptor(ImageEffectSuite& s, OfxImageEffectHandle h) {
+    for (auto& d : s.descriptors_)
       if (d->handle() == h) return d.get();
     return nullptr;
   }
-  static HostEffectInstance *instance(ImageEffectSuite &s, OfxImageEffectHandle h) {
-    for (auto &i : s.instances_)
+  static HostEffectInstance* instance(ImageEffectSuite& s, OfxImageEffectHandle h) {
+    for (auto& i : s.instances_)
       if (i->handle() == h) return i.get();
     return nullptr;
   }
-  static HostClip *clip(ImageEffectSuite &s, OfxImageClipHandle h) {
-    for (auto &i : s.instances_)
-      for (auto &c : i->clips_)
+  static HostClip* clip(ImageEffectSuite& s, OfxImageClipHandle h) {
+    for (auto& i : s.instances_)
+      for (auto& c : i->clips_)
         if (c.second->handle() == h) return c.second.get();
     return nullptr;
   }
 
-  static OfxStatus getPropertySet(OfxImageEffectHandle effect, OfxPropertySetHandle *props) {
-    ImageEffectSuite &s = self();
+  static OfxStatus getPropertySet(OfxImageEffectHandle effect, OfxPropertySetHandle* props) {
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("getPropertySet", status)) return status;
-    PropertySet *p = effectProps(s, effect, nullptr);
+    PropertySet* p = effectProps(s, effect, nullptr);
     if (!p || !props) return kOfxStatErrBadHandle;
     *props = p->handle();
     return kOfxStatOK;
   }
 
-  static OfxStatus getParamSet(OfxImageEffectHandle effect, OfxParamSetHandle *paramSet) {
-    ImageEffectSuite &s = self();
+  static OfxStatus getParamSet(OfxImageEffectHandle effect, OfxParamSetHandle* paramSet) {
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("getParamSet", status)) return status;
@@ -216,17 +216,17 @@ struct ImageEffectSuite::Functions {
     return kOfxStatOK;
   }
 
-  static OfxStatus clipDefine(OfxImageEffectHandle effect, const char *name, OfxPropertySetHandle *props) {
-    ImageEffectSuite &s = self();
+  static OfxStatus clipDefine(OfxImageEffectHandle effect, const char* name, OfxPropertySetHandle* props) {
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("clipDefine", status)) return status;
-    HostEffectDescriptor *d = descriptor(s, effect);
+    HostEffectDescriptor* d = descriptor(s, effect);
     if (!d || !name || !props) return kOfxStatErrBadHandle;
-    auto &slot = d->clips_[name];
+    auto& slot = d->clips_[name];
     if (!slot) {
       slot = std::make_unique<PropertySet>(std::string("clip descriptor ") + name, d->log_);
-      PropertySet &p = *slot;
+      PropertySet& p = *slot;
       p.defineString(kOfxPropType, {kOfxTypeClip});
       p.defineString(kOfxPropName, {name});
       p.defineString(kOfxPropLabel, {name});
@@ -243,42 +243,42 @@ struct ImageEffectSuite::Functions {
     return kOfxStatOK;
   }
 
-  static OfxStatus clipGetHandle(OfxImageEffectHandle effect, const char *name, OfxImageClipHandle *clipHandle,
-                                 OfxPropertySetHandle *props) {
-    ImageEffectSuite &s = self();
+  static OfxStatus clipGetHandle(OfxImageEffectHandle effect, const char* name, OfxImageClipHandle* clipHandle,
+                                 OfxPropertySetHandle* props) {
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("clipGetHandle", status)) return status;
-    HostEffectInstance *i = instance(s, effect);
+    HostEffectInstance* i = instance(s, effect);
     if (!i || !name || !clipHandle) return kOfxStatErrBadHandle;
     if (!i->hasClip(name)) return kOfxStatErrBadIndex;
-    HostClip &c = i->clip(name);
+    HostClip& c = i->clip(name);
     *clipHandle = c.handle();
     if (props) *props = c.props().handle();
     return kOfxStatOK;
   }
 
-  static OfxStatus clipGetPropertySet(OfxImageClipHandle clipHandle, OfxPropertySetHandle *props) {
-    ImageEffectSuite &s = self();
+  static OfxStatus clipGetPropertySet(OfxImageClipHandle clipHandle, OfxPropertySetHandle* props) {
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("clipGetPropertySet", status)) return status;
-    HostClip *c = clip(s, clipHandle);
+    HostClip* c = clip(s, clipHandle);
     if (!c || !props) return kOfxStatErrBadHandle;
     *props = c->props().handle();
     return kOfxStatOK;
   }
 
   // The image of (time, view), handed out as a new record.
-  static OfxStatus handOut(ImageEffectSuite &s, const char *function, OfxImageClipHandle clipHandle, double time,
-                           int view, const OfxRectD *region, OfxPropertySetHandle *imageHandle) {
+  static OfxStatus handOut(ImageEffectSuite& s, const char* function, OfxImageClipHandle clipHandle, double time,
+                           int view, const OfxRectD* region, OfxPropertySetHandle* imageHandle) {
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail(function, status)) return status;
-    HostClip *c = clip(s, clipHandle);
+    HostClip* c = clip(s, clipHandle);
     if (!c || !imageHandle) return kOfxStatErrBadHandle;
-    s.fetches_.push_back(ImageFetch{c->name(), time, view, region != nullptr,
-                                    region ? *region : OfxRectD{0.0, 0.0, 0.0, 0.0}});
+    s.fetches_.push_back(
+        ImageFetch{c->name(), time, view, region != nullptr, region ? *region : OfxRectD{0.0, 0.0, 0.0, 0.0}});
     std::shared_ptr<PixelBuffer> buffer = c->imageAt(time, view);
     if (!buffer) return kOfxStatFailed;
     auto image = std::make_unique<HostImage>(&s.host_.log(), *c, buffer, ++s.serial_);
@@ -294,18 +294,18 @@ struct ImageEffectSuite::Functions {
     return kOfxStatOK;
   }
 
-  static OfxStatus clipGetImage(OfxImageClipHandle clipHandle, OfxTime time, const OfxRectD *region,
-                                OfxPropertySetHandle *imageHandle) {
+  static OfxStatus clipGetImage(OfxImageClipHandle clipHandle, OfxTime time, const OfxRectD* region,
+                                OfxPropertySetHandle* imageHandle) {
     return handOut(self(), "clipGetImage", clipHandle, time, HostClip::kPlainFetch, region, imageHandle);
   }
 
   static OfxStatus clipGetStereoscopicImage(OfxImageClipHandle clipHandle, OfxTime time, int view,
-                                            const OfxRectD *region, OfxPropertySetHandle *imageHandle) {
+                                            const OfxRectD* region, OfxPropertySetHandle* imageHandle) {
     return handOut(self(), "clipGetStereoscopicImage", clipHandle, time, view, region, imageHandle);
   }
 
   static OfxStatus clipReleaseImage(OfxPropertySetHandle imageHandle) {
-    ImageEffectSuite &s = self();
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("clipReleaseImage", status)) return status;
@@ -316,12 +316,12 @@ struct ImageEffectSuite::Functions {
     return kOfxStatOK;
   }
 
-  static OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle clipHandle, OfxTime time, OfxRectD *bounds) {
-    ImageEffectSuite &s = self();
+  static OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle clipHandle, OfxTime time, OfxRectD* bounds) {
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("clipGetRegionOfDefinition", status)) return status;
-    HostClip *c = clip(s, clipHandle);
+    HostClip* c = clip(s, clipHandle);
     if (!c || !bounds) return kOfxStatErrBadHandle;
     if (c->regionOfDefinition) {
       *bounds = *c->regionOfDefinition;
@@ -329,20 +329,20 @@ struct ImageEffectSuite::Functions {
     }
     std::shared_ptr<PixelBuffer> buffer = c->imageAt(time, HostClip::kPlainFetch);
     if (!buffer) return kOfxStatFailed;
-    const OfxRectI &b = buffer->format().bounds;
+    const OfxRectI& b = buffer->format().bounds;
     *bounds = OfxRectD{double(b.x1), double(b.y1), double(b.x2), double(b.y2)};
     return kOfxStatOK;
   }
 
   static int abort(OfxImageEffectHandle) {
-    ImageEffectSuite &s = self();
+    ImageEffectSuite& s = self();
     OfxStatus status;
     s.control_.shouldFail("abort", status);
     return s.abortAnswer;
   }
 
-  static OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t nBytes, OfxImageMemoryHandle *memoryHandle) {
-    ImageEffectSuite &s = self();
+  static OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t nBytes, OfxImageMemoryHandle* memoryHandle) {
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("imageMemoryAlloc", status)) return status;
@@ -355,15 +355,15 @@ struct ImageEffectSuite::Functions {
   }
 
   static OfxStatus imageMemoryFree(OfxImageMemoryHandle memoryHandle) {
-    ImageEffectSuite &s = self();
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("imageMemoryFree", status)) return status;
     return s.memory_.erase(memoryHandle) ? kOfxStatOK : kOfxStatErrBadHandle;
   }
 
-  static OfxStatus imageMemoryLock(OfxImageMemoryHandle memoryHandle, void **returnedPtr) {
-    ImageEffectSuite &s = self();
+  static OfxStatus imageMemoryLock(OfxImageMemoryHandle memoryHandle, void** returnedPtr) {
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("imageMemoryLock", status)) return status;
@@ -375,7 +375,7 @@ struct ImageEffectSuite::Functions {
   }
 
   static OfxStatus imageMemoryUnlock(OfxImageMemoryHandle memoryHandle) {
-    ImageEffectSuite &s = self();
+    ImageEffectSuite& s = self();
     std::lock_guard<std::recursive_mutex> lock(s.mutex_);
     OfxStatus status;
     if (s.control_.shouldFail("imageMemoryUnlock", status)) return status;
@@ -386,7 +386,7 @@ struct ImageEffectSuite::Functions {
   }
 };
 
-ImageEffectSuite::ImageEffectSuite(TestHost &host) : host_(host) {
+ImageEffectSuite::ImageEffectSuite(TestHost& host) : host_(host) {
   table_.getPropertySet = Functions::getPropertySet;
   table_.getParamSet = Functions::getParamSet;
   table_.clipDefine = Functions::clipDefine;
@@ -410,25 +410,25 @@ ImageEffectSuite::~ImageEffectSuite() {
   images_.clear();
 }
 
-ImageEffectSuite &ImageEffectSuite::current() {
-  TestHost *host = TestHost::current();
+ImageEffectSuite& ImageEffectSuite::current() {
+  TestHost* host = TestHost::current();
   if (!host) throw std::logic_error("no live test host");
   return host->extension<ImageEffectSuite>();
 }
 
-HostEffectDescriptor &ImageEffectSuite::makeDescriptor(const std::string &label) {
+HostEffectDescriptor& ImageEffectSuite::makeDescriptor(const std::string& label) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   descriptors_.push_back(std::make_unique<HostEffectDescriptor>(&host_.log(), label));
   descriptors_.back()->paramSet = host_.extension<ParamSuite>().makeParamSet(label + " parameters").handle();
   return *descriptors_.back();
 }
 
-HostEffectInstance &ImageEffectSuite::makeInstance(const std::string &context, const std::string &label,
-                                                   HostEffectDescriptor *from) {
+HostEffectInstance& ImageEffectSuite::makeInstance(const std::string& context, const std::string& label,
+                                                   HostEffectDescriptor* from) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   instances_.push_back(std::make_unique<HostEffectInstance>(&host_.log(), label, context));
-  ParamSuite &params = host_.extension<ParamSuite>();
-  HostParamSet *descriptors = from ? HostParamSet::fromHandle(from->paramSet) : nullptr;
+  ParamSuite& params = host_.extension<ParamSuite>();
+  HostParamSet* descriptors = from ? HostParamSet::fromHandle(from->paramSet) : nullptr;
   instances_.back()->paramSet = (descriptors ? params.instantiate(*descriptors, label + " parameters")
                                              : params.makeParamSet(label + " parameters", true))
                                     .handle();

@@ -37,10 +37,10 @@ TEST(PixelBuffer, ChannelOrderIsAppliedOnTheWayInAndOut) {
 
 TEST(ImageEffectSuite, ImagesAreHandedOutPerTimeAndViewAndCountedUntilReleased) {
   TestHost host;
-  ImageEffectSuite &suite = host.extension<ImageEffectSuite>();
+  ImageEffectSuite& suite = host.extension<ImageEffectSuite>();
   EXPECT_EQ(host.providedSuite(kOfxImageEffectSuite, 1), &suite.table());
   EXPECT_EQ(host.providedSuite(kOfxZorvaStereoscopicImageEffectSuite, 1), &suite.stereoscopicTable());
-  HostEffectInstance &instance = suite.makeInstance();
+  HostEffectInstance& instance = suite.makeInstance();
   OfxImageClipHandle clip = nullptr;
   OfxPropertySetHandle clipProps = nullptr;
   ASSERT_EQ(suite.table().clipGetHandle(instance.handle(), "Source", &clip, &clipProps), kOfxStatOK);
@@ -72,8 +72,8 @@ TEST(ImageEffectSuite, ImagesAreHandedOutPerTimeAndViewAndCountedUntilReleased) 
 
 TEST(ImageEffectSuite, FunctionsFailOnRequestAndUnknownHandlesAreBad) {
   TestHost host;
-  ImageEffectSuite &suite = host.extension<ImageEffectSuite>();
-  HostEffectDescriptor &desc = suite.makeDescriptor();
+  ImageEffectSuite& suite = host.extension<ImageEffectSuite>();
+  HostEffectDescriptor& desc = suite.makeDescriptor();
   OfxPropertySetHandle props = nullptr;
   EXPECT_EQ(suite.table().getPropertySet(desc.handle(), &props), kOfxStatOK);
   EXPECT_EQ(props, desc.props().handle());

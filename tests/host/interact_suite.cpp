@@ -4,11 +4,11 @@
 
 namespace ofxtest {
 
-HostInteract::HostInteract(CallLog *log, const std::string &label) : props_(label, log) {}
+HostInteract::HostInteract(CallLog* log, const std::string& label) : props_(label, log) {}
 
 struct InteractSuite::Functions {
-  static OfxStatus request(const char *function, OfxInteractHandle interact) {
-    InteractSuite &s = current();
+  static OfxStatus request(const char* function, OfxInteractHandle interact) {
+    InteractSuite& s = current();
     {
       std::lock_guard<std::mutex> lock(s.mutex_);
       s.requests_.push_back({function, interact});
@@ -22,45 +22,45 @@ struct InteractSuite::Functions {
 
   static OfxStatus interactRedraw(OfxInteractHandle interact) { return request("interactRedraw", interact); }
 
-  static OfxStatus interactGetPropertySet(OfxInteractHandle interact, OfxPropertySetHandle *property) {
-    InteractSuite &s = current();
+  static OfxStatus interactGetPropertySet(OfxInteractHandle interact, OfxPropertySetHandle* property) {
+    InteractSuite& s = current();
     OfxStatus status;
     if (s.control_.shouldFail("interactGetPropertySet", status)) return status;
-    HostInteract *found = s.find(interact);
+    HostInteract* found = s.find(interact);
     if (!found || !property) return kOfxStatErrBadHandle;
     *property = found->props().handle();
     return kOfxStatOK;
   }
 };
 
-InteractSuite::InteractSuite(TestHost &host) : host_(host) {
+InteractSuite::InteractSuite(TestHost& host) : host_(host) {
   table_.interactSwapBuffers = Functions::interactSwapBuffers;
   table_.interactRedraw = Functions::interactRedraw;
   table_.interactGetPropertySet = Functions::interactGetPropertySet;
   host.provideSuite(kOfxInteractSuite, 1, &table_);
 }
 
-InteractSuite &InteractSuite::current() {
-  TestHost *host = TestHost::current();
+InteractSuite& InteractSuite::current() {
+  TestHost* host = TestHost::current();
   if (!host) throw std::logic_error("no live test host");
   return host->extension<InteractSuite>();
 }
 
-HostInteract &InteractSuite::make(const std::string &label) {
+HostInteract& InteractSuite::make(const std::string& label) {
   std::lock_guard<std::mutex> lock(mutex_);
   interacts_.push_back(std::make_unique<HostInteract>(&host_.log(), label));
   return *interacts_.back();
 }
 
-HostInteract *InteractSuite::find(OfxInteractHandle handle) const {
+HostInteract* InteractSuite::find(OfxInteractHandle handle) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto &interact : interacts_)
+  for (const auto& interact : interacts_)
     if (interact->handle() == handle) return interact.get();
   return nullptr;
 }
 
-HostInteract &InteractSuite::makeDescriptor(const std::string &label) {
-  HostInteract &interact = make(label);
+HostInteract& InteractSuite::makeDescriptor(const std::string& label) {
+  HostInteract& interact = make(label);
   interact.props()
       .defineInt(kOfxInteractPropHasAlpha, {1})
       .defineInt(kOfxInteractPropBitDepth, {8})
@@ -70,8 +70,8 @@ HostInteract &InteractSuite::makeDescriptor(const std::string &label) {
   return interact;
 }
 
-HostInteract &InteractSuite::makeOverlay(OfxImageEffectHandle effect, const std::string &label) {
-  HostInteract &interact = make(label);
+HostInteract& InteractSuite::makeOverlay(OfxImageEffectHandle effect, const std::string& label) {
+  HostInteract& interact = make(label);
   interact.props()
       .definePointer(kOfxPropEffectInstance, {effect})
       .definePointer(kOfxPropInstanceData, {nullptr})
@@ -84,8 +84,8 @@ HostInteract &InteractSuite::makeOverlay(OfxImageEffectHandle effect, const std:
   return interact;
 }
 
-HostInteract &InteractSuite::makeParamInteract(OfxImageEffectHandle effect, const std::string &label) {
-  HostInteract &interact = makeOverlay(effect, label);
+HostInteract& InteractSuite::makeParamInteract(OfxImageEffectHandle effect, const std::string& label) {
+  HostInteract& interact = makeOverlay(effect, label);
   interact.props().defineInt(kOfxParamPropInteractSize, {200, 40});
   return interact;
 }
@@ -95,17 +95,18 @@ std::vector<InteractSuite::Request> InteractSuite::requests() const {
   return requests_;
 }
 
-void defineInteractArguments(PropertySet &args, const std::string &action) {
+void defineInteractArguments(PropertySet& args, const std::string& action) {
   args.defineDouble(kOfxPropTime, {12.5}).defineDouble(kOfxImageEffectPropRenderScale, {0.5, 0.25});
-  const bool pen = action == kOfxInteractActionPenMotion || action == kOfxInteractActionPenDown ||
-                   action == kOfxInteractActionPenUp;
-  const bool key = action == kOfxInteractActionKeyDown || action == kOfxInteractActionKeyUp ||
-                   action == kOfxInteractActionKeyRepeat;
+  const bool pen =
+      action == kOfxInteractActionPenMotion || action == kOfxInteractActionPenDown || action == kOfxInteractActionPenUp;
+  const bool key =
+      action == kOfxInteractActionKeyDown || action == kOfxInteractActionKeyUp || action == kOfxInteractActionKeyRepeat;
   const bool drawOrFocus = action == kOfxInteractActionDraw || action == kOfxInteractActionGainFocus ||
                            action == kOfxInteractActionLoseFocus;
   if (pen || drawOrFocus) args.defineDouble(kOfxInteractPropPixelScale, {1.5, 3.0});
   if (drawOrFocus) args.defineDouble(kOfxInteractPropBackgroundColour, {0.25, 0.5, 0.75});
-  if (pen) args.defineDouble(kOfxInteractPropPenPosition, {10.5, -4.0}).defineDouble(kOfxInteractPropPenPressure, {0.625});
+  if (pen)
+    args.defineDouble(kOfxInteractPropPenPosition, {10.5, -4.0}).defineDouble(kOfxInteractPropPenPressure, {0.625});
   if (key) args.defineString(kOfxPropKeyString, {"q"}).defineInt(kOfxPropKeySym, {0x71});
 }
 

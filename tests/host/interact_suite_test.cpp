@@ -9,11 +9,11 @@ using namespace ofxtest;
 
 TEST(InteractSuite, HandlesAnswerTheirOwnSetsAndRequestsAreRecorded) {
   TestHost host;
-  InteractSuite &suite = host.extension<InteractSuite>();
+  InteractSuite& suite = host.extension<InteractSuite>();
   EXPECT_EQ(host.providedSuite(kOfxInteractSuite, 1), &suite.table());
   int effect = 0;
-  HostInteract &overlay = suite.makeOverlay(reinterpret_cast<OfxImageEffectHandle>(&effect));
-  HostInteract &param = suite.makeParamInteract(reinterpret_cast<OfxImageEffectHandle>(&effect));
+  HostInteract& overlay = suite.makeOverlay(reinterpret_cast<OfxImageEffectHandle>(&effect));
+  HostInteract& param = suite.makeParamInteract(reinterpret_cast<OfxImageEffectHandle>(&effect));
   OfxPropertySetHandle props = nullptr;
   EXPECT_EQ(suite.table().interactGetPropertySet(param.handle(), &props), kOfxStatOK);
   EXPECT_EQ(props, param.props().handle());

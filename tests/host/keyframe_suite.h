@@ -21,18 +21,18 @@ namespace ofxtest {
 
 class KeyframeSuite : public TestHost::Extension {
  public:
-  explicit KeyframeSuite(TestHost &host);
+  explicit KeyframeSuite(TestHost& host);
 
-  const OfxZorvaKeyframeSuiteV1 *table() const { return &table_; }
+  const OfxZorvaKeyframeSuiteV1* table() const { return &table_; }
   // From now on the function ("paramGetKeyInterpolation" or
   // "paramSetKeyInterpolation") answers the status and does nothing.
-  void fail(const std::string &function, OfxStatus status);
+  void fail(const std::string& function, OfxStatus status);
   void clearFailures();
 
  private:
   friend struct KeyframeSuiteCalls;
 
-  TestHost &host_;
+  TestHost& host_;
   OfxZorvaKeyframeSuiteV1 table_;
   std::map<std::string, OfxStatus> failures_;
 };

@@ -6,12 +6,12 @@
 namespace ofxtest {
 
 struct MemorySuite::Functions {
-  static OfxStatus memoryAlloc(void *handle, size_t nBytes, void **allocatedData) {
-    MemorySuite &s = current();
+  static OfxStatus memoryAlloc(void* handle, size_t nBytes, void** allocatedData) {
+    MemorySuite& s = current();
     OfxStatus status;
     if (s.control_.shouldFail("memoryAlloc", status)) return status;
     if (!allocatedData) return kOfxStatErrBadHandle;
-    void *block = std::calloc(nBytes ? nBytes : 1, 1);
+    void* block = std::calloc(nBytes ? nBytes : 1, 1);
     if (!block) return kOfxStatErrMemory;
     std::lock_guard<std::mutex> lock(s.mutex_);
     s.blocks_[block] = Block{nBytes, handle};
@@ -19,8 +19,8 @@ struct MemorySuite::Functions {
     return kOfxStatOK;
   }
 
-  static OfxStatus memoryFree(void *allocatedData) {
-    MemorySuite &s = current();
+  static OfxStatus memoryFree(void* allocatedData) {
+    MemorySuite& s = current();
     OfxStatus status;
     if (s.control_.shouldFail("memoryFree", status)) return status;
     std::lock_guard<std::mutex> lock(s.mutex_);
@@ -30,14 +30,14 @@ struct MemorySuite::Functions {
   }
 };
 
-MemorySuite::MemorySuite(TestHost &host) {
+MemorySuite::MemorySuite(TestHost& host) {
   table_.memoryAlloc = Functions::memoryAlloc;
   table_.memoryFree = Functions::memoryFree;
   host.provideSuite(kOfxMemorySuite, 1, &table_);
 }
 
-MemorySuite &MemorySuite::current() {
-  TestHost *host = TestHost::current();
+MemorySuite& MemorySuite::current() {
+  TestHost* host = TestHost::current();
   if (!host) throw std::logic_error("no live test host");
   return host->extension<MemorySuite>();
 }
@@ -47,13 +47,13 @@ int MemorySuite::liveBlocks() const {
   return int(blocks_.size());
 }
 
-std::size_t MemorySuite::blockSize(const void *block) const {
+std::size_t MemorySuite::blockSize(const void* block) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = blocks_.find(block);
   return found == blocks_.end() ? 0 : found->second.size;
 }
 
-void *MemorySuite::blockOwner(const void *block) const {
+void* MemorySuite::blockOwner(const void* block) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = blocks_.find(block);
   return found == blocks_.end() ? nullptr : found->second.owner;

@@ -12,28 +12,28 @@ namespace ofxtest {
 
 class MemorySuite : public TestHost::Extension {
  public:
-  explicit MemorySuite(TestHost &host);
-  static MemorySuite &current();
+  explicit MemorySuite(TestHost& host);
+  static MemorySuite& current();
 
-  OfxMemorySuiteV1 &table() { return table_; }
+  OfxMemorySuiteV1& table() { return table_; }
   // Failures by function name ("memoryAlloc", "memoryFree").
-  CallControl &control() { return control_; }
+  CallControl& control() { return control_; }
 
   int liveBlocks() const;
   // The size of a live block, and the handle it was allocated for; 0 / null if none.
-  std::size_t blockSize(const void *block) const;
-  void *blockOwner(const void *block) const;
+  std::size_t blockSize(const void* block) const;
+  void* blockOwner(const void* block) const;
 
  private:
   struct Functions;
   struct Block {
     std::size_t size;
-    void *owner;
+    void* owner;
   };
   OfxMemorySuiteV1 table_;
   CallControl control_;
   mutable std::mutex mutex_;
-  std::map<const void *, Block> blocks_;
+  std::map<const void*, Block> blocks_;
 };
 
 }  // namespace ofxtest

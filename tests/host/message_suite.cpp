@@ -6,7 +6,7 @@
 
 namespace ofxtest {
 namespace {
-std::string formatted(const char *format, std::va_list args) {
+std::string formatted(const char* format, std::va_list args) {
   if (!format) return "";
   std::va_list copy;
   va_copy(copy, args);
@@ -21,9 +21,9 @@ std::string formatted(const char *format, std::va_list args) {
 }  // namespace
 
 struct MessageSuite::Functions {
-  static OfxStatus record(const char *function, bool persistent, void *handle, const char *type, const char *id,
-                          const char *format, std::va_list args) {
-    MessageSuite &s = current();
+  static OfxStatus record(const char* function, bool persistent, void* handle, const char* type, const char* id,
+                          const char* format, std::va_list args) {
+    MessageSuite& s = current();
     OfxStatus status;
     if (s.control_.shouldFail(function, status)) return status;
     Message m{function, handle, type ? type : "", id ? id : "", format ? format : "", formatted(format, args)};
@@ -33,7 +33,7 @@ struct MessageSuite::Functions {
     return s.reply;
   }
 
-  static OfxStatus message(void *handle, const char *type, const char *id, const char *format, ...) {
+  static OfxStatus message(void* handle, const char* type, const char* id, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
     OfxStatus status = record("message", false, handle, type, id, format, args);
@@ -41,7 +41,7 @@ struct MessageSuite::Functions {
     return status;
   }
 
-  static OfxStatus setPersistentMessage(void *handle, const char *type, const char *id, const char *format, ...) {
+  static OfxStatus setPersistentMessage(void* handle, const char* type, const char* id, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
     OfxStatus status = record("setPersistentMessage", true, handle, type, id, format, args);
@@ -49,8 +49,8 @@ struct MessageSuite::Functions {
     return status;
   }
 
-  static OfxStatus clearPersistentMessage(void *handle) {
-    MessageSuite &s = current();
+  static OfxStatus clearPersistentMessage(void* handle) {
+    MessageSuite& s = current();
     OfxStatus status;
     if (s.control_.shouldFail("clearPersistentMessage", status)) return status;
     std::lock_guard<std::mutex> lock(s.mutex_);
@@ -60,7 +60,7 @@ struct MessageSuite::Functions {
   }
 };
 
-MessageSuite::MessageSuite(TestHost &host) {
+MessageSuite::MessageSuite(TestHost& host) {
   v1_.message = Functions::message;
   v2_.message = Functions::message;
   v2_.setPersistentMessage = Functions::setPersistentMessage;
@@ -69,8 +69,8 @@ MessageSuite::MessageSuite(TestHost &host) {
   host.provideSuite(kOfxMessageSuite, 2, &v2_);
 }
 
-MessageSuite &MessageSuite::current() {
-  TestHost *host = TestHost::current();
+MessageSuite& MessageSuite::current() {
+  TestHost* host = TestHost::current();
   if (!host) throw std::logic_error("no live test host");
   return host->extension<MessageSuite>();
 }

@@ -18,19 +18,19 @@ class MessageSuite : public TestHost::Extension {
  public:
   struct Message {
     std::string function;  // "message", "setPersistentMessage", "clearPersistentMessage"
-    void *handle;
-    std::string type;      // "" for a null type text
+    void* handle;
+    std::string type;  // "" for a null type text
     std::string id;
     std::string format;
-    std::string text;      // the format applied to the arguments
+    std::string text;  // the format applied to the arguments
   };
 
-  explicit MessageSuite(TestHost &host);
-  static MessageSuite &current();
+  explicit MessageSuite(TestHost& host);
+  static MessageSuite& current();
 
-  OfxMessageSuiteV1 &tableV1() { return v1_; }
-  OfxMessageSuiteV2 &tableV2() { return v2_; }
-  CallControl &control() { return control_; }
+  OfxMessageSuiteV1& tableV1() { return v1_; }
+  OfxMessageSuiteV2& tableV2() { return v2_; }
+  CallControl& control() { return control_; }
 
   // What the message functions answer (a question's reply, say).
   OfxStatus reply = kOfxStatOK;

@@ -16,9 +16,9 @@ struct HostMutex {
 }  // namespace
 
 struct MultiThreadSuite::Functions {
-  static MultiThreadSuite &self() { return MultiThreadSuite::current(); }
+  static MultiThreadSuite& self() { return MultiThreadSuite::current(); }
 
-  static void runShare(MultiThreadSuite &s, OfxThreadFunctionV1 func, unsigned int i, unsigned int n, void *arg,
+  static void runShare(MultiThreadSuite& s, OfxThreadFunctionV1 func, unsigned int i, unsigned int n, void* arg,
                        bool onSpawnedThread) {
     unsigned int savedIndex = shareIndex;
     bool savedSpawned = spawned;
@@ -38,8 +38,8 @@ struct MultiThreadSuite::Functions {
     spawned = savedSpawned;
   }
 
-  static OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void *customArg) {
-    MultiThreadSuite &s = self();
+  static OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg) {
+    MultiThreadSuite& s = self();
     OfxStatus status;
     if (s.control_.shouldFail("multiThread", status)) return status;
     if (!func) return kOfxStatErrBadHandle;
@@ -53,12 +53,12 @@ struct MultiThreadSuite::Functions {
     threads.reserve(nThreads);
     for (unsigned int i = 0; i < nThreads; ++i)
       threads.emplace_back([&s, func, i, nThreads, customArg] { runShare(s, func, i, nThreads, customArg, true); });
-    for (std::thread &t : threads) t.join();
+    for (std::thread& t : threads) t.join();
     return kOfxStatOK;
   }
 
-  static OfxStatus multiThreadNumCPUs(unsigned int *nCPUs) {
-    MultiThreadSuite &s = self();
+  static OfxStatus multiThreadNumCPUs(unsigned int* nCPUs) {
+    MultiThreadSuite& s = self();
     OfxStatus status;
     if (s.control_.shouldFail("multiThreadNumCPUs", status)) return status;
     if (!nCPUs) return kOfxStatErrBadHandle;
@@ -66,8 +66,8 @@ struct MultiThreadSuite::Functions {
     return kOfxStatOK;
   }
 
-  static OfxStatus multiThreadIndex(unsigned int *threadIndex) {
-    MultiThreadSuite &s = self();
+  static OfxStatus multiThreadIndex(unsigned int* threadIndex) {
+    MultiThreadSuite& s = self();
     OfxStatus status;
     if (s.control_.shouldFail("multiThreadIndex", status)) return status;
     if (!threadIndex) return kOfxStatErrBadHandle;
@@ -81,12 +81,12 @@ struct MultiThreadSuite::Functions {
     return spawned ? 1 : 0;
   }
 
-  static OfxStatus mutexCreate(OfxMutexHandle *mutex, int lockCount) {
-    MultiThreadSuite &s = self();
+  static OfxStatus mutexCreate(OfxMutexHandle* mutex, int lockCount) {
+    MultiThreadSuite& s = self();
     OfxStatus status;
     if (s.control_.shouldFail("mutexCreate", status)) return status;
     if (!mutex) return kOfxStatErrBadHandle;
-    auto *m = new HostMutex;
+    auto* m = new HostMutex;
     for (int i = 0; i < lockCount; ++i) m->mutex.lock();
     *mutex = reinterpret_cast<OfxMutexHandle>(m);
     ++s.liveMutexes_;
@@ -94,11 +94,11 @@ struct MultiThreadSuite::Functions {
   }
 
   static OfxStatus mutexDestroy(const OfxMutexHandle mutex) {
-    MultiThreadSuite &s = self();
+    MultiThreadSuite& s = self();
     OfxStatus status;
     if (s.control_.shouldFail("mutexDestroy", status)) return status;
     if (!mutex) return kOfxStatErrBadHandle;
-    delete reinterpret_cast<HostMutex *>(mutex);
+    delete reinterpret_cast<HostMutex*>(mutex);
     --s.liveMutexes_;
     return kOfxStatOK;
   }
@@ -107,7 +107,7 @@ struct MultiThreadSuite::Functions {
     OfxStatus status;
     if (self().control_.shouldFail("mutexLock", status)) return status;
     if (!mutex) return kOfxStatErrBadHandle;
-    reinterpret_cast<HostMutex *>(mutex)->mutex.lock();
+    reinterpret_cast<HostMutex*>(mutex)->mutex.lock();
     return kOfxStatOK;
   }
 
@@ -115,7 +115,7 @@ struct MultiThreadSuite::Functions {
     OfxStatus status;
     if (self().control_.shouldFail("mutexUnLock", status)) return status;
     if (!mutex) return kOfxStatErrBadHandle;
-    reinterpret_cast<HostMutex *>(mutex)->mutex.unlock();
+    reinterpret_cast<HostMutex*>(mutex)->mutex.unlock();
     return kOfxStatOK;
   }
 
@@ -123,11 +123,11 @@ struct MultiThreadSuite::Functions {
     OfxStatus status;
     if (self().control_.shouldFail("mutexTryLock", status)) return status;
     if (!mutex) return kOfxStatErrBadHandle;
-    return reinterpret_cast<HostMutex *>(mutex)->mutex.try_lock() ? kOfxStatOK : kOfxStatFailed;
+    return reinterpret_cast<HostMutex*>(mutex)->mutex.try_lock() ? kOfxStatOK : kOfxStatFailed;
   }
 };
 
-MultiThreadSuite::MultiThreadSuite(TestHost &host) {
+MultiThreadSuite::MultiThreadSuite(TestHost& host) {
   table_.multiThread = Functions::multiThread;
   table_.multiThreadNumCPUs = Functions::multiThreadNumCPUs;
   table_.multiThreadIndex = Functions::multiThreadIndex;
@@ -140,8 +140,8 @@ MultiThreadSuite::MultiThreadSuite(TestHost &host) {
   host.provideSuite(kOfxMultiThreadSuite, 1, &table_);
 }
 
-MultiThreadSuite &MultiThreadSuite::current() {
-  TestHost *host = TestHost::current();
+MultiThreadSuite& MultiThreadSuite::current() {
+  TestHost* host = TestHost::current();
   if (!host) throw std::logic_error("no live test host");
   return host->extension<MultiThreadSuite>();
 }

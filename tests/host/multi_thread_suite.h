@@ -17,12 +17,12 @@ namespace ofxtest {
 
 class MultiThreadSuite : public TestHost::Extension {
  public:
-  explicit MultiThreadSuite(TestHost &host);
-  static MultiThreadSuite &current();
+  explicit MultiThreadSuite(TestHost& host);
+  static MultiThreadSuite& current();
 
-  OfxMultiThreadSuiteV1 &table() { return table_; }
+  OfxMultiThreadSuiteV1& table() { return table_; }
   // Failures by function name ("multiThread", "multiThreadNumCPUs", ..., "mutexTryLock").
-  CallControl &control() { return control_; }
+  CallControl& control() { return control_; }
 
   // What multiThreadNumCPUs answers.
   unsigned int numCPUs = 4;

@@ -4,7 +4,7 @@
 
 namespace ofxtest {
 
-OpenCLContext::OpenCLContext(COpenCLBinding &binding) : cl_(binding) {
+OpenCLContext::OpenCLContext(COpenCLBinding& binding) : cl_(binding) {
   if (!cl_.clGetPlatformIDs || !cl_.clGetDeviceIDs || !cl_.clCreateContext || !cl_.clCreateCommandQueue) {
     error_ = "the OpenCL runtime did not load";
     return;
@@ -40,9 +40,9 @@ OpenCLContext::~OpenCLContext() {
   if (context_) cl_.clReleaseContext(context_);
 }
 
-cl_program OpenCLContext::build(const char *text, std::string *log) {
+cl_program OpenCLContext::build(const char* text, std::string* log) {
   std::string scratch;
-  std::string &out = log ? *log : scratch;
+  std::string& out = log ? *log : scratch;
   if (!context_) {
     out = error_;
     return nullptr;

@@ -12,15 +12,15 @@ namespace ofxtest {
 class OpenCLContext {
  public:
   // `binding` must be loaded and outlive the context.
-  explicit OpenCLContext(COpenCLBinding &binding);
+  explicit OpenCLContext(COpenCLBinding& binding);
   ~OpenCLContext();
-  OpenCLContext(const OpenCLContext &) = delete;
-  OpenCLContext &operator=(const OpenCLContext &) = delete;
+  OpenCLContext(const OpenCLContext&) = delete;
+  OpenCLContext& operator=(const OpenCLContext&) = delete;
 
   // Whether the context and queue exist; error() says why not.
   bool ready() const { return queue_ != nullptr; }
-  const std::string &error() const { return error_; }
-  COpenCLBinding &binding() const { return cl_; }
+  const std::string& error() const { return error_; }
+  COpenCLBinding& binding() const { return cl_; }
   cl_device_id device() const { return device_; }
   cl_context context() const { return context_; }
   cl_command_queue queue() const { return queue_; }
@@ -28,10 +28,10 @@ class OpenCLContext {
   // Builds `text` for the device and answers the program, which the caller releases.
   // On failure answers null and, when `log` is given, writes the failing call, its
   // status and the runtime's build log there.
-  cl_program build(const char *text, std::string *log);
+  cl_program build(const char* text, std::string* log);
 
  private:
-  COpenCLBinding &cl_;
+  COpenCLBinding& cl_;
   cl_device_id device_ = nullptr;
   cl_context context_ = nullptr;
   cl_command_queue queue_ = nullptr;

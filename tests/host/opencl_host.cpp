@@ -5,13 +5,13 @@
 namespace ofxtest {
 namespace {
 // Loads the binding before the context that is made over it.
-COpenCLBinding &loaded(COpenCLBinding &binding) {
+COpenCLBinding& loaded(COpenCLBinding& binding) {
   binding.Load();
   return binding;
 }
 }  // namespace
 
-OpenCLHost::OpenCLHost(TestHost &host) : context_(loaded(binding_)) {
+OpenCLHost::OpenCLHost(TestHost& host) : context_(loaded(binding_)) {
   host.provideSuite(kOfxOpenCLProgramSuite, 1, programSuite());
 }
 
@@ -19,19 +19,19 @@ OpenCLHost::~OpenCLHost() {
   for (cl_mem image : images_) binding_.clReleaseMemObject(image);
 }
 
-const OfxOpenCLProgramSuiteV1 *OpenCLHost::programSuite() {
+const OfxOpenCLProgramSuiteV1* OpenCLHost::programSuite() {
   static const OfxOpenCLProgramSuiteV1 suite = {&OpenCLHost::buildProgram};
   return &suite;
 }
 
 // The suite has no handle to start from: it builds for the newest live host.
-OfxStatus OpenCLHost::buildProgram(const char *source, int flag, struct _cl_program **program) {
-  TestHost *host = TestHost::current();
+OfxStatus OpenCLHost::buildProgram(const char* source, int flag, struct _cl_program** program) {
+  TestHost* host = TestHost::current();
   if (!host) return kOfxStatFailed;
   return host->extension<OpenCLHost>().build(source, flag, program);
 }
 
-OfxStatus OpenCLHost::build(const char *source, int flag, cl_program *program) {
+OfxStatus OpenCLHost::build(const char* source, int flag, cl_program* program) {
   std::lock_guard<std::mutex> lock(mutex_);
   OpenCLBuild call{source ? source : "", flag, kOfxStatFailed, nullptr};
   if (failCallIn_ > 0 && --failCallIn_ == 0) {
@@ -78,13 +78,13 @@ void OpenCLHost::failBuildCall(int n, OfxStatus status) {
   failCallStatus_ = status;
 }
 
-void OpenCLHost::setRenderArguments(PropertySet &arguments, bool enabled) {
+void OpenCLHost::setRenderArguments(PropertySet& arguments, bool enabled) {
   arguments.defineInt(kOfxImageEffectPropOpenCLEnabled, {enabled ? 1 : 0});
   arguments.definePointer(kOfxImageEffectPropOpenCLContext, {enabled ? context_.context() : nullptr});
   arguments.definePointer(kOfxImageEffectPropOpenCLCommandQueue, {enabled ? context_.queue() : nullptr});
 }
 
-cl_mem OpenCLHost::makeImage(const OpenCLImageLayout &layout, cl_int *status) {
+cl_mem OpenCLHost::makeImage(const OpenCLImageLayout& layout, cl_int* status) {
   cl_mem image = makeOpenCLImage(context_, layout, status);
   if (image) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -93,13 +93,13 @@ cl_mem OpenCLHost::makeImage(const OpenCLImageLayout &layout, cl_int *status) {
   return image;
 }
 
-cl_mem OpenCLHost::attachImage(PropertySet &image, const OpenCLImageLayout &layout, cl_int *status) {
+cl_mem OpenCLHost::attachImage(PropertySet& image, const OpenCLImageLayout& layout, cl_int* status) {
   cl_mem memory = makeImage(layout, status);
   if (memory) image.definePointer(kOfxImageEffectPropOpenCLImage, {memory});
   return memory;
 }
 
-cl_int OpenCLHost::readImage(cl_mem image, const OpenCLImageLayout &layout) {
+cl_int OpenCLHost::readImage(cl_mem image, const OpenCLImageLayout& layout) {
   return readOpenCLImage(context_, image, layout);
 }
 

@@ -35,21 +35,21 @@ struct OpenCLBuild {
 
 class OpenCLHost : public TestHost::Extension {
  public:
-  explicit OpenCLHost(TestHost &host);
+  explicit OpenCLHost(TestHost& host);
   ~OpenCLHost() override;
 
   // Whether the runtime, the context and the queue are there; error() says why not.
   bool ready() const { return context_.ready(); }
-  const std::string &error() const { return context_.error(); }
-  COpenCLBinding &binding() { return binding_; }
-  OpenCLContext &context() { return context_; }
+  const std::string& error() const { return context_.error(); }
+  COpenCLBinding& binding() { return binding_; }
+  OpenCLContext& context() { return context_; }
 
   // ---- the program suite ----
   // Function 0 builds the text on the host's context and device. On success it writes
   // the program through its last argument and answers kOfxStatOK; a text that does not
   // build, a null text or program address, or a host without a runtime answer
   // kOfxStatFailed and write nothing. The flag changes nothing in how it builds.
-  static const OfxOpenCLProgramSuiteV1 *programSuite();
+  static const OfxOpenCLProgramSuiteV1* programSuite();
   // Every call so far, in order (also those that failed on request).
   std::vector<OpenCLBuild> builds() const;
   void clearBuilds();
@@ -65,25 +65,25 @@ class OpenCLHost : public TestHost::Extension {
   // Defines "OfxImageEffectPropOpenCLEnabled" (int) and the pointers
   // "OfxImageEffectPropOpenCLContext" and "OfxImageEffectPropOpenCLCommandQueue" on a
   // render action's arguments: 1 with the host's context and queue, or 0 with nulls.
-  void setRenderArguments(PropertySet &arguments, bool enabled = true);
+  void setRenderArguments(PropertySet& arguments, bool enabled = true);
 
   // ---- images ----
   // Makes the OpenCL memory object of an image buffer (see opencl_image.h) and sets the
   // image's pointer property "OfxImageEffectPropOpenCLImage" to it. On failure answers
   // null, leaves the property set as it was and gives the runtime's status in *status.
   // The host owns the memory object until releaseImage or its own end.
-  cl_mem attachImage(PropertySet &image, const OpenCLImageLayout &layout, cl_int *status = nullptr);
+  cl_mem attachImage(PropertySet& image, const OpenCLImageLayout& layout, cl_int* status = nullptr);
   // The same memory object without a property set.
-  cl_mem makeImage(const OpenCLImageLayout &layout, cl_int *status = nullptr);
+  cl_mem makeImage(const OpenCLImageLayout& layout, cl_int* status = nullptr);
   // Waits for the host's queue to finish, then copies the image's pixels into the
   // buffer (rows in memory order); answers the runtime's status.
-  cl_int readImage(cl_mem image, const OpenCLImageLayout &layout);
+  cl_int readImage(cl_mem image, const OpenCLImageLayout& layout);
   // Releases a memory object this host made; others are left alone.
   void releaseImage(cl_mem image);
 
  private:
-  static OfxStatus buildProgram(const char *source, int flag, struct _cl_program **program);
-  OfxStatus build(const char *source, int flag, cl_program *program);
+  static OfxStatus buildProgram(const char* source, int flag, struct _cl_program** program);
+  OfxStatus build(const char* source, int flag, cl_program* program);
 
   COpenCLBinding binding_;
   OpenCLContext context_;

@@ -31,14 +31,13 @@ constexpr cl_uint kImageHeight = 0x1115;
 constexpr cl_uint kProgramContext = 0x1161;
 constexpr cl_build_status kBuildSuccess = 0;
 
-const char kFillText[] =
-    "__kernel void fill(__global int* out) { int i = get_global_id(0); out[i] = 3 * i + 1; }";
+const char kFillText[] = "__kernel void fill(__global int* out) { int i = get_global_id(0); out[i] = 3 * i + 1; }";
 
-cl_program *const kNoProgramAddress = nullptr;
+cl_program* const kNoProgramAddress = nullptr;
 
-const OfxOpenCLProgramSuiteV1 *fetchProgramSuite(TestHost &host) {
-  OfxHost *ofx = host.ofxHost();
-  return static_cast<const OfxOpenCLProgramSuiteV1 *>(ofx->fetchSuite(ofx->host, kOfxOpenCLProgramSuite, 1));
+const OfxOpenCLProgramSuiteV1* fetchProgramSuite(TestHost& host) {
+  OfxHost* ofx = host.ofxHost();
+  return static_cast<const OfxOpenCLProgramSuiteV1*>(ofx->fetchSuite(ofx->host, kOfxOpenCLProgramSuite, 1));
 }
 
 // A program handle the suite must not overwrite.
@@ -46,9 +45,9 @@ cl_program sentinel() { return reinterpret_cast<cl_program>(uintptr_t(0x5ca1ab1e
 
 TEST(OpenCLHostPrograms, BuildsOnTheHostsContextAndRecordsTextAndFlag) {
   TestHost host;
-  OpenCLHost &cl = host.extension<OpenCLHost>();
+  OpenCLHost& cl = host.extension<OpenCLHost>();
   ASSERT_TRUE(cl.ready()) << cl.error();
-  const OfxOpenCLProgramSuiteV1 *suite = fetchProgramSuite(host);
+  const OfxOpenCLProgramSuiteV1* suite = fetchProgramSuite(host);
   ASSERT_NE(suite, nullptr);
   EXPECT_EQ(suite, OpenCLHost::programSuite());
 
@@ -68,14 +67,14 @@ TEST(OpenCLHostPrograms, BuildsOnTheHostsContextAndRecordsTextAndFlag) {
   EXPECT_EQ(builds[1].flag, 0);
   EXPECT_EQ(builds[1].program, atCreate);
 
-  COpenCLBinding &b = cl.binding();
+  COpenCLBinding& b = cl.binding();
   cl_context context = nullptr;
   ASSERT_EQ(b.clGetProgramInfo(atLoad, kProgramContext, sizeof context, &context, nullptr), CL_SUCCESS);
   EXPECT_EQ(context, cl.context().context());
   cl_build_status built = -1;
-  ASSERT_EQ(b.clGetProgramBuildInfo(atLoad, cl.context().device(), CL_PROGRAM_BUILD_STATUS, sizeof built, &built,
-                                    nullptr),
-            CL_SUCCESS);
+  ASSERT_EQ(
+      b.clGetProgramBuildInfo(atLoad, cl.context().device(), CL_PROGRAM_BUILD_STATUS, sizeof built, &built, nullptr),
+      CL_SUCCESS);
   EXPECT_EQ(built, kBuildSuccess);
 
   // The program runs on the host's queue.
@@ -100,9 +99,9 @@ TEST(OpenCLHostPrograms, BuildsOnTheHostsContextAndRecordsTextAndFlag) {
 
 TEST(OpenCLHostPrograms, WhatCannotBeBuiltAnswersFailedAndWritesNothing) {
   TestHost host;
-  OpenCLHost &cl = host.extension<OpenCLHost>();
+  OpenCLHost& cl = host.extension<OpenCLHost>();
   ASSERT_TRUE(cl.ready()) << cl.error();
-  const OfxOpenCLProgramSuiteV1 *suite = fetchProgramSuite(host);
+  const OfxOpenCLProgramSuiteV1* suite = fetchProgramSuite(host);
 
   cl_program program = sentinel();
   EXPECT_EQ(suite->buildProgram("__kernel void broken(__global int* out) { out[0] = missing; }", 1, &program),
@@ -117,7 +116,7 @@ TEST(OpenCLHostPrograms, WhatCannotBeBuiltAnswersFailedAndWritesNothing) {
 
   std::vector<OpenCLBuild> builds = cl.builds();
   ASSERT_EQ(builds.size(), 3u);
-  for (const OpenCLBuild &b : builds) {
+  for (const OpenCLBuild& b : builds) {
     EXPECT_EQ(b.status, kOfxStatFailed);
     EXPECT_EQ(b.program, nullptr);
   }
@@ -127,9 +126,9 @@ TEST(OpenCLHostPrograms, WhatCannotBeBuiltAnswersFailedAndWritesNothing) {
 
 TEST(OpenCLHostPrograms, FailsOnRequestAndCanBeWithheld) {
   TestHost host;
-  OpenCLHost &cl = host.extension<OpenCLHost>();
+  OpenCLHost& cl = host.extension<OpenCLHost>();
   ASSERT_TRUE(cl.ready()) << cl.error();
-  const OfxOpenCLProgramSuiteV1 *suite = fetchProgramSuite(host);
+  const OfxOpenCLProgramSuiteV1* suite = fetchProgramSuite(host);
   // Answers of five calls under each request; a built program is released at once.
   auto answers = [&](int calls) {
     std::vector<OfxStatus> out;
@@ -175,12 +174,12 @@ TEST(OpenCLHostPrograms, FailsOnRequestAndCanBeWithheld) {
 
 TEST(OpenCLHostRender, ArgumentsCarryTheHostsContextAndQueue) {
   TestHost host;
-  OpenCLHost &cl = host.extension<OpenCLHost>();
+  OpenCLHost& cl = host.extension<OpenCLHost>();
   ASSERT_TRUE(cl.ready()) << cl.error();
-  ofxtest::PropertySet &args = host.makePropertySet("render");
+  ofxtest::PropertySet& args = host.makePropertySet("render");
   cl.setRenderArguments(args);
 
-  const OfxPropertySuiteV1 *props = ofxtest::propertySuiteV1();
+  const OfxPropertySuiteV1* props = ofxtest::propertySuiteV1();
   int enabled = 0;
   void *context = nullptr, *queue = nullptr;
   ASSERT_EQ(props->propGetInt(args.handle(), kOfxImageEffectPropOpenCLEnabled, 0, &enabled), kOfxStatOK);
@@ -193,12 +192,10 @@ TEST(OpenCLHostRender, ArgumentsCarryTheHostsContextAndQueue) {
   // The queue belongs to that context and the host's device.
   cl_context queueContext = nullptr;
   cl_device_id queueDevice = nullptr;
-  COpenCLBinding &b = cl.binding();
-  ASSERT_EQ(b.GetCommandQueueInfo(cl.context().queue(), CL_QUEUE_CONTEXT, sizeof queueContext, &queueContext,
-                                  nullptr),
+  COpenCLBinding& b = cl.binding();
+  ASSERT_EQ(b.GetCommandQueueInfo(cl.context().queue(), CL_QUEUE_CONTEXT, sizeof queueContext, &queueContext, nullptr),
             CL_SUCCESS);
-  ASSERT_EQ(b.GetCommandQueueInfo(cl.context().queue(), CL_QUEUE_DEVICE, sizeof queueDevice, &queueDevice,
-                                  nullptr),
+  ASSERT_EQ(b.GetCommandQueueInfo(cl.context().queue(), CL_QUEUE_DEVICE, sizeof queueDevice, &queueDevice, nullptr),
             CL_SUCCESS);
   EXPECT_EQ(queueContext, cl.context().context());
   EXPECT_EQ(queueDevice, cl.context().device());
@@ -225,9 +222,8 @@ struct Buffer {
     layout.rowBytes = down ? -stride : stride;
     layout.data = bytes.data() + (down ? size_t(stride) * (height - 1) : 0);
   }
-  unsigned char *pixel(int x, int row) {
-    return static_cast<unsigned char *>(layout.data) + std::ptrdiff_t(row) * layout.rowBytes +
-           x * layout.pixelBytes();
+  unsigned char* pixel(int x, int row) {
+    return static_cast<unsigned char*>(layout.data) + std::ptrdiff_t(row) * layout.rowBytes + x * layout.pixelBytes();
   }
   // Channel c (in memory order) of pixel x of memory row `row`, as a float in 0..1 or a byte.
   float floatAt(int x, int row, int c) {
@@ -251,9 +247,7 @@ struct Buffer {
 };
 
 // Which memory channel holds the kernel's channel c (red, green, blue, alpha).
-int memoryChannel(const OpenCLImageLayout &layout, int c) {
-  return layout.bgra && !layout.floats && c < 3 ? 2 - c : c;
-}
+int memoryChannel(const OpenCLImageLayout& layout, int c) { return layout.bgra && !layout.floats && c < 3 ? 2 - c : c; }
 
 const char kProbeText[] =
     "__constant sampler_t texels = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_NONE | CLK_FILTER_NEAREST;"
@@ -266,9 +260,9 @@ const char kProbeText[] =
 
 TEST(OpenCLHostImages, KernelsSeeMemoryRowsAndChannelsAndTheirOutputComesBackInPlace) {
   TestHost host;
-  OpenCLHost &cl = host.extension<OpenCLHost>();
+  OpenCLHost& cl = host.extension<OpenCLHost>();
   ASSERT_TRUE(cl.ready()) << cl.error();
-  COpenCLBinding &b = cl.binding();
+  COpenCLBinding& b = cl.binding();
   std::string log;
   cl_program program = cl.context().build(kProbeText, &log);
   ASSERT_NE(program, nullptr) << log;
@@ -277,7 +271,7 @@ TEST(OpenCLHostImages, KernelsSeeMemoryRowsAndChannelsAndTheirOutputComesBackInP
   ASSERT_NE(kernel, nullptr) << error;
 
   struct Kind {
-    const char *name;
+    const char* name;
     bool bgra, floats;
     cl_channel_order order;
     cl_channel_type type;
@@ -288,7 +282,7 @@ TEST(OpenCLHostImages, KernelsSeeMemoryRowsAndChannelsAndTheirOutputComesBackInP
       {"float BGRA", true, true, CL_RGBA, CL_FLOAT},
   };
   const int width = 5, height = 3, count = width * height;
-  for (const Kind &kind : kinds)
+  for (const Kind& kind : kinds)
     for (bool down : {false, true}) {
       SCOPED_TRACE(std::string(kind.name) + (down ? ", rows downward" : ", rows upward"));
       Buffer source(width, height, kind.bgra, kind.floats, 12, down);
@@ -296,7 +290,7 @@ TEST(OpenCLHostImages, KernelsSeeMemoryRowsAndChannelsAndTheirOutputComesBackInP
       Buffer output(width, height, kind.bgra, kind.floats, 8, down);
       output.fill(2);
 
-      ofxtest::PropertySet &image = host.makePropertySet("image");
+      ofxtest::PropertySet& image = host.makePropertySet("image");
       cl_int status = 1;
       cl_mem in = cl.attachImage(image, source.layout, &status);
       ASSERT_NE(in, nullptr) << status;
@@ -338,9 +332,9 @@ TEST(OpenCLHostImages, KernelsSeeMemoryRowsAndChannelsAndTheirOutputComesBackInP
       const std::vector<unsigned char> sourceBefore = source.bytes;
       ASSERT_EQ(cl.readImage(out, output.layout), CL_SUCCESS);
       std::vector<cl_float> read(count * 4);
-      ASSERT_EQ(b.clEnqueueReadBuffer(cl.context().queue(), seen, CL_TRUE, 0, count * 16, read.data(), 0, nullptr,
-                                      nullptr),
-                CL_SUCCESS);
+      ASSERT_EQ(
+          b.clEnqueueReadBuffer(cl.context().queue(), seen, CL_TRUE, 0, count * 16, read.data(), 0, nullptr, nullptr),
+          CL_SUCCESS);
 
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -373,12 +367,12 @@ TEST(OpenCLHostImages, KernelsSeeMemoryRowsAndChannelsAndTheirOutputComesBackInP
 
 TEST(OpenCLHostImages, LayoutsWithoutPixelsMakeNoImage) {
   TestHost host;
-  OpenCLHost &cl = host.extension<OpenCLHost>();
+  OpenCLHost& cl = host.extension<OpenCLHost>();
   ASSERT_TRUE(cl.ready()) << cl.error();
   std::vector<unsigned char> pixels(64);
   struct Case {
-    const char *name;
-    void *data;
+    const char* name;
+    void* data;
     int width, height, rowBytes;
     bool floats;
   } cases[] = {
@@ -388,7 +382,7 @@ TEST(OpenCLHostImages, LayoutsWithoutPixelsMakeNoImage) {
       {"rows shorter than the width", pixels.data(), 2, 2, 7, false},
       {"float rows shorter than the width", pixels.data(), 2, 2, -31, true},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenCLImageLayout layout;
     layout.data = c.data;

@@ -70,36 +70,36 @@ struct Key {
 
 class HostParam {
  public:
-  HostParam(ParamSuite &suite, std::string name, std::string type, bool instance);
+  HostParam(ParamSuite& suite, std::string name, std::string type, bool instance);
   ~HostParam();
-  HostParam(const HostParam &) = delete;
-  HostParam &operator=(const HostParam &) = delete;
+  HostParam(const HostParam&) = delete;
+  HostParam& operator=(const HostParam&) = delete;
 
   OfxParamHandle handle() { return reinterpret_cast<OfxParamHandle>(this); }
   // The live parameter of a handle, or null.
-  static HostParam *fromHandle(OfxParamHandle handle);
+  static HostParam* fromHandle(OfxParamHandle handle);
 
-  const std::string &name() const { return name_; }
-  const std::string &type() const { return type_; }
+  const std::string& name() const { return name_; }
+  const std::string& type() const { return type_; }
   ValueKind kind() const { return kind_; }
   // Numbers in a value (0 for texts, images and parameters without a value).
   int dimension() const { return dimension_; }
-  PropertySet &props() { return props_; }
-  ParamSuite &suite() { return suite_; }
+  PropertySet& props() { return props_; }
+  ParamSuite& suite() { return suite_; }
 
   // The value without keys (and the default of new instances).
   ParamValue staticValue() const;
-  void setStaticValue(const ParamValue &value);
+  void setStaticValue(const ParamValue& value);
   // Shorthands for tests.
   void setNumbers(std::vector<double> numbers);
-  void setText(const std::string &text);
+  void setText(const std::string& text);
   void setImage(OfxPropertySetHandle image);
 
   // Keys in time order.
   std::vector<Key> keys() const;
   // Makes or replaces the key at the time (interpolation Linear for a new key).
-  void setKey(double time, const ParamValue &value);
-  bool setKeyInterpolation(double time, const std::string &interpolation);
+  void setKey(double time, const ParamValue& value);
+  bool setKeyInterpolation(double time, const std::string& interpolation);
   void clearKeys();
 
   // The value at a time, as the suite answers it.
@@ -109,7 +109,7 @@ class HostParam {
   std::vector<double> integral(double time1, double time2) const;
 
   // A text the plug-in may keep pointing to while the parameter lives.
-  const char *intern(const std::string &text);
+  const char* intern(const std::string& text);
 
  private:
   friend class ParamSuite;
@@ -124,7 +124,7 @@ class HostParam {
   // The value of segment i at t, continuous within the segment.
   std::vector<double> numbersInSegment(int segment, double time) const;
 
-  ParamSuite &suite_;
+  ParamSuite& suite_;
   std::string name_;
   std::string type_;
   ValueKind kind_;
@@ -142,36 +142,36 @@ class HostParamSet {
     std::string label;  // the label of a begin; "" for an end
   };
 
-  HostParamSet(ParamSuite &suite, std::string label, bool instance);
+  HostParamSet(ParamSuite& suite, std::string label, bool instance);
   ~HostParamSet();
-  HostParamSet(const HostParamSet &) = delete;
-  HostParamSet &operator=(const HostParamSet &) = delete;
+  HostParamSet(const HostParamSet&) = delete;
+  HostParamSet& operator=(const HostParamSet&) = delete;
 
   OfxParamSetHandle handle() { return reinterpret_cast<OfxParamSetHandle>(this); }
-  static HostParamSet *fromHandle(OfxParamSetHandle handle);
+  static HostParamSet* fromHandle(OfxParamSetHandle handle);
 
-  const std::string &label() const { return label_; }
+  const std::string& label() const { return label_; }
   bool isInstance() const { return instance_; }
-  PropertySet &props() { return props_; }
+  PropertySet& props() { return props_; }
 
   // Adds a parameter as paramDefine does (without a log entry); null when the name
   // exists or the type is not a parameter type.
-  HostParam *add(const std::string &name, const std::string &type);
-  HostParam *find(const std::string &name);
+  HostParam* add(const std::string& name, const std::string& type);
+  HostParam* find(const std::string& name);
   // Parameters in the order they were added.
-  std::vector<HostParam *> params();
+  std::vector<HostParam*> params();
   std::vector<EditRecord> editBlocks() const;
 
  private:
   friend class ParamSuite;
   friend struct ParamSuiteCalls;
 
-  ParamSuite &suite_;
+  ParamSuite& suite_;
   std::string label_;
   bool instance_;
   PropertySet props_;
   std::vector<std::unique_ptr<HostParam>> params_;
-  std::map<std::string, HostParam *> byName_;
+  std::map<std::string, HostParam*> byName_;
   std::vector<EditRecord> editBlocks_;
 };
 
@@ -184,45 +184,45 @@ class ParamSuite : public TestHost::Extension {
     bool stillActs = false;  // do the work (write outputs) and then answer the status
   };
 
-  explicit ParamSuite(TestHost &host);
+  explicit ParamSuite(TestHost& host);
   ~ParamSuite() override;
 
-  TestHost &host() { return host_; }
+  TestHost& host() { return host_; }
   // The table the host hands out; tests may also read it.
-  OfxParameterSuiteV1 &table() { return table_; }
+  OfxParameterSuiteV1& table() { return table_; }
 
   // A parameter set of the describe side, or of an instance.
-  HostParamSet &makeParamSet(const std::string &label, bool instance = false);
+  HostParamSet& makeParamSet(const std::string& label, bool instance = false);
   // A new instance set with a copy of every parameter of `descriptors` (properties
   // as described, values at their defaults), as a host makes one per instance.
-  HostParamSet &instantiate(HostParamSet &descriptors, const std::string &label);
+  HostParamSet& instantiate(HostParamSet& descriptors, const std::string& label);
 
   // Removes the named function from the table, or puts every function back.
-  void removeFunction(const std::string &function);
+  void removeFunction(const std::string& function);
   void restoreFunctions();
-  void fail(const std::string &function, Failure failure);
-  void fail(const std::string &function, OfxStatus status) { fail(function, Failure{status, 0, false}); }
+  void fail(const std::string& function, Failure failure);
+  void fail(const std::string& function, OfxStatus status) { fail(function, Failure{status, 0, false}); }
   void clearFailures();
   // Runs once, as the last step of the function's next call.
-  void afterNextCall(const std::string &function, std::function<void()> callback);
+  void afterNextCall(const std::string& function, std::function<void()> callback);
 
   double currentTime() const;
   void setCurrentTime(double time);
 
   // The mutex of every parameter's state.
-  std::recursive_mutex &mutex() { return mutex_; }
+  std::recursive_mutex& mutex() { return mutex_; }
 
  private:
   friend struct ParamSuiteCalls;
   friend struct KeyframeSuiteCalls;
 
   // Whether the call answers an injected status (counted per call).
-  bool injected(const std::string &function, Failure &failure);
-  void runAfterCall(const std::string &function);
-  void record(const std::string &set, const std::string &function, const std::string &property,
-              const std::string &value, OfxStatus status);
+  bool injected(const std::string& function, Failure& failure);
+  void runAfterCall(const std::string& function);
+  void record(const std::string& set, const std::string& function, const std::string& property,
+              const std::string& value, OfxStatus status);
 
-  TestHost &host_;
+  TestHost& host_;
   OfxParameterSuiteV1 table_;
   mutable std::recursive_mutex mutex_;
   std::vector<std::unique_ptr<HostParamSet>> sets_;
@@ -233,8 +233,8 @@ class ParamSuite : public TestHost::Extension {
 };
 
 // The type names of every parameter type, the host's image type included.
-ValueKind valueKindOf(const std::string &type);
-int dimensionOf(const std::string &type);
-bool isParamType(const std::string &type);
+ValueKind valueKindOf(const std::string& type);
+int dimensionOf(const std::string& type);
+bool isParamType(const std::string& type);
 
 }  // namespace ofxtest

@@ -14,26 +14,26 @@ class HostParamSuiteTest : public testing::Test {
  protected:
   HostParamSuiteTest()
       : params(host.extension<ParamSuite>()),
-        suite(*static_cast<const OfxParameterSuiteV1 *>(host.providedSuite(kOfxParameterSuite, 1))),
+        suite(*static_cast<const OfxParameterSuiteV1*>(host.providedSuite(kOfxParameterSuite, 1))),
         described(params.makeParamSet("descriptors")) {}
 
-  OfxPropertySetHandle define(const char *type, const char *name, OfxStatus expected = kOfxStatOK) {
+  OfxPropertySetHandle define(const char* type, const char* name, OfxStatus expected = kOfxStatOK) {
     OfxPropertySetHandle props = nullptr;
     EXPECT_EQ(suite.paramDefine(described.handle(), type, name, &props), expected) << name;
     return props;
   }
 
   TestHost host;
-  ParamSuite &params;
-  const OfxParameterSuiteV1 &suite;
-  HostParamSet &described;
+  ParamSuite& params;
+  const OfxParameterSuiteV1& suite;
+  HostParamSet& described;
 };
 }  // namespace
 
 TEST_F(HostParamSuiteTest, DefinitionsGiveEachTypeItsPropertiesAndInstancesCopyThem) {
   EXPECT_EQ(&suite, &params.table());
   OfxPropertySetHandle props = define(kOfxParamTypeDouble2D, "Offset");
-  PropertySet *p = PropertySet::fromHandle(props);
+  PropertySet* p = PropertySet::fromHandle(props);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getString(kOfxParamPropType), kOfxParamTypeDouble2D);
   EXPECT_EQ(p->getString(kOfxPropType), kOfxTypeParameter);
@@ -44,15 +44,15 @@ TEST_F(HostParamSuiteTest, DefinitionsGiveEachTypeItsPropertiesAndInstancesCopyT
   define(kOfxParamTypeChoice, "Flip");
 
   // Defaults are fixed in size; lists grow.
-  const OfxPropertySuiteV1 &ps = *propertySuiteV1();
+  const OfxPropertySuiteV1& ps = *propertySuiteV1();
   EXPECT_EQ(ps.propSetDouble(props, kOfxParamPropDefault, 2, 1.0), kOfxStatErrBadIndex);
   EXPECT_EQ(ps.propSetDouble(props, kOfxParamPropDefault, 1, 0.5), kOfxStatOK);
   OfxPropertySetHandle flip = described.find("Flip")->props().handle();
   EXPECT_EQ(ps.propSetString(flip, kOfxParamPropChoiceOption, 0, "none"), kOfxStatOK);
   EXPECT_EQ(ps.propSetString(flip, kOfxParamPropChoiceOption, 1, "left"), kOfxStatOK);
 
-  HostParamSet &instance = params.instantiate(described, "instance");
-  HostParam *offset = instance.find("Offset");
+  HostParamSet& instance = params.instantiate(described, "instance");
+  HostParam* offset = instance.find("Offset");
   ASSERT_NE(offset, nullptr);
   EXPECT_NE(offset, described.find("Offset"));
   EXPECT_EQ(offset->props().getString(kOfxPropType), kOfxTypeParameterInstance);
@@ -63,10 +63,10 @@ TEST_F(HostParamSuiteTest, DefinitionsGiveEachTypeItsPropertiesAndInstancesCopyT
 }
 
 TEST_F(HostParamSuiteTest, KeysInterpolateHoldAndCopy) {
-  HostParam &d = *described.add("D", kOfxParamTypeDouble);
-  HostParam &i = *described.add("I", kOfxParamTypeInteger);
-  HostParam &s = *described.add("S", kOfxParamTypeString);
-  for (HostParam *p : {&d, &i}) {
+  HostParam& d = *described.add("D", kOfxParamTypeDouble);
+  HostParam& i = *described.add("I", kOfxParamTypeInteger);
+  HostParam& s = *described.add("S", kOfxParamTypeString);
+  for (HostParam* p : {&d, &i}) {
     ParamValue zero, ten;
     zero.numbers = {0};
     ten.numbers = {10};
@@ -91,7 +91,7 @@ TEST_F(HostParamSuiteTest, KeysInterpolateHoldAndCopy) {
   EXPECT_EQ(s.valueAt(1.9).text, "a");
   EXPECT_EQ(s.valueAt(0).text, "a");
 
-  HostParam &copy = *described.add("Copy", kOfxParamTypeDouble);
+  HostParam& copy = *described.add("Copy", kOfxParamTypeDouble);
   OfxRangeD range{3, 5};
   EXPECT_EQ(suite.paramCopy(copy.handle(), d.handle(), 10, &range), kOfxStatOK);
   ASSERT_EQ(copy.keys().size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(HostParamSuiteTest, KeysInterpolateHoldAndCopy) {
 }
 
 TEST_F(HostParamSuiteTest, FailuresRemovalsCallbacksAndBadHandles) {
-  HostParam &d = *described.add("D", kOfxParamTypeDouble);
+  HostParam& d = *described.add("D", kOfxParamTypeDouble);
   d.setNumbers({0.5});
   double v = 0;
   params.fail("paramGetValue", ParamSuite::Failure{kOfxStatErrFatal, 2, false});
@@ -129,7 +129,7 @@ TEST_F(HostParamSuiteTest, FailuresRemovalsCallbacksAndBadHandles) {
   EXPECT_NE(params.table().paramGetIntegral, nullptr);
 
   int dummy = 0;
-  auto *bad = reinterpret_cast<OfxParamHandle>(&dummy);
+  auto* bad = reinterpret_cast<OfxParamHandle>(&dummy);
   EXPECT_EQ(suite.paramGetValue(bad, &v), kOfxStatErrBadHandle);
   EXPECT_EQ(suite.paramGetNumKeys(bad, nullptr), kOfxStatErrBadHandle);
   EXPECT_EQ(suite.paramEditBegin(reinterpret_cast<OfxParamSetHandle>(&dummy), "x"), kOfxStatErrBadHandle);
@@ -142,13 +142,13 @@ TEST_F(HostParamSuiteTest, FailuresRemovalsCallbacksAndBadHandles) {
 }
 
 TEST_F(HostParamSuiteTest, TheKeyframeSuiteReadsAndSetsKeyInterpolations) {
-  const OfxZorvaKeyframeSuiteV1 &keys = *host.extension<KeyframeSuite>().table();
+  const OfxZorvaKeyframeSuiteV1& keys = *host.extension<KeyframeSuite>().table();
   EXPECT_EQ(host.providedSuite(kOfxZorvaKeyframeSuite, 1), &keys);
-  HostParam &d = *described.add("D", kOfxParamTypeDouble);
+  HostParam& d = *described.add("D", kOfxParamTypeDouble);
   ParamValue one;
   one.numbers = {1};
   d.setKey(2, one);
-  char *text = nullptr;
+  char* text = nullptr;
   EXPECT_EQ(keys.paramGetKeyInterpolation(d.handle(), 2, &text), kOfxStatOK);
   EXPECT_STREQ(text, kOfxZorvaKeyframeInterpolationLinear);
   EXPECT_EQ(keys.paramGetKeyInterpolation(d.handle(), 3, &text), kOfxStatFailed);

@@ -26,33 +26,33 @@ struct ImageFormat {
 
 class PixelBuffer {
  public:
-  explicit PixelBuffer(const ImageFormat &format);
+  explicit PixelBuffer(const ImageFormat& format);
 
-  const ImageFormat &format() const { return format_; }
+  const ImageFormat& format() const { return format_; }
   int width() const { return format_.bounds.x2 - format_.bounds.x1; }
   int height() const { return format_.bounds.y2 - format_.bounds.y1; }
   int pixelBytes() const;
   // Signed: negative when the rows run top first.
   int rowBytes() const;
   // The address of the bounds' bottom-left pixel (x1, y1): the image's data pointer.
-  void *data();
+  void* data();
   // The address of pixel (x, y) in image coordinates; null outside the bounds.
-  unsigned char *pixel(int x, int y);
+  unsigned char* pixel(int x, int y);
 
   // One pixel as red, green, blue, alpha: 8-bit channels as 0..255, float ones as
   // they are. The channel order of the memory is applied here.
   std::array<float, 4> get(int x, int y);
-  void set(int x, int y, const std::array<float, 4> &rgba);
+  void set(int x, int y, const std::array<float, 4>& rgba);
   // Every pixel the same.
-  void fill(const std::array<float, 4> &rgba);
+  void fill(const std::array<float, 4>& rgba);
 
   // The host's OpenCL memory object of this image, handed out with every image made
   // from the buffer as "OfxImageEffectPropOpenCLImage" when not null.
-  void *openCLImage = nullptr;
+  void* openCLImage = nullptr;
 
   // The whole allocation, bottom row first whatever the row order: for checks that
   // nothing outside the pixels (padding) was touched.
-  std::vector<unsigned char> &storage() { return storage_; }
+  std::vector<unsigned char>& storage() { return storage_; }
 
  private:
   ImageFormat format_;

@@ -10,10 +10,10 @@
 
 namespace ofxtest {
 namespace {
-std::string privateCopyOf(const std::string &path, std::string &error) {
+std::string privateCopyOf(const std::string& path, std::string& error) {
   static std::atomic<int> serial{0};
   std::string dir = "/tmp";
-  if (const char *tmp = std::getenv("TMPDIR")) dir = tmp;
+  if (const char* tmp = std::getenv("TMPDIR")) dir = tmp;
   std::string copy = dir + "/ofxtest_plugin_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + ".ofx";
   std::ifstream in(path, std::ios::binary);
   std::ofstream out(copy, std::ios::binary | std::ios::trunc);
@@ -26,7 +26,7 @@ std::string privateCopyOf(const std::string &path, std::string &error) {
 }
 }  // namespace
 
-PluginBinary::PluginBinary(const std::string &path, bool privateCopy) {
+PluginBinary::PluginBinary(const std::string& path, bool privateCopy) {
   loadedPath_ = path;
   if (privateCopy) {
     loadedPath_ = privateCopyOf(path, error_);
@@ -46,34 +46,34 @@ void PluginBinary::close() {
   ownsCopy_ = false;
 }
 
-void *PluginBinary::symbol(const char *name) {
+void* PluginBinary::symbol(const char* name) {
   if (!module_) return nullptr;
   dlerror();
-  void *found = dlsym(module_, name);
+  void* found = dlsym(module_, name);
   if (!found) {
-    const char *why = dlerror();
+    const char* why = dlerror();
     error_ = why ? why : std::string("no symbol ") + name;
   }
   return found;
 }
 
 int PluginBinary::numberOfPlugins() {
-  auto *count = reinterpret_cast<int (*)()>(symbol("OfxGetNumberOfPlugins"));
+  auto* count = reinterpret_cast<int (*)()>(symbol("OfxGetNumberOfPlugins"));
   return count ? count() : -1;
 }
 
-OfxPlugin *PluginBinary::plugin(int nth) {
-  auto *get = reinterpret_cast<OfxPlugin *(*)(int)>(symbol("OfxGetPlugin"));
+OfxPlugin* PluginBinary::plugin(int nth) {
+  auto* get = reinterpret_cast<OfxPlugin* (*)(int)>(symbol("OfxGetPlugin"));
   return get ? get(nth) : nullptr;
 }
 
-void PluginBinary::setHost(int nth, OfxHost *host) {
-  if (OfxPlugin *p = plugin(nth)) p->setHost(host);
+void PluginBinary::setHost(int nth, OfxHost* host) {
+  if (OfxPlugin* p = plugin(nth)) p->setHost(host);
 }
 
-OfxStatus PluginBinary::action(int nth, const char *name, const void *handle, OfxPropertySetHandle inArgs,
+OfxStatus PluginBinary::action(int nth, const char* name, const void* handle, OfxPropertySetHandle inArgs,
                                OfxPropertySetHandle outArgs) {
-  OfxPlugin *p = plugin(nth);
+  OfxPlugin* p = plugin(nth);
   if (!p || !p->mainEntry) return kOfxStatErrBadHandle;
   return p->mainEntry(name, handle, inArgs, outArgs);
 }

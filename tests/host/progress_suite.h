@@ -19,21 +19,21 @@ class ProgressSuite : public TestHost::Extension {
   struct Event {
     std::string suite;     // "standard" or "private"
     std::string function;  // "start", "update", "end"
-    void *handle;
-    std::string label;     // start
-    std::string id;        // start of the private suite
-    int flag;              // start of the private suite
-    double progress;       // update
+    void* handle;
+    std::string label;  // start
+    std::string id;     // start of the private suite
+    int flag;           // start of the private suite
+    double progress;    // update
   };
 
-  explicit ProgressSuite(TestHost &host);
-  static ProgressSuite &current();
+  explicit ProgressSuite(TestHost& host);
+  static ProgressSuite& current();
 
-  OfxProgressSuiteV1 &standardTable() { return standard_; }
-  OfxZorvaProgressSuiteV2 &privateTable() { return private_; }
+  OfxProgressSuiteV1& standardTable() { return standard_; }
+  OfxZorvaProgressSuiteV2& privateTable() { return private_; }
   // Failures by function: "progressStart", "progressUpdate", "progressEnd" for the
   // standard suite, "privateStart", "privateUpdate", "privateEnd" for the host's.
-  CallControl &control() { return control_; }
+  CallControl& control() { return control_; }
 
   // From update number n (1 for the first update after a start) on, updates answer
   // kOfxStatReplyNo. 0 turns the cancel off.

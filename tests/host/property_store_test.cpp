@@ -9,7 +9,7 @@ using ofxtest::CallLog;
 using ofxtest::PropertySet;
 
 namespace {
-const OfxPropertySuiteV1 &suite() { return *ofxtest::propertySuiteV1(); }
+const OfxPropertySuiteV1& suite() { return *ofxtest::propertySuiteV1(); }
 }  // namespace
 
 TEST(PropertyStore, ListPropertiesGrowOnAWriteAtTheDimensionOnly) {
@@ -38,8 +38,8 @@ TEST(PropertyStore, ReadsAnswerTheValueOrTheFailureAndLeaveTheOutputAlone) {
   OfxPropertySetHandle h = set.handle();
   int i = -1;
   double d = -1;
-  void *p = nullptr;
-  char *t = nullptr;
+  void* p = nullptr;
+  char* t = nullptr;
   EXPECT_EQ(suite().propGetInt(h, "i", 0, &i), kOfxStatOK);
   EXPECT_EQ(suite().propGetDouble(h, "d", 0, &d), kOfxStatOK);
   EXPECT_EQ(suite().propGetPointer(h, "p", 0, &p), kOfxStatOK);
@@ -50,16 +50,16 @@ TEST(PropertyStore, ReadsAnswerTheValueOrTheFailureAndLeaveTheOutputAlone) {
   EXPECT_STREQ(t, "x");
 
   struct Case {
-    const char *name;
+    const char* name;
     int index;
     OfxStatus expected;
   } cases[] = {
-      {"i", 1, kOfxStatErrBadIndex},   // past the values
-      {"i", -1, kOfxStatErrBadIndex},  // negative
-      {"d", 0, kOfxStatErrUnknown},    // a double read as an int
-      {"none", 0, kOfxStatErrUnknown}, // not in the set
+      {"i", 1, kOfxStatErrBadIndex},    // past the values
+      {"i", -1, kOfxStatErrBadIndex},   // negative
+      {"d", 0, kOfxStatErrUnknown},     // a double read as an int
+      {"none", 0, kOfxStatErrUnknown},  // not in the set
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     int out = 99;
     EXPECT_EQ(suite().propGetInt(h, c.name, c.index, &out), c.expected) << c.name;
     EXPECT_EQ(out, 99) << c.name;
@@ -72,10 +72,10 @@ TEST(PropertyStore, ReadsAnswerTheValueOrTheFailureAndLeaveTheOutputAlone) {
 TEST(PropertyStore, StringsHandedOutStayValidAfterTheValueChanges) {
   PropertySet set("s");
   set.defineString("t", {"first"});
-  char *first = nullptr;
+  char* first = nullptr;
   ASSERT_EQ(suite().propGetString(set.handle(), "t", 0, &first), kOfxStatOK);
   ASSERT_EQ(suite().propSetString(set.handle(), "t", 0, "second, a longer text than the first"), kOfxStatOK);
-  char *second = nullptr;
+  char* second = nullptr;
   ASSERT_EQ(suite().propGetString(set.handle(), "t", 0, &second), kOfxStatOK);
   EXPECT_STREQ(first, "first");
   EXPECT_STREQ(second, "second, a longer text than the first");
@@ -148,8 +148,8 @@ TEST(PropertyStore, TheCallLogKeepsEveryCallInOrder) {
   std::vector<ofxtest::Call> calls = log.calls();
   ASSERT_EQ(calls.size(), 6u);
   struct Expected {
-    const char *op;
-    const char *property;
+    const char* op;
+    const char* property;
     int index;
     std::string value;
     OfxStatus status;

@@ -2,7 +2,7 @@
 
 namespace ofxtest {
 
-void defineRenderArguments(PropertySet &args, double time, const OfxRectI &window, int viewsToRender, int view) {
+void defineRenderArguments(PropertySet& args, double time, const OfxRectI& window, int viewsToRender, int view) {
   args.defineDouble(kOfxPropTime, {time});
   args.defineDouble(kOfxPropZorvaTimeCode, {time});
   args.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});

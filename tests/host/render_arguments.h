@@ -8,6 +8,6 @@
 
 namespace ofxtest {
 
-void defineRenderArguments(PropertySet &args, double time, const OfxRectI &window, int viewsToRender, int view);
+void defineRenderArguments(PropertySet& args, double time, const OfxRectI& window, int viewsToRender, int view);
 
 }  // namespace ofxtest

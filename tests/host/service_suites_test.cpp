@@ -16,14 +16,12 @@
 using namespace ofxtest;
 
 namespace {
-void countShare(unsigned int, unsigned int, void *arg) {
-  static_cast<std::atomic<unsigned> *>(arg)->fetch_add(1);
-}
+void countShare(unsigned int, unsigned int, void* arg) { static_cast<std::atomic<unsigned>*>(arg)->fetch_add(1); }
 }  // namespace
 
 TEST(MultiThreadSuite, SharesRunOnSpawnedThreadsOrOneAfterTheOther) {
   TestHost host;
-  MultiThreadSuite &suite = host.extension<MultiThreadSuite>();
+  MultiThreadSuite& suite = host.extension<MultiThreadSuite>();
   std::atomic<unsigned> count{0};
   EXPECT_EQ(suite.table().multiThread(countShare, 5, &count), kOfxStatOK);
   EXPECT_EQ(count, 5u);
@@ -42,8 +40,8 @@ TEST(MultiThreadSuite, SharesRunOnSpawnedThreadsOrOneAfterTheOther) {
 
 TEST(MemorySuite, BlocksLiveUntilFreed) {
   TestHost host;
-  MemorySuite &suite = host.extension<MemorySuite>();
-  void *block = nullptr;
+  MemorySuite& suite = host.extension<MemorySuite>();
+  void* block = nullptr;
   ASSERT_EQ(suite.table().memoryAlloc(nullptr, 32, &block), kOfxStatOK);
   EXPECT_EQ(suite.liveBlocks(), 1);
   EXPECT_EQ(suite.blockSize(block), 32u);
@@ -54,7 +52,7 @@ TEST(MemorySuite, BlocksLiveUntilFreed) {
 
 TEST(MessageSuite, MessagesAreFormattedFromTheirFormatLikeAHostDoes) {
   TestHost host;
-  MessageSuite &suite = host.extension<MessageSuite>();
+  MessageSuite& suite = host.extension<MessageSuite>();
   suite.reply = kOfxStatReplyYes;
   EXPECT_EQ(suite.tableV1().message(nullptr, kOfxMessageQuestion, "q", "%d of %s", 3, "four"), kOfxStatReplyYes);
   EXPECT_EQ(suite.tableV2().setPersistentMessage(nullptr, kOfxMessageError, "p", "%s", "50%"), kOfxStatReplyYes);
@@ -70,7 +68,7 @@ TEST(MessageSuite, MessagesAreFormattedFromTheirFormatLikeAHostDoes) {
 
 TEST(ProgressSuite, AScriptedCancelAnswersNoFromTheChosenUpdateOn) {
   TestHost host;
-  ProgressSuite &suite = host.extension<ProgressSuite>();
+  ProgressSuite& suite = host.extension<ProgressSuite>();
   suite.cancelAtUpdate(2);
   EXPECT_EQ(suite.privateTable().progressStart(nullptr, "label", "id", 1), kOfxStatOK);
   EXPECT_EQ(suite.privateTable().progressUpdate(nullptr, 0.1), kOfxStatOK);
@@ -85,7 +83,7 @@ TEST(ProgressSuite, AScriptedCancelAnswersNoFromTheChosenUpdateOn) {
 
 TEST(TimeLineSuite, AnswersItsTimesAndFailsOnRequest) {
   TestHost host;
-  TimeLineSuite &suite = host.extension<TimeLineSuite>();
+  TimeLineSuite& suite = host.extension<TimeLineSuite>();
   double t = -1, first = -1, last = -1;
   suite.table().gotoTime(nullptr, 7.0);
   EXPECT_EQ(suite.table().getTime(nullptr, &t), kOfxStatOK);
@@ -98,7 +96,7 @@ TEST(TimeLineSuite, AnswersItsTimesAndFailsOnRequest) {
 
 TEST(HostEffectSuite, RecordsEachRequest) {
   TestHost host;
-  HostEffectSuite &suite = host.extension<HostEffectSuite>();
+  HostEffectSuite& suite = host.extension<HostEffectSuite>();
   EXPECT_EQ(suite.table().effectAction(nullptr, kOfxZorvaActionShowEffectHelp), kOfxStatOK);
   ASSERT_EQ(suite.requests().size(), 1u);
   EXPECT_EQ(suite.requests()[0].second, "OfxZorvaActionShowEffectHelp");

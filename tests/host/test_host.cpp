@@ -7,20 +7,20 @@
 
 namespace ofxtest {
 namespace {
-std::mutex &hostsMutex() {
+std::mutex& hostsMutex() {
   static std::mutex m;
   return m;
 }
 // Live hosts in the order they were made.
-std::vector<TestHost *> &liveHosts() {
-  static std::vector<TestHost *> hosts;
+std::vector<TestHost*>& liveHosts() {
+  static std::vector<TestHost*> hosts;
   return hosts;
 }
 
 // A host that supports what a plain editing host offers: no overlays or custom
 // interacts (so no interact suite is asked for), tiles, multi-resolution, temporal
 // access, RGBA and alpha, the filter and general contexts, three depths.
-void describeHost(PropertySet &p) {
+void describeHost(PropertySet& p) {
   p.defineString(kOfxPropName, {"ofxtest.host"});
   p.defineInt(kOfxImageEffectHostPropIsBackground, {0});
   p.defineInt(kOfxImageEffectPropSupportsOverlays, {0});
@@ -57,45 +57,45 @@ TestHost::TestHost() : hostProperties_("host", &log_) {
 TestHost::~TestHost() {
   {
     std::lock_guard<std::mutex> lock(hostsMutex());
-    auto &hosts = liveHosts();
+    auto& hosts = liveHosts();
     hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
   }
   // Extensions go first, newest first: they may hold property sets of this host.
   for (auto it = extensionOrder_.rbegin(); it != extensionOrder_.rend(); ++it) extensions_.erase(*it);
 }
 
-TestHost *TestHost::current() {
+TestHost* TestHost::current() {
   std::lock_guard<std::mutex> lock(hostsMutex());
   return liveHosts().empty() ? nullptr : liveHosts().back();
 }
 
-void TestHost::provideSuite(const std::string &name, int version, const void *suite) {
+void TestHost::provideSuite(const std::string& name, int version, const void* suite) {
   suites_[{name, version}] = suite;
   withheld_.erase({name, version});
 }
 
-void TestHost::withholdSuite(const std::string &name, int version) { withheld_.insert({name, version}); }
+void TestHost::withholdSuite(const std::string& name, int version) { withheld_.insert({name, version}); }
 
-const void *TestHost::providedSuite(const std::string &name, int version) const {
+const void* TestHost::providedSuite(const std::string& name, int version) const {
   if (withheld_.count({name, version})) return nullptr;
   auto it = suites_.find({name, version});
   return it == suites_.end() ? nullptr : it->second;
 }
 
-PropertySet &TestHost::makePropertySet(const std::string &label) {
+PropertySet& TestHost::makePropertySet(const std::string& label) {
   ownedSets_.push_back(std::make_unique<PropertySet>(label, &log_));
   return *ownedSets_.back();
 }
 
-const void *TestHost::fetchSuite(OfxPropertySetHandle host, const char *name, int version) {
-  TestHost *self = nullptr;
+const void* TestHost::fetchSuite(OfxPropertySetHandle host, const char* name, int version) {
+  TestHost* self = nullptr;
   {
     std::lock_guard<std::mutex> lock(hostsMutex());
-    for (TestHost *h : liveHosts())
+    for (TestHost* h : liveHosts())
       if (h->hostProperties_.handle() == host) self = h;
   }
   if (!self || !name) return nullptr;
-  const void *suite = self->providedSuite(name, version);
+  const void* suite = self->providedSuite(name, version);
   self->fetches_.push_back(Fetch{name, version, suite != nullptr});
   return suite;
 }

@@ -46,47 +46,47 @@ class TestHost {
 
   TestHost();
   ~TestHost();
-  TestHost(const TestHost &) = delete;
-  TestHost &operator=(const TestHost &) = delete;
+  TestHost(const TestHost&) = delete;
+  TestHost& operator=(const TestHost&) = delete;
 
   // The most recently made host that is still alive, or null.
-  static TestHost *current();
+  static TestHost* current();
 
   // What the plug-in's set-host function receives.
-  OfxHost *ofxHost() { return &host_; }
+  OfxHost* ofxHost() { return &host_; }
   // The host's own properties: the full host description, see test_host.cpp.
-  PropertySet &hostProperties() { return hostProperties_; }
-  CallLog &log() { return log_; }
+  PropertySet& hostProperties() { return hostProperties_; }
+  CallLog& log() { return log_; }
 
   // The registry of suites. The property suite v1 is there from the start.
-  void provideSuite(const std::string &name, int version, const void *suite);
-  void withholdSuite(const std::string &name, int version);
-  const void *providedSuite(const std::string &name, int version) const;
+  void provideSuite(const std::string& name, int version, const void* suite);
+  void withholdSuite(const std::string& name, int version);
+  const void* providedSuite(const std::string& name, int version) const;
   // Every fetchSuite call, in order.
-  const std::vector<Fetch> &fetches() const { return fetches_; }
+  const std::vector<Fetch>& fetches() const { return fetches_; }
   void clearFetches() { fetches_.clear(); }
 
   // A property set that lives as long as the host and records into its log.
-  PropertySet &makePropertySet(const std::string &label);
+  PropertySet& makePropertySet(const std::string& label);
 
   template <class T>
-  T &extension() {
+  T& extension() {
     auto it = extensions_.find(std::type_index(typeid(T)));
-    if (it != extensions_.end()) return static_cast<T &>(*it->second);
+    if (it != extensions_.end()) return static_cast<T&>(*it->second);
     auto made = std::make_unique<T>(*this);
-    T &result = *made;
+    T& result = *made;
     extensionOrder_.push_back(std::type_index(typeid(T)));
     extensions_.emplace(std::type_index(typeid(T)), std::move(made));
     return result;
   }
 
  private:
-  static const void *fetchSuite(OfxPropertySetHandle host, const char *name, int version);
+  static const void* fetchSuite(OfxPropertySetHandle host, const char* name, int version);
 
   CallLog log_;
   PropertySet hostProperties_;
   OfxHost host_;
-  std::map<std::pair<std::string, int>, const void *> suites_;
+  std::map<std::pair<std::string, int>, const void*> suites_;
   std::set<std::pair<std::string, int>> withheld_;
   std::vector<Fetch> fetches_;
   std::vector<std::unique_ptr<PropertySet>> ownedSets_;

@@ -10,7 +10,7 @@ TEST(TestHost, FetchSuiteAnswersFromTheRegistryAndRecordsEveryFetch) {
   TestHost host;
   static const int table = 0;
   host.provideSuite("Table", 2, &table);
-  OfxHost *ofx = host.ofxHost();
+  OfxHost* ofx = host.ofxHost();
   EXPECT_EQ(ofx->fetchSuite(ofx->host, kOfxPropertySuite, 1), ofxtest::propertySuiteV1());
   EXPECT_EQ(ofx->fetchSuite(ofx->host, "Table", 2), &table);
   EXPECT_EQ(ofx->fetchSuite(ofx->host, "Table", 1), nullptr);
@@ -27,7 +27,7 @@ TEST(TestHost, FetchSuiteAnswersFromTheRegistryAndRecordsEveryFetch) {
 
 TEST(TestHost, TheHostPropertySetDescribesAPlainEditingHost) {
   TestHost host;
-  ofxtest::PropertySet &p = host.hostProperties();
+  ofxtest::PropertySet& p = host.hostProperties();
   EXPECT_EQ(host.ofxHost()->host, p.handle());
   EXPECT_EQ(p.getString(kOfxPropName), "ofxtest.host");
   EXPECT_EQ(p.getInt(kOfxImageEffectPropSupportsOverlays), 0);
@@ -39,8 +39,8 @@ TEST(TestHost, TheHostPropertySetDescribesAPlainEditingHost) {
 
 namespace {
 struct Counter : TestHost::Extension {
-  explicit Counter(TestHost &host) : host(host) { ++made; }
-  TestHost &host;
+  explicit Counter(TestHost& host) : host(host) { ++made; }
+  TestHost& host;
   static int made;
 };
 int Counter::made = 0;
@@ -53,14 +53,14 @@ TEST(TestHost, ExtensionsAreMadeOncePerHostAndCurrentIsTheNewestHost) {
     TestHost second;
     EXPECT_EQ(TestHost::current(), &second);
     Counter::made = 0;
-    Counter &a = second.extension<Counter>();
-    Counter &b = second.extension<Counter>();
+    Counter& a = second.extension<Counter>();
+    Counter& b = second.extension<Counter>();
     EXPECT_EQ(&a, &b);
     EXPECT_EQ(&a.host, &second);
     EXPECT_EQ(Counter::made, 1);
   }
   EXPECT_EQ(TestHost::current(), &first);
-  ofxtest::PropertySet &made = first.makePropertySet("made");
+  ofxtest::PropertySet& made = first.makePropertySet("made");
   int v = 0;
   made.defineInt("x", {3});
   EXPECT_EQ(ofxtest::propertySuiteV1()->propGetInt(made.handle(), "x", 0, &v), kOfxStatOK);

@@ -13,25 +13,25 @@ namespace ofxtest {
 
 class TimeLineSuite : public TestHost::Extension {
  public:
-  explicit TimeLineSuite(TestHost &host);
-  static TimeLineSuite &current();
+  explicit TimeLineSuite(TestHost& host);
+  static TimeLineSuite& current();
 
-  OfxTimeLineSuiteV1 &table() { return table_; }
+  OfxTimeLineSuiteV1& table() { return table_; }
   // Failures by function name ("getTime", "gotoTime", "getTimeBounds").
-  CallControl &control() { return control_; }
+  CallControl& control() { return control_; }
 
   double time = 0.0;
   double firstTime = 0.0;
   double lastTime = 100.0;
   // The handles that asked, in order.
-  std::vector<void *> callers() const;
+  std::vector<void*> callers() const;
 
  private:
   struct Functions;
   OfxTimeLineSuiteV1 table_;
   CallControl control_;
   mutable std::mutex mutex_;
-  std::vector<void *> callers_;
+  std::vector<void*> callers_;
 };
 
 }  // namespace ofxtest

@@ -65,7 +65,8 @@ TEST(CpuProbe, FeatureWordsToMasks) {
       {"FPU without CMOV is not recorded", 8664, 1, FPU | TSC, 0, true, 0x4000, 0x4000, 0, 0},
       {"MMX only: never usable", 8664, 1, MMX, 0, true, 0, 0x10, 0x10, 0},
       {"SSE2 and SSE3 without SSE", 8664, 1, SSE2, SSE3, true, 0, 0x40 | 0x80, 0, 0},
-      {"SSE without the later extensions", 8664, 1, SSE, 0, true, 0x20 | 0x20000, 0x20 | 0x20000, 0x20 | kLaterSystem, 1},
+      {"SSE without the later extensions", 8664, 1, SSE, 0, true, 0x20 | 0x20000, 0x20 | 0x20000, 0x20 | kLaterSystem,
+       1},
   };
   for (const Case& c : cases) {
     FakeCpu cpu;
@@ -85,8 +86,10 @@ TEST(CpuProbe, FeatureWordsToMasks) {
 }
 
 namespace {
-DWORD text4(const char* s) { return (DWORD)(BYTE)s[0] | (DWORD)(BYTE)s[1] << 8 | (DWORD)(BYTE)s[2] << 16 | (DWORD)(BYTE)s[3] << 24; }
+DWORD text4(const char* s) {
+  return (DWORD)(BYTE)s[0] | (DWORD)(BYTE)s[1] << 8 | (DWORD)(BYTE)s[2] << 16 | (DWORD)(BYTE)s[3] << 24;
 }
+}  // namespace
 
 TEST(CpuProbe, VendorAndBrandTexts) {
   FakeCpu cpu;

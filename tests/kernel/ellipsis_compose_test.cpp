@@ -28,8 +28,8 @@ struct EllipsisTest : ::testing::Test {
   Result fit(bool fromEnd, const char16_t* text, UINT size, int width) {
     WCHAR buffer[64];
     QvStrCpyW(buffer, text);
-    BOOL answer = fromEnd ? QvCalcStringEllipsisFromEnd(dc, buffer, size, width)
-                          : QvCalcStringEllipsis(dc, buffer, size, width);
+    BOOL answer =
+        fromEnd ? QvCalcStringEllipsisFromEnd(dc, buffer, size, width) : QvCalcStringEllipsis(dc, buffer, size, width);
     return {answer, buffer};
   }
 };
@@ -44,16 +44,16 @@ TEST_F(EllipsisTest, KeepsTheStartOrTheEnd) {
     BOOL answer;
     const char16_t* result;
   } cases[] = {
-      {false, u"abcdef", 64, 50, FALSE, u"abcdef"},  // 48 pixels fit within 50 - 2: unchanged
+      {false, u"abcdef", 64, 50, FALSE, u"abcdef"},   // 48 pixels fit within 50 - 2: unchanged
       {true, u"abcdef", 64, 50, TRUE, u"abcdef"},     // the same, answered TRUE
       {false, u"abcdef", 64, 49, TRUE, u"abcde..."},  // 47 left: 5 characters and "..." (46)
       {true, u"abcdef", 64, 49, TRUE, u"...bcdef"},
-      {false, u"abcdef", 64, 24, TRUE, u"ab..."},     // 22 left: 16 + 6
-      {false, u"abcde", 6, 40, TRUE, u"ab..."},       // the size allows "..." and 2 characters
-      {false, u"abcdef", 64, 8, TRUE, u"..."},        // nothing kept but the ellipsis
-      {false, u"abcdef", 64, 7, FALSE, u"abcdef"},    // not even "..." fits: unchanged
+      {false, u"abcdef", 64, 24, TRUE, u"ab..."},   // 22 left: 16 + 6
+      {false, u"abcde", 6, 40, TRUE, u"ab..."},     // the size allows "..." and 2 characters
+      {false, u"abcdef", 64, 8, TRUE, u"..."},      // nothing kept but the ellipsis
+      {false, u"abcdef", 64, 7, FALSE, u"abcdef"},  // not even "..." fits: unchanged
       {true, u"abcdef", 64, 7, FALSE, u"abcdef"},
-      {false, u"abcdef", 64, -5, FALSE, u"abcdef"},  // no room at all
+      {false, u"abcdef", 64, -5, FALSE, u"abcdef"},      // no room at all
       {true, u"abcdef", 64, INT_MIN, FALSE, u"abcdef"},  // the narrowest width leaves no room either
       {false, u"abcdef", 64, INT_MIN + 1, FALSE, u"abcdef"},
   };

@@ -20,7 +20,7 @@ namespace {
 
 // Calls write(buffer, size) for a buffer of exactly size characters (one guard slot
 // when size is 0) and checks the bound and the terminator.
-void checkBounded(const char *what, UINT size, const std::function<void(WCHAR *, UINT)> &write) {
+void checkBounded(const char* what, UINT size, const std::function<void(WCHAR*, UINT)>& write) {
   std::vector<WCHAR> buf(size ? size : 1, u'#');
   write(buf.data(), size);
   if (size == 0) {
@@ -44,20 +44,27 @@ TEST_F(KernelExportSweep, NumberWriters) {
     for (UINT size : kSizes)
       for (BOOL group : {FALSE, TRUE}) {
         for (LONG v : {0, 1, -1, INT_MIN, INT_MAX, -1234567})
-          checkBounded("QvLongToTextN", size, [&](WCHAR *b, UINT n) { QvLongToTextN(v, b, n, group); });
+          checkBounded("QvLongToTextN", size, [&](WCHAR* b, UINT n) { QvLongToTextN(v, b, n, group); });
         for (LONGLONG v : {LLONG_MIN, LLONG_MAX, -9876543210LL})
-          checkBounded("QvLongLongToTextN", size, [&](WCHAR *b, UINT n) { QvLongLongToTextN(v, b, n, group); });
+          checkBounded("QvLongLongToTextN", size, [&](WCHAR* b, UINT n) { QvLongLongToTextN(v, b, n, group); });
         for (DWORD v : {0u, UINT_MAX})
-          checkBounded("QvDWordToTextN", size, [&](WCHAR *b, UINT n) { QvDWordToTextN(v, b, n, group); });
+          checkBounded("QvDWordToTextN", size, [&](WCHAR* b, UINT n) { QvDWordToTextN(v, b, n, group); });
         for (ULONGLONG v : {0ull, ULLONG_MAX})
-          checkBounded("QvDWordLongToTextN", size, [&](WCHAR *b, UINT n) { QvDWordLongToTextN(v, b, n, group); });
-        const double doubles[] = {0.0, -0.0, 1e308, -1e308, 1.8446744073709552e19, 9.2233720368547758e18,
-                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                                  std::numeric_limits<double>::quiet_NaN(), 5e-324, -0.0049};
+          checkBounded("QvDWordLongToTextN", size, [&](WCHAR* b, UINT n) { QvDWordLongToTextN(v, b, n, group); });
+        const double doubles[] = {0.0,
+                                  -0.0,
+                                  1e308,
+                                  -1e308,
+                                  1.8446744073709552e19,
+                                  9.2233720368547758e18,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  5e-324,
+                                  -0.0049};
         for (double v : doubles)
           for (UINT decimals : {0u, 2u, 9u, 100u, UINT_MAX})
-            checkBounded("QvDoubleToTextN", size,
-                         [&](WCHAR *b, UINT n) { QvDoubleToTextN(b, n, v, decimals, group); });
+            checkBounded("QvDoubleToTextN", size, [&](WCHAR* b, UINT n) { QvDoubleToTextN(b, n, v, decimals, group); });
       }
     // The unbounded forms stay within the 64 characters they format into.
     for (double v : {1e308, -1.8446744073709552e19})
@@ -79,28 +86,39 @@ TEST_F(KernelExportSweep, NumberFormattingAndNames) {
   std::u16string longNumber(400, u'9');
   std::u16string longFraction = u"1." + std::u16string(300, u'5');
   std::u16string longPrefix(300, u'x');
-  const char16_t *sources[] = {u"",         u"-",         u".",        u"0",          u"007",   u"-.5",
-                               u"1e308",    u"--1",       u"1.2.3",    u"Total: -1234567.8",
-                               u"\xFFFF\xD800", longNumber.c_str(), longFraction.c_str(), longPrefix.c_str()};
+  const char16_t* sources[] = {u"",
+                               u"-",
+                               u".",
+                               u"0",
+                               u"007",
+                               u"-.5",
+                               u"1e308",
+                               u"--1",
+                               u"1.2.3",
+                               u"Total: -1234567.8",
+                               u"\xFFFF\xD800",
+                               longNumber.c_str(),
+                               longFraction.c_str(),
+                               longPrefix.c_str()};
   for (int locale = 0; locale < 2; ++locale) {
     if (locale) startUp();
-    for (const char16_t *src : sources)
+    for (const char16_t* src : sources)
       for (UINT size : kSizes) {
-        checkBounded("QvFormatNumber", size, [&](WCHAR *b, UINT n) { QvFormatNumber(src, b, n); });
-        checkBounded("QvFormatDecimalNumber", size, [&](WCHAR *b, UINT n) { QvFormatDecimalNumber(src, b, n); });
+        checkBounded("QvFormatNumber", size, [&](WCHAR* b, UINT n) { QvFormatNumber(src, b, n); });
+        checkBounded("QvFormatDecimalNumber", size, [&](WCHAR* b, UINT n) { QvFormatDecimalNumber(src, b, n); });
         for (UINT decimals : {0u, 3u, 400u, 0xFFFFFFFFu})
           checkBounded("QvFormatGroupDecimalNumber", size,
-                       [&](WCHAR *b, UINT n) { QvFormatGroupDecimalNumber(src, b, n, decimals); });
-        checkBounded("QvPrepareName", size, [&](WCHAR *b, UINT n) {
+                       [&](WCHAR* b, UINT n) { QvFormatGroupDecimalNumber(src, b, n, decimals); });
+        checkBounded("QvPrepareName", size, [&](WCHAR* b, UINT n) {
           if (!QvPrepareName(src, b, n) && n) b[0] = 0;  // an empty result answers null
         });
       }
   }
-  const char16_t *names[] = {u"", u"&", u"&&&", u"a&b", u"&end&", u"   ", u"  a  "};
-  for (const char16_t *src : names)
+  const char16_t* names[] = {u"", u"&", u"&&&", u"a&b", u"&end&", u"   ", u"  a  "};
+  for (const char16_t* src : names)
     for (UINT size : kSizes) {
-      checkBounded("QvFixNameForMenu", size, [&](WCHAR *b, UINT n) { QvFixNameForMenu(b, src, n); });
-      checkBounded("QvPrepareName", size, [&](WCHAR *b, UINT n) {
+      checkBounded("QvFixNameForMenu", size, [&](WCHAR* b, UINT n) { QvFixNameForMenu(b, src, n); });
+      checkBounded("QvPrepareName", size, [&](WCHAR* b, UINT n) {
         if (!QvPrepareName(src, b, n) && n) b[0] = 0;
       });
     }
@@ -113,22 +131,72 @@ TEST_F(KernelExportSweep, FormattedPrint) {
   std::u16string longName = u"$(" + std::u16string(300, u'n') + u")";
   std::u16string longSpec = u"%" + std::u16string(300, u'1') + u"d";
   std::u16string longText(600, u't');
-  const char16_t *formats[] = {u"abc",   u"%d",      u"$d",      u"%u",      u"$u",     u"%I64d",  u"$I64d",
-                               u"%x",    u"%#010X",  u"%o",      u"%c",      u"%lc",    u"%s",     u"%ls",
-                               u"%-9s",  u"%.1s",    u"%300s",   u"%f",      u"$f",     u"%.300f", u"%e",
-                               u"$g",    u"%G",      u"%.2z",    u"$.2z",    u"%z",     u"$.20z",  u"$:",
-                               u"$*",    u"$,",      u"$!:",     u"$!.",     u"$!,",    u"$!x",    u"$&:",
-                               u"$&.",   u"$(Long)", u"$(Nope)", u"$(Open",  u"$(12.5)", u"$(-1234567", u"$$",
-                               u"$%",    u"%%",      u"%",       u"$",       u"%5",     u"%nd",    u"%Lf",
-                               u"%hhd",  u"%lld",    u"%jd",     u"%*d",     u"%-+ #0d", u"%99999999999d",
-                               u"%.99999999999f", longName.c_str(), longSpec.c_str(), longText.c_str()};
-  for (const char16_t *format : formats)
+  const char16_t* formats[] = {u"abc",
+                               u"%d",
+                               u"$d",
+                               u"%u",
+                               u"$u",
+                               u"%I64d",
+                               u"$I64d",
+                               u"%x",
+                               u"%#010X",
+                               u"%o",
+                               u"%c",
+                               u"%lc",
+                               u"%s",
+                               u"%ls",
+                               u"%-9s",
+                               u"%.1s",
+                               u"%300s",
+                               u"%f",
+                               u"$f",
+                               u"%.300f",
+                               u"%e",
+                               u"$g",
+                               u"%G",
+                               u"%.2z",
+                               u"$.2z",
+                               u"%z",
+                               u"$.20z",
+                               u"$:",
+                               u"$*",
+                               u"$,",
+                               u"$!:",
+                               u"$!.",
+                               u"$!,",
+                               u"$!x",
+                               u"$&:",
+                               u"$&.",
+                               u"$(Long)",
+                               u"$(Nope)",
+                               u"$(Open",
+                               u"$(12.5)",
+                               u"$(-1234567",
+                               u"$$",
+                               u"$%",
+                               u"%%",
+                               u"%",
+                               u"$",
+                               u"%5",
+                               u"%nd",
+                               u"%Lf",
+                               u"%hhd",
+                               u"%lld",
+                               u"%jd",
+                               u"%*d",
+                               u"%-+ #0d",
+                               u"%99999999999d",
+                               u"%.99999999999f",
+                               longName.c_str(),
+                               longSpec.c_str(),
+                               longText.c_str()};
+  for (const char16_t* format : formats)
     for (UINT size : {0u, 1u, 2u, 3u, 5u, 64u, 1000u}) {
       SCOPED_TRACE(::testing::Message() << "size " << size);
       // One argument serves every conversion: a pointer-sized slot holding a text
       // pointer, which reads as some integer or double for the numeric ones.
-      const char16_t *text = u"text";
-      checkBounded("QvCchPrintF", size, [&](WCHAR *b, UINT n) {
+      const char16_t* text = u"text";
+      checkBounded("QvCchPrintF", size, [&](WCHAR* b, UINT n) {
         UINT written = 12345;
         const HRESULT hr = QvCchPrintF(b, n, &written, format, text);
         if (n) {
@@ -139,8 +207,7 @@ TEST_F(KernelExportSweep, FormattedPrint) {
       // A double for the numeric conversions (a text conversion would take it as a
       // pointer: the caller's mistake, not tried here).
       if (std::u16string(format).find_first_of(u"sc") == std::u16string::npos)
-        checkBounded("QvCchPrintF double", size,
-                     [&](WCHAR *b, UINT n) { QvCchPrintF(b, n, nullptr, format, 1e300); });
+        checkBounded("QvCchPrintF double", size, [&](WCHAR* b, UINT n) { QvCchPrintF(b, n, nullptr, format, 1e300); });
     }
   EXPECT_TRUE(QvPrintF_DeleteToken(u"long"));
   EXPECT_FALSE(QvPrintF_DeleteToken(u"long"));
@@ -153,15 +220,17 @@ TEST_F(KernelExportSweep, FormattedPrint) {
 
 TEST_F(KernelExportSweep, ComposeLocaleItemsAndEllipsis) {
   startUp();
-  const char16_t *messages[] = {u"",     u"plain",  u"%1",      u"%1 and %2", u"%1!d!",  u"%1!s!%1",
-                                u"%0",   u"%",      u"%%",      u"%n%t%r",    u"%1!x",   u"%1!!",
-                                u"%9!s!%2", u"%1!n!",  u"%1!300d!", u"%1!-20.3s!"};
-  for (const char16_t *m : messages)
+  const char16_t* messages[] = {u"",        u"plain", u"%1",       u"%1 and %2", u"%1!d!", u"%1!s!%1",
+                                u"%0",      u"%",     u"%%",       u"%n%t%r",    u"%1!x",  u"%1!!",
+                                u"%9!s!%2", u"%1!n!", u"%1!300d!", u"%1!-20.3s!"};
+  for (const char16_t* m : messages)
     for (UINT size : kSizes)
-      checkBounded("QvComposeStr", size, [&](WCHAR *b, UINT n) { QvComposeStr(b, n, m, u"one", u"two", u"3", u"4", u"5", u"6", u"7", u"8", u"nine"); });
+      checkBounded("QvComposeStr", size, [&](WCHAR* b, UINT n) {
+        QvComposeStr(b, n, m, u"one", u"two", u"3", u"4", u"5", u"6", u"7", u"8", u"nine");
+      });
   for (INT32 item : {-1, 0, 1, 24, 40, 60, 100, 101, 102, 120, 121, 9999, INT_MIN, INT_MAX})
     for (UINT size : kSizes)
-      checkBounded("QvGetInatN", size, [&](WCHAR *b, UINT n) {
+      checkBounded("QvGetInatN", size, [&](WCHAR* b, UINT n) {
         const DWORD r = QvGetInatN(item, b, n);
         const bool numeric = item == 0 || item == 1 || item == 4;
         if (n == 0) {
@@ -170,12 +239,12 @@ TEST_F(KernelExportSweep, ComposeLocaleItemsAndEllipsis) {
           EXPECT_LT(r, n);  // a text item answers the length copied
         }
       });
-  for (const char16_t *abbrev : {(const char16_t *)nullptr, u"", u"D", u"DEUTSCH"}) EXPECT_EQ(0u, QvSetLangID(abbrev));
+  for (const char16_t* abbrev : {(const char16_t*)nullptr, u"", u"D", u"DEUTSCH"}) EXPECT_EQ(0u, QvSetLangID(abbrev));
 
   HDC dc = GetDC(nullptr);
   ASSERT_NE(nullptr, dc);
   std::u16string longText(700, u'w');
-  for (const std::u16string &text : {std::u16string(u"abcdef"), std::u16string(u""), longText})
+  for (const std::u16string& text : {std::u16string(u"abcdef"), std::u16string(u""), longText})
     for (UINT size : {1u, 2u, 3u, 4u, 5u, 520u, 521u, 701u})
       for (int width : {INT_MIN, -5, 0, 1, 20, 100000, INT_MAX})
         for (int fromEnd = 0; fromEnd < 2; ++fromEnd) {
@@ -184,8 +253,10 @@ TEST_F(KernelExportSweep, ComposeLocaleItemsAndEllipsis) {
           const size_t n = text.size() < size ? text.size() : size - 1;
           std::copy(text.begin(), text.begin() + n, buf.begin());
           buf[n] = 0;
-          if (fromEnd) QvCalcStringEllipsisFromEnd(dc, buf.data(), size, width);
-          else QvCalcStringEllipsis(dc, buf.data(), size, width);
+          if (fromEnd)
+            QvCalcStringEllipsisFromEnd(dc, buf.data(), size, width);
+          else
+            QvCalcStringEllipsis(dc, buf.data(), size, width);
           EXPECT_NE(buf.end(), std::find(buf.begin(), buf.end(), WCHAR(0)));
         }
   ReleaseDC(nullptr, dc);
@@ -195,15 +266,15 @@ TEST_F(KernelExportSweep, ComposeLocaleItemsAndEllipsis) {
 #include "kernel/list.h"
 
 namespace {
-int compareInts(ULONG_PTR, const void *a, const void *b) {
-  const int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
+int compareInts(ULONG_PTR, const void* a, const void* b) {
+  const int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
   return x < y ? -1 : x > y;
 }
-int findNothing(ULONG_PTR, const void *) { return 1; }
+int findNothing(ULONG_PTR, const void*) { return 1; }
 
 // The list's invariants after any call: the count within the capacity, zero slots
 // beyond it.
-void checkList(tQVLIST *list) {
+void checkList(tQVLIST* list) {
   ASSERT_GE(list->count, 0);
   ASSERT_LE(list->count, list->capacity);
   for (SIZE_T i = (SIZE_T)list->count * list->stride; i < (SIZE_T)list->capacity * list->stride; ++i)
@@ -220,7 +291,7 @@ TEST(KernelListSweep, IndexesAndCountsAtAndPastTheEnds) {
   for (DWORD options : optionSets) {
     SCOPED_TRACE(::testing::Message() << "options " << std::hex << options);
     const bool inPlace = options & QVLIST_OPT_INPLACE, owned = options & QVLIST_OPT_OWNITEMS;
-    auto fill = [&](tQVLIST *list) {
+    auto fill = [&](tQVLIST* list) {
       QvList_DeleteList(list, 0, -1, FALSE);
       for (int i = 0; i < 5; ++i) {
         int v = (i * 7) % 5;
@@ -231,12 +302,12 @@ TEST(KernelListSweep, IndexesAndCountsAtAndPastTheEnds) {
         } else {
           static int store[5];
           store[i] = v;
-          void *p = &store[i];
+          void* p = &store[i];
           ASSERT_EQ(S_OK, QvList_InsertList(list, -1, &p, 1));
         }
       }
     };
-    tQVLIST *list = nullptr;
+    tQVLIST* list = nullptr;
     ASSERT_EQ(S_OK, QvList_CreateExZ(&list, sizeof(int), 0, 4, options));
     for (INT32 a : values)
       for (INT32 b : values) {
@@ -301,13 +372,13 @@ TEST_F(KernelExportSweep, TokensWithLongSeparators) {
   std::memcpy(g_qvInternationals.decimalSeparator, u"::", 3 * sizeof(WCHAR));
   g_qvInternationals.decimalSeparatorLength = 2;
   const struct {
-    const char16_t *text;
+    const char16_t* text;
     LONGLONG value;
   } cases[] = {{u"1", 1}, {u"12'", 12}, {u"1'''234::5", 1234}, {u"-7::", -7}, {u"", 0}, {u"''", 0}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     // The text alone, without room behind its terminator.
     std::vector<WCHAR> exact(c.text, c.text + std::char_traits<char16_t>::length(c.text) + 1);
-    const WCHAR *end = nullptr;
+    const WCHAR* end = nullptr;
     EXPECT_EQ(c.value, QvTextToLongLongToken(exact.data(), &end)) << narrow(c.text);
     EXPECT_EQ((ULONGLONG)(c.value < 0 ? 0 : c.value), QvTextToDWordLongToken(exact.data(), &end));
     QvTextToDoubleToken(exact.data(), &end, TRUE);
@@ -320,9 +391,9 @@ TEST_F(KernelExportSweep, LongNegativeSignAgainstShortTexts) {
   startUp();
   std::memcpy(g_qvInternationals.negativeSign, u"neg", 4 * sizeof(WCHAR));
   g_qvInternationals.negativeSignLength = 3;
-  for (const char16_t *src : {u"0", u"5", u"-5", u"12"})
+  for (const char16_t* src : {u"0", u"5", u"-5", u"12"})
     for (UINT size : {1u, 2u, 3u, 4u})
-      checkBounded("QvFormatNumber", size, [&](WCHAR *b, UINT n) { QvFormatNumber(src, b, n); });
+      checkBounded("QvFormatNumber", size, [&](WCHAR* b, UINT n) { QvFormatNumber(src, b, n); });
 }
 
 #include "platform/memory.h"
@@ -330,7 +401,7 @@ TEST_F(KernelExportSweep, LongNegativeSignAgainstShortTexts) {
 // List operations that need a new slot array, with global memory refused: each answers
 // E_OUTOFMEMORY and leaves the list as it was.
 TEST(KernelListSweep, MemoryExhaustionLeavesTheListAsItWas) {
-  tQVLIST *list = nullptr;
+  tQVLIST* list = nullptr;
   platform::failGlobalAllocAfter(0);
   const HRESULT created = QvList_CreateExZ(&list, 4, 4, 4, QVLIST_OPT_INPLACE);
   platform::failGlobalAllocAfter(-1);
@@ -352,7 +423,7 @@ TEST(KernelListSweep, MemoryExhaustionLeavesTheListAsItWas) {
   EXPECT_EQ(E_OUTOFMEMORY, force);
   EXPECT_EQ(4, list->count);
   EXPECT_EQ(capacity, list->capacity);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(i, *reinterpret_cast<int *>(list->data + 4 * i));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(i, *reinterpret_cast<int*>(list->data + 4 * i));
 
   // A block move of more than 512 bytes takes a temporary block.
   ASSERT_EQ(S_OK, QvList_InsertList(list, -1, items, 200));
@@ -360,6 +431,6 @@ TEST(KernelListSweep, MemoryExhaustionLeavesTheListAsItWas) {
   const HRESULT move = QvList_MoveRange(list, 0, 10, 150);
   platform::failGlobalAllocAfter(-1);
   EXPECT_EQ(E_OUTOFMEMORY, move);
-  EXPECT_EQ(0, *reinterpret_cast<int *>(list->data));
+  EXPECT_EQ(0, *reinterpret_cast<int*>(list->data));
   EXPECT_EQ(S_OK, QvList_Destroy(list));
 }

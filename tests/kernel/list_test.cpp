@@ -149,7 +149,7 @@ TEST(ListItems, GrowthKeepsItemsAndFailsCleanly) {
   EXPECT_EQ(list->capacity, 16);  // 4, grown by the 10 items rounded up to the increment
   EXPECT_EQ(items(list), values);
   int more[7] = {1, 2, 3, 4, 5, 6, 7};  // beyond the capacity of 16
-  platform::failGlobalAllocAfter(0);  // (global memory also backs operator new: reset before checking)
+  platform::failGlobalAllocAfter(0);    // (global memory also backs operator new: reset before checking)
   HRESULT hr = QvList_InsertList(list, 0, more, 7);
   platform::failGlobalAllocAfter(-1);
   EXPECT_EQ(hr, E_OUTOFMEMORY);
@@ -527,7 +527,7 @@ TEST(ListSearch, SortedFindAndInsertIndex) {
   EXPECT_EQ(items(list)[at], 3);  // before an equal item
   EXPECT_EQ(QvList_FindSortedInsertIndexRange(list, &small, 0, -1, compareInts), 0);
   EXPECT_EQ(QvList_FindSortedInsertIndexRange(list, &four, 0, -1, compareInts), 3);
-  EXPECT_EQ(QvList_FindSortedInsertIndexRange(list, &four, 2, 0, compareInts), 0);  // empty range
+  EXPECT_EQ(QvList_FindSortedInsertIndexRange(list, &four, 2, 0, compareInts), 0);    // empty range
   EXPECT_EQ(QvList_FindSortedInsertIndexRange(list, &four, 6, -1, compareInts), -1);  // past the end
   EXPECT_EQ(QvList_FindSortedItemRange(list, &four, 0, -1, compareInts), -1);
   EXPECT_EQ(QvList_FindSortedItemRange(list, &four, 5, -1, compareInts), -1);

@@ -17,11 +17,22 @@ TEST_F(LocaleTest, ItemsAfterStartUp) {
     DWORD answer;
     const char16_t* text;
   } cases[] = {
-      {0, 0x0409, u""}, {1, 409, u""}, {4, 1, u""},  // numbers
-      {2, 23, u"English (United States)"}, {3, 7, u"English"},
-      {24, 1, u"."}, {40, 1, u","}, {60, 1, u":"},
-      {100, 1, u":"}, {101, 1, u"."}, {102, 1, u","}, {120, 1, u"."}, {121, 1, u"."},
-      {5, 0, u""}, {-1, 0, u""}, {999, 0, u""},  // no such item
+      {0, 0x0409, u""},
+      {1, 409, u""},
+      {4, 1, u""},  // numbers
+      {2, 23, u"English (United States)"},
+      {3, 7, u"English"},
+      {24, 1, u"."},
+      {40, 1, u","},
+      {60, 1, u":"},
+      {100, 1, u":"},
+      {101, 1, u"."},
+      {102, 1, u","},
+      {120, 1, u"."},
+      {121, 1, u"."},
+      {5, 0, u""},
+      {-1, 0, u""},
+      {999, 0, u""},  // no such item
   };
   for (const Case& c : cases) {
     WCHAR out[64] = {u'x', u'y'};
@@ -54,7 +65,7 @@ TEST_F(LocaleTest, BoundedCopy) {
     const char16_t* text;
   } cases[] = {
       {3, 64, 7, u"English"}, {3, 8, 7, u"English"}, {3, 5, 4, u"Engl"},
-      {100, 2, 1, u":"}, {100, 1, 0, u""}, {4, 1, 1, u""},
+      {100, 2, 1, u":"},      {100, 1, 0, u""},      {4, 1, 1, u""},
   };
   for (const Case& c : cases) {
     WCHAR out[64] = {u'x', u'y'};

@@ -108,14 +108,16 @@ TEST_F(LocaleTest, BoundedIntegersToText) {
     UINT size, answer;
     const char16_t* text;
   } cases[] = {
-      {"size 1 writes only the terminator", [](WCHAR* d, UINT s) { return QvLongToTextN(-123, d, s, FALSE); }, 1, 0, u""},
+      {"size 1 writes only the terminator", [](WCHAR* d, UINT s) { return QvLongToTextN(-123, d, s, FALSE); }, 1, 0,
+       u""},
       {"cut -123 to size 3", [](WCHAR* d, UINT s) { return QvLongToTextN(-123, d, s, FALSE); }, 3, 0, u"-1"},
       {"exact fit", [](WCHAR* d, UINT s) { return QvLongToTextN(-123, d, s, FALSE); }, 5, 4, u"-123"},
       {"zero at size 2", [](WCHAR* d, UINT s) { return QvLongToTextN(0, d, s, TRUE); }, 2, 1, u"0"},
       {"zero at size 1", [](WCHAR* d, UINT s) { return QvDWordToTextN(0, d, s, FALSE); }, 1, 0, u""},
       {"64-bit cut", [](WCHAR* d, UINT s) { return QvLongLongToTextN(123456, d, s, FALSE); }, 4, 0, u"123"},
       {"unsigned cut", [](WCHAR* d, UINT s) { return QvDWordToTextN(123456, d, s, FALSE); }, 4, 0, u"123"},
-      {"unsigned 64-bit cut answers its length", [](WCHAR* d, UINT s) { return QvDWordLongToTextN(123456, d, s, FALSE); }, 4, 3, u"123"},
+      {"unsigned 64-bit cut answers its length",
+       [](WCHAR* d, UINT s) { return QvDWordLongToTextN(123456, d, s, FALSE); }, 4, 3, u"123"},
       {"grouped that does not fit", [](WCHAR* d, UINT s) { return QvLongToTextN(1234567, d, s, TRUE); }, 9, 0, u""},
       {"grouped that fits", [](WCHAR* d, UINT s) { return QvLongToTextN(1234567, d, s, TRUE); }, 10, 9, u"1,234,567"},
   };
@@ -171,8 +173,7 @@ TEST(FourCCToString, NonPrintableBytesShowAsDots) {
     DWORD code;
     const char16_t* text;
   } cases[] = {
-      {0x59565955, u"UYVY"}, {0x30313276, u"v210"}, {0x00000000, u"...."},
-      {0x7F204120, u" A ."}, {0x80FF3132, u"21.."},
+      {0x59565955, u"UYVY"}, {0x30313276, u"v210"}, {0x00000000, u"...."}, {0x7F204120, u" A ."}, {0x80FF3132, u"21.."},
   };
   for (const Case& c : cases) {
     WCHAR text[6] = {u'#', u'#', u'#', u'#', u'#', u'#'};

@@ -27,11 +27,11 @@ TEST_F(LocaleTest, DecimalTokens) {
       {u"5x", 5, 5, 1},
       {u"  0", 0, 0, 3},
       {u"abc", 0, 0, 0},
-      {u"-42 rest", -42, 0, 3},        // the unsigned forms read a leading '-' as 0
+      {u"-42 rest", -42, 0, 3},             // the unsigned forms read a leading '-' as 0
       {u"1,234,567", 1234567, 1234567, 9},  // the locale thousands separator is skipped
-      {u"12.75", 12, 12, 5},           // the fraction is read and ignored
-      {u"\t\u00a0 9", 9, 9, 4},        // white space includes no-break space
-      {u"4294967296", INT_MAX, 0, 10}, // signed saturates, unsigned wraps
+      {u"12.75", 12, 12, 5},                // the fraction is read and ignored
+      {u"\t\u00a0 9", 9, 9, 4},             // white space includes no-break space
+      {u"4294967296", INT_MAX, 0, 10},      // signed saturates, unsigned wraps
       {u"-99999999999", INT_MIN, 0, 12},
   };
   for (const Case& c : cases) {
@@ -72,9 +72,12 @@ TEST_F(LocaleTest, DoubleTokens) {
     double value;
     size_t consumed;
   } cases[] = {
-      {u"3.25", TRUE, 3.25, 4},          {u" -0.5kg", TRUE, -0.5, 5},
-      {u"1,000.125", FALSE, 1000.125, 9}, {u"1,000.125", TRUE, 1000.125, 9},
-      {u"x", FALSE, 0, 0},                {u"-", FALSE, 0, 1},
+      {u"3.25", TRUE, 3.25, 4},
+      {u" -0.5kg", TRUE, -0.5, 5},
+      {u"1,000.125", FALSE, 1000.125, 9},
+      {u"1,000.125", TRUE, 1000.125, 9},
+      {u"x", FALSE, 0, 0},
+      {u"-", FALSE, 0, 1},
       {u".5", FALSE, 0.5, 2},
   };
   for (const Case& c : cases) {
@@ -90,8 +93,8 @@ TEST(HexTokens, PrefixCaseAndWrap) {
     ULONGLONG value;
     size_t consumed;
   } cases[] = {
-      {u"  0XfF", 255, 6}, {u"0x1A2b!", 0x1A2B, 6}, {u"ff", 255, 2},
-      {u"0xg", 0, 2},      {u"g", 0, 0},           {u"123456789", 0x123456789ull, 9},
+      {u"  0XfF", 255, 6}, {u"0x1A2b!", 0x1A2B, 6},           {u"ff", 255, 2}, {u"0xg", 0, 2},
+      {u"g", 0, 0},        {u"123456789", 0x123456789ull, 9},
   };
   for (const Case& c : cases) {
     size_t consumed;
@@ -104,10 +107,10 @@ TEST(HexTokens, PrefixCaseAndWrap) {
 TEST_F(LocaleTest, ExFormsDefaultAndClamp) {
   const WCHAR* end = nullptr;
   EXPECT_EQ(QvTextToLongTokenEx(u"abc", 7, 0, 100, &end), 7);
-  EXPECT_EQ(QvTextToLongTokenEx(u"  0", 7, 0, 100, nullptr), 0);   // a real zero
+  EXPECT_EQ(QvTextToLongTokenEx(u"  0", 7, 0, 100, nullptr), 0);  // a real zero
   EXPECT_EQ(QvTextToLongTokenEx(u"5x", 7, 0, 100, &end), 5);
   EXPECT_EQ(*end, u'x');
-  EXPECT_EQ(QvTextToLongTokenEx(u"0abc", 7, 0, 100, nullptr), 7);  // reads as "not a number"
+  EXPECT_EQ(QvTextToLongTokenEx(u"0abc", 7, 0, 100, nullptr), 7);     // reads as "not a number"
   EXPECT_EQ(QvTextToLongTokenEx(u"abc", 700, 0, 100, nullptr), 100);  // the default is clamped too
   EXPECT_EQ(QvTextToLongTokenEx(u"-50", 7, -10, 10, nullptr), -10);
   EXPECT_EQ(QvTextToDWordTokenEx(u"", 3, 1, 9, nullptr), 1u);  // an empty text is a zero

@@ -74,7 +74,8 @@ TEST_F(LocaleTest, StandardConversions) {
       {u"18446744073709551615 ffffffffffffffff", [] { return print(u"%I64u %Ix", ~0ull, ~0ull); }},
       {u"-1 -1 4464 65535", [] { return print(u"%I32d %ld %hd %hu", -1, -1, 70000, -1); }},
       {u"123456789012", [] { return print(u"%lld", 123456789012ll); }},
-      {u"1.500000 1.50 1.234568e+04 0.0001 1E-10", [] { return print(u"%f %.2f %e %g %G", 1.5, 1.5, 12345.678, 0.0001, 1e-10); }},
+      {u"1.500000 1.50 1.234568e+04 0.0001 1E-10",
+       [] { return print(u"%f %.2f %e %g %G", 1.5, 1.5, 12345.678, 0.0001, 1e-10); }},
       {u"[   2.5][2.5   ]", [] { return print(u"[%6.1f][%-6.1f]", 2.5, 2.5); }},
       {u"abc [  abc][abc  ][ab]", [] { return print(u"%s [%5s][%-5s][%.2s]", u"abc", u"abc", u"abc", u"abc"); }},
       {u"A\u00e9 [ x][x ]", [] { return print(u"%c%c [%2c][%-2c]", u'A', 0xE9, u'x', u'x'); }},
@@ -98,7 +99,7 @@ TEST_F(LocaleTest, GroupingFollowsTheLocale) {
       {u"-1,234,567 4,294,967,295 12", [] { return print(u"$i $u $d", -1234567, -1, 12); }},
       {u"1,234,567,890,123", [] { return print(u"$I64d", 1234567890123ll); }},
       {u"[    1,234][1,234    ]", [] { return print(u"[$8d][$-8d]", 1234, 1234); }},  // padding stays padding
-      {u"+1,234 fffff", [] { return print(u"$+d $x", 1234, 0xFFFFF); }},  // hexadecimal is never grouped
+      {u"+1,234 fffff", [] { return print(u"$+d $x", 1234, 0xFFFFF); }},              // hexadecimal is never grouped
       {u"1,234.500000 1,234.50 1234.5 1e+20", [] { return print(u"$f $.2f $g $g", 1234.5, 1234.5, 1234.5, 1e20); }},
       {u"123.45 123.45 1,234,567.89", [] { return print(u"$.2z %.2z $.2z", 12345, 12345, 123456789); }},
       {u"5 [    5] -1", [] { return print(u"%z [%5z] $z", 5, 5, -1); }},  // other 'z' forms print as 'd'
@@ -134,9 +135,7 @@ TEST_F(LocaleTest, CommaDecimalLocale) {
   });
 }
 
-TEST_F(LocaleTest, FixedPointBeforeStartUpKeepsItsPoint) {
-  EXPECT_EQ(print(u"%.2z $.3z", 12345, 5), u"123.45 0.005");
-}
+TEST_F(LocaleTest, FixedPointBeforeStartUpKeepsItsPoint) { EXPECT_EQ(print(u"%.2z $.3z", 12345, 5), u"123.45 0.005"); }
 
 TEST_F(LocaleTest, SeparatorItems) {
   EXPECT_EQ(print(u"[$:][$*][$,][$!.]"), u"[][][][.]");  // before start-up: empty, the selector stays
@@ -233,7 +232,7 @@ TEST_F(LocaleTest, MalformedSpecificationsAreWrittenAsTheyStand) {
   const WCHAR* wild = reinterpret_cast<const WCHAR*>(0x10);  // never read through
   EXPECT_EQ(print(u"%ns|%s", wild, u"ok"), u"%ns|ok");
   EXPECT_EQ(print(u"%5:|%-!|%I6d|%.2.3f|%lh d", 1, 2.0, 3), u"%5:|%-!|%I6d|%.2.3f|%lh d");
-  EXPECT_EQ(print(u"%n"), u"%n");   // no conversion character before the end
+  EXPECT_EQ(print(u"%n"), u"%n");  // no conversion character before the end
 }
 
 TEST_F(LocaleTest, BoundedAnswers) {
@@ -243,13 +242,13 @@ TEST_F(LocaleTest, BoundedAnswers) {
     HRESULT hr;
   };
   Expect cases[] = {
-      {printN(5, u"%d", 123456), u"1234", QV_E_BUFFERTOOSMALL},  // a bare integer that does not fit
-      {printN(3, u"abcdef"), u"ab", S_OK},                       // plain characters end without an error
-      {printN(5, u"%5d", 123456), u"1234", S_OK},                 // a printed conversion is cut without one
-      {printN(4, u"%s", u"abcdef"), u"abc", (HRESULT)0x8007007A}, // a cut text
+      {printN(5, u"%d", 123456), u"1234", QV_E_BUFFERTOOSMALL},    // a bare integer that does not fit
+      {printN(3, u"abcdef"), u"ab", S_OK},                         // plain characters end without an error
+      {printN(5, u"%5d", 123456), u"1234", S_OK},                  // a printed conversion is cut without one
+      {printN(4, u"%s", u"abcdef"), u"abc", (HRESULT)0x8007007A},  // a cut text
       {printN(4, u"[%3c]", u'x'), u"[  ", (HRESULT)0x8007007A},
-      {printN(64, u"a%300db", 1), u"ab", (HRESULT)0x8007007A},   // a conversion too long for its buffer is dropped
-      {printN(8, u"$(Abc)"), u"", QV_E_BUFFERTOOSMALL},           // 3 + 4 is not below the 7 left
+      {printN(64, u"a%300db", 1), u"ab", (HRESULT)0x8007007A},  // a conversion too long for its buffer is dropped
+      {printN(8, u"$(Abc)"), u"", QV_E_BUFFERTOOSMALL},         // 3 + 4 is not below the 7 left
       {printN(9, u"$(Abc)"), u"$(Abc)", S_OK},
       {printN(1, u"abc"), u"", S_OK},
       {printN(11, u"%d", 1234567890), u"1234567890", S_OK},

@@ -37,9 +37,9 @@ TEST(Smpte, DropFrameCountsAndFields) {
     DWORD count;
     DWORD h, m, s, f;
   } cases[] = {
-      {0, 0, 0, 0, 0},        {1799, 0, 0, 59, 29},    {1800, 0, 1, 0, 2},       {3598, 0, 2, 0, 2},
-      {17981, 0, 9, 59, 29},  {17982, 0, 10, 0, 0},    {17983, 0, 10, 0, 1},     {19782, 0, 11, 0, 2},
-      {107891, 0, 59, 59, 29}, {107892, 1, 0, 0, 0},   {2589407, 23, 59, 59, 29},
+      {0, 0, 0, 0, 0},         {1799, 0, 0, 59, 29}, {1800, 0, 1, 0, 2},        {3598, 0, 2, 0, 2},
+      {17981, 0, 9, 59, 29},   {17982, 0, 10, 0, 0}, {17983, 0, 10, 0, 1},      {19782, 0, 11, 0, 2},
+      {107891, 0, 59, 59, 29}, {107892, 1, 0, 0, 0}, {2589407, 23, 59, 59, 29},
   };
   for (const Case& c : cases) {
     _smpteval want = tc(2, c.h, c.m, c.s, c.f);
@@ -61,10 +61,14 @@ TEST(Smpte, CountsOfTheOtherFormats) {
   struct Case {
     DWORD format, h, m, s, f, count;
   } cases[] = {
-      {1, 1, 2, 3, 4, 3723 * 30 + 4}, {5, 1, 2, 3, 4, 3723 * 30 + 4}, {3, 1, 2, 3, 4, 3723 * 25 + 4},
-      {4, 1, 2, 3, 4, 3723 * 24 + 4}, {6, 1, 2, 3, 4, 3723 * 24 + 4},
+      {1, 1, 2, 3, 4, 3723 * 30 + 4},
+      {5, 1, 2, 3, 4, 3723 * 30 + 4},
+      {3, 1, 2, 3, 4, 3723 * 25 + 4},
+      {4, 1, 2, 3, 4, 3723 * 24 + 4},
+      {6, 1, 2, 3, 4, 3723 * 24 + 4},
       {1, 0, 75, 0, 40, 75 * 1800 + 40},  // out-of-range fields are counted as they stand
-      {0, 1, 2, 3, 4, 0},             {7, 1, 2, 3, 4, 0},
+      {0, 1, 2, 3, 4, 0},
+      {7, 1, 2, 3, 4, 0},
   };
   for (const Case& c : cases) {
     _smpteval v = tc(c.format, c.h, c.m, c.s, c.f);
@@ -168,8 +172,10 @@ TEST(Smpte, AddAndSubtractWithinADay) {
   };
   for (const Case& c : cases) {
     _smpteval a = c.a;
-    if (c.add) QVSMPTE_AddSMPTE(&a, &c.b);
-    else QVSMPTE_SubtractSMPTE(&a, &c.b);
+    if (c.add)
+      QVSMPTE_AddSMPTE(&a, &c.b);
+    else
+      QVSMPTE_SubtractSMPTE(&a, &c.b);
     EXPECT_EQ(show(a), show(c.want)) << show(c.a) << (c.add ? " + " : " - ") << show(c.b);
   }
 }
@@ -179,9 +185,9 @@ TEST(Smpte, TimesOfFrames) {
     _smpteval v;
     LONGLONG time;
   } cases[] = {
-      {tc(5, 0, 0, 1, 0), 10010000},  {tc(1, 0, 0, 1, 0), 10000000},    {tc(6, 0, 0, 1, 0), 10010000},
-      {tc(3, 0, 0, 0, 1), 400000},    {tc(4, 0, 0, 0, 1), 416667},      {tc(2, 0, 1, 0, 2), 600600000},
-      {tc(1, 0, 0, 0, 1), 333334},    {tc(1, 23, 59, 59, 29), 863999666667}, {tc(8, 1, 0, 0, 0), 0},
+      {tc(5, 0, 0, 1, 0), 10010000}, {tc(1, 0, 0, 1, 0), 10000000},         {tc(6, 0, 0, 1, 0), 10010000},
+      {tc(3, 0, 0, 0, 1), 400000},   {tc(4, 0, 0, 0, 1), 416667},           {tc(2, 0, 1, 0, 2), 600600000},
+      {tc(1, 0, 0, 0, 1), 333334},   {tc(1, 23, 59, 59, 29), 863999666667}, {tc(8, 1, 0, 0, 0), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(QVSMPTE_SMPTEToNanos(&c.v), c.time) << show(c.v);
 
@@ -232,11 +238,8 @@ TEST(Smpte, TimesAtAnyRate) {
     _smpteval v;
     LONGLONG time;
   } cases[] = {
-      {30, tc(1, 0, 0, 1, 15), 15000000},
-      {30, tc(3, 0, 0, 1, 15), 15000000},  // the format is not consulted
-      {50, tc(0, 1, 0, 0, 25), 36005000000},
-      {75, tc(0, 0, 0, 2, 74), 29866667},
-      {0, tc(1, 1, 0, 0, 0), 0},
+      {30, tc(1, 0, 0, 1, 15), 15000000},    {30, tc(3, 0, 0, 1, 15), 15000000},  // the format is not consulted
+      {50, tc(0, 1, 0, 0, 25), 36005000000}, {75, tc(0, 0, 0, 2, 74), 29866667}, {0, tc(1, 1, 0, 0, 0), 0},
       {std::nan(""), tc(1, 1, 0, 0, 0), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(QVSMPTE_SmpteLikeToNanos(c.rate, &c.v), c.time) << c.rate << " " << show(c.v);

@@ -22,14 +22,14 @@ TEST_F(VersionTest, VersionTable) {
     WORD asked;
     BOOL ok;
   } cases[] = {
-      {2, 6, 2, 0, 9, 0, TRUE},  {2, 6, 2, 0, 9, 1, FALSE},  // service pack below the asked one
-      {2, 6, 1, 3, 9, 0, FALSE}, {2, 10, 0, 0, 9, 5, TRUE},  // a later major wins whatever the pack
-      {2, 6, 1, 0, 8, 0, TRUE},  {2, 5, 1, 2, 6, 2, TRUE},   {2, 5, 0, 9, 6, 0, FALSE},
-      {1, 4, 1, 0, 2, 0, FALSE}, {1, 4, 1, 1, 2, 0, TRUE},   // id 2 always asks for service pack 1
-      {1, 4, 1, 0, 1, 0, TRUE},  {1, 4, 0, 0, 1, 0, FALSE},
-      {1, 0, 0, 0, 3, 0, TRUE},  {1, 0, 0, 0, 42, 0, TRUE},  // ids above 9 act as 3
-      {2, 6, 2, 0, 42, 0, FALSE},                            // ... which is a 9x row
-      {2, 6, 2, 0, 4, 0, TRUE},  {1, 4, 0, 0, 4, 0, FALSE},  // the platform must match
+      {2, 6, 2, 0, 9, 0, TRUE},   {2, 6, 2, 0, 9, 1, FALSE},  // service pack below the asked one
+      {2, 6, 1, 3, 9, 0, FALSE},  {2, 10, 0, 0, 9, 5, TRUE},  // a later major wins whatever the pack
+      {2, 6, 1, 0, 8, 0, TRUE},   {2, 5, 1, 2, 6, 2, TRUE},  {2, 5, 0, 9, 6, 0, FALSE},
+      {1, 4, 1, 0, 2, 0, FALSE},  {1, 4, 1, 1, 2, 0, TRUE},  // id 2 always asks for service pack 1
+      {1, 4, 1, 0, 1, 0, TRUE},   {1, 4, 0, 0, 1, 0, FALSE}, {1, 0, 0, 0, 3, 0, TRUE},
+      {1, 0, 0, 0, 42, 0, TRUE},                              // ids above 9 act as 3
+      {2, 6, 2, 0, 42, 0, FALSE},                             // ... which is a 9x row
+      {2, 6, 2, 0, 4, 0, TRUE},   {1, 4, 0, 0, 4, 0, FALSE},  // the platform must match
   };
   for (const Case& c : cases) {
     platform::setReportedVersion(c.platform, c.major, c.minor, c.pack);

@@ -73,7 +73,7 @@ TEST_F(TimerTest, CounterReadings) {
   QvTimer_Switch(&s, 4);
   EXPECT_EQ(s.base, 1000);  // restarted at the switch
   LONGLONG reading = 1000;
-  g_counter = 1000 + 3579545;  // one second
+  g_counter = 1000 + 3579545;                 // one second
   EXPECT_EQ(slot(s, 1, &reading), 1000000u);  // 1193181 truncated microseconds, rescaled
   EXPECT_EQ(slot(s, 2, &reading), 1000u);
   EXPECT_EQ(slot(s, 0, &reading), 3579545u);
@@ -100,11 +100,8 @@ TEST_F(TimerTest, RescaledMicrosecondsOverLongReadings) {
     LONGLONG rawMicroseconds;
     DWORD expected;  // raw x 1000000 / 1193181, rounded
   } cases[] = {
-      {1193181, 1000000},
-      {2147483647, 1799797053},
-      {2147483648ll, 1799797053},
-      {3000000000ll, 2514287438u},
-      {4294967295ll, 3599594106u},
+      {1193181, 1000000},          {2147483647, 1799797053},    {2147483648ll, 1799797053},
+      {3000000000ll, 2514287438u}, {4294967295ll, 3599594106u},
   };
   for (const Case& c : cases) {
     LONGLONG reading = 0;
@@ -183,7 +180,7 @@ TEST_F(TimerTest, ReadingsAnywhereInTheRange) {
   } cases[] = {
       {LLONG_MIN, 0x8000000000000005ull}, {LLONG_MAX, 0x8000000000000006ull}, {-1, 6}, {6, ~0ull}, {5, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     LONGLONG reading = c.reading;
     EXPECT_EQ(slot(s, 0, &reading), (DWORD)c.elapsed) << c.reading;
     EXPECT_EQ(slot(s, 1, &reading), (DWORD)((LONGLONG)c.elapsed / 10)) << c.reading;

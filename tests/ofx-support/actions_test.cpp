@@ -15,63 +15,63 @@
 #include "tests/ofx-support/trace_file.h"
 
 namespace {
-const char *const kUid = "org.ofxtest.Actions10";
+const char* const kUid = "org.ofxtest.Actions10";
 
 // An effect whose every operation records its arguments and answers as scripted.
 class ScriptedEffect : public effecttest::TestEffect {
  public:
   using effecttest::TestEffect::TestEffect;
-  bool isIdentity(const OFX::RenderArguments &args, OFX::Clip *&clip, double &time) override {
+  bool isIdentity(const OFX::RenderArguments& args, OFX::Clip*& clip, double& time) override {
     identityArgs.push_back(args);
     clip = identityClip;
     if (identityTime) time = *identityTime;
     return answer;
   }
-  bool getRegionOfDefinition(const OFX::RegionOfDefinitionArguments &args, OfxRectD &rod) override {
+  bool getRegionOfDefinition(const OFX::RegionOfDefinitionArguments& args, OfxRectD& rod) override {
     rodArgs.push_back(args);
     rod = OfxRectD{-1.5, -2.5, 101.0, 52.0};
     return answer;
   }
-  void getRegionsOfInterest(const OFX::RegionsOfInterestArguments &args, OFX::RegionOfInterestSetter &rois) override {
+  void getRegionsOfInterest(const OFX::RegionsOfInterestArguments& args, OFX::RegionOfInterestSetter& rois) override {
     roiArgs.push_back(args);
     if (onRegions) onRegions(rois);
   }
-  void getFramesNeeded(const OFX::FramesNeededArguments &args, OFX::FramesNeededSetter &frames) override {
+  void getFramesNeeded(const OFX::FramesNeededArguments& args, OFX::FramesNeededSetter& frames) override {
     framesArgs.push_back(args);
     if (onFrames) onFrames(frames);
   }
-  void getClipPreferences(OFX::ClipPreferencesSetter &prefs) override {
+  void getClipPreferences(OFX::ClipPreferencesSetter& prefs) override {
     ++clipPreferencesCalls;
     if (onPreferences) onPreferences(prefs);
   }
-  bool getTimeDomain(OfxRangeD &range) override {
+  bool getTimeDomain(OfxRangeD& range) override {
     ++timeDomainCalls;
     range = OfxRangeD{3.0, 33.0};
     return answer;
   }
-  void beginSequenceRender(const OFX::BeginSequenceRenderArguments &args) override { beginArgs.push_back(args); }
-  void endSequenceRender(const OFX::EndSequenceRenderArguments &args) override { endArgs.push_back(args); }
+  void beginSequenceRender(const OFX::BeginSequenceRenderArguments& args) override { beginArgs.push_back(args); }
+  void endSequenceRender(const OFX::EndSequenceRenderArguments& args) override { endArgs.push_back(args); }
   void beginChanged(OFX::InstanceChangeReason reason) override { changes.push_back("begin " + std::to_string(reason)); }
   void endChanged(OFX::InstanceChangeReason reason) override { changes.push_back("end " + std::to_string(reason)); }
-  void changedParam(const OFX::InstanceChangedArgs &args, const std::string &name) override {
+  void changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) override {
     changes.push_back("param " + name);
     times.push_back(args.getTime());
     times.push_back(args.getTime());
   }
-  void changedClip(const OFX::InstanceChangedArgs &args, const std::string &name) override {
+  void changedClip(const OFX::InstanceChangedArgs& args, const std::string& name) override {
     changes.push_back("clip " + name);
     times.push_back(args.getTime());
   }
-  void keyframeUplift(const OFX::KeyframeUpliftArgs &args) override { uplifts.push_back(args); }
+  void keyframeUplift(const OFX::KeyframeUpliftArgs& args) override { uplifts.push_back(args); }
   bool invokeAbout() override { return answer; }
   bool invokeHelp() override { return !answer; }
 
   bool answer = true;
-  OFX::Clip *identityClip = nullptr;
+  OFX::Clip* identityClip = nullptr;
   std::optional<double> identityTime;
-  std::function<void(OFX::RegionOfInterestSetter &)> onRegions;
-  std::function<void(OFX::FramesNeededSetter &)> onFrames;
-  std::function<void(OFX::ClipPreferencesSetter &)> onPreferences;
+  std::function<void(OFX::RegionOfInterestSetter&)> onRegions;
+  std::function<void(OFX::FramesNeededSetter&)> onFrames;
+  std::function<void(OFX::ClipPreferencesSetter&)> onPreferences;
   std::vector<OFX::RenderArguments> identityArgs;
   std::vector<OFX::RegionOfDefinitionArguments> rodArgs;
   std::vector<OFX::RegionsOfInterestArguments> roiArgs;
@@ -98,8 +98,8 @@ class ActionsTest : public effecttest::EffectLayerTest {
     out.setAcceptsNewProperties(true);
   }
   ~ActionsTest() override {
-    for (auto &entry : OFX::Private::effectDescriptors)
-      for (auto &context : entry.second) delete context.second;
+    for (auto& entry : OFX::Private::effectDescriptors)
+      for (auto& context : entry.second) delete context.second;
     OFX::Private::effectDescriptors.clear();
   }
 
@@ -108,8 +108,8 @@ class ActionsTest : public effecttest::EffectLayerTest {
 
   // The descriptor that describe-in-context would have filed, with both clips.
   void fileDescriptor(OFX::ContextEnum context = OFX::eContextFilter) {
-    ofxtest::HostEffectDescriptor &hostDesc = effects.makeDescriptor();
-    auto *desc = new OFX::ImageEffectDescriptor(hostDesc.handle());
+    ofxtest::HostEffectDescriptor& hostDesc = effects.makeDescriptor();
+    auto* desc = new OFX::ImageEffectDescriptor(hostDesc.handle());
     desc->defineClip("Source");
     desc->defineClip("Output");
     OFX::Private::effectDescriptors[kUid][context] = desc;
@@ -134,16 +134,16 @@ class ActionsTest : public effecttest::EffectLayerTest {
   // "name[index]" of every read of the in-arguments, in order.
   std::vector<std::string> readsOfInArgs() {
     std::vector<std::string> reads;
-    for (const ofxtest::Call &c : host.log().calls())
+    for (const ofxtest::Call& c : host.log().calls())
       if (c.set == "inArgs" && c.op.rfind("get", 0) == 0)
         reads.push_back(c.property + "[" + std::to_string(c.index) + "]");
     return reads;
   }
 
-  ofxtest::HostEffectInstance &hostInstance;
+  ofxtest::HostEffectInstance& hostInstance;
   ScriptedEffect effect;
-  OFX::Clip *source;
-  OFX::Clip *output;
+  OFX::Clip* source;
+  OFX::Clip* output;
   ofxtest::PropertySet in;
   ofxtest::PropertySet out;
   OFX::PropertySet outArgs;
@@ -151,8 +151,8 @@ class ActionsTest : public effecttest::EffectLayerTest {
   int clQueue = 0;
 };
 
-bool hasLine(const TraceFile &trace, const std::string &text) {
-  for (const std::string &line : trace.lines())
+bool hasLine(const TraceFile& trace, const std::string& text) {
+  for (const std::string& line : trace.lines())
     if (line == text) return true;
   return false;
 }
@@ -163,7 +163,7 @@ TEST_F(ActionsTest, TheRenderReachesTheEffectWithEveryArgumentTheHostSent) {
   host.log().clear();
   OFX::Private::renderAction(handle(), inArgs());
   ASSERT_EQ(effect.renders.size(), 1u);
-  const OFX::RenderArguments &a = effect.renders[0];
+  const OFX::RenderArguments& a = effect.renders[0];
   EXPECT_EQ(a.time, 25.0);
   EXPECT_EQ(a.timeCode, 90025.0);
   EXPECT_EQ(a.renderScale.x, 0.5);
@@ -179,15 +179,14 @@ TEST_F(ActionsTest, TheRenderReachesTheEffectWithEveryArgumentTheHostSent) {
   EXPECT_EQ(a.openCLCommandQueue, &clQueue);
   EXPECT_EQ(a.openGLEnabled, 1);
   EXPECT_EQ(readsOfInArgs(),
-            (std::vector<std::string>{
-                "OfxPropTime[0]", "OfxPropZorvaTimeCode[0]", "OfxImageEffectPropRenderScale[0]",
-                "OfxImageEffectPropRenderScale[1]", "OfxImageEffectPropRenderWindow[0]",
-                "OfxImageEffectPropRenderWindow[1]", "OfxImageEffectPropRenderWindow[2]",
-                "OfxImageEffectPropRenderWindow[3]", "OfxImageEffectPropViewsToRender[0]",
-                "OfxImageEffectPropRenderView[0]", "OfxImageEffectPropOpenCLEnabled[0]",
-                "OfxImageEffectPropOpenCLContext[0]", "OfxImageEffectPropOpenCLCommandQueue[0]",
-                "OfxImageEffectPropOpenGLEnabled[0]", "OfxImageEffectPropFieldToRender[0]",
-                "OfxImageEffectPropRenderQuality[0]"}));
+            (std::vector<std::string>{"OfxPropTime[0]", "OfxPropZorvaTimeCode[0]", "OfxImageEffectPropRenderScale[0]",
+                                      "OfxImageEffectPropRenderScale[1]", "OfxImageEffectPropRenderWindow[0]",
+                                      "OfxImageEffectPropRenderWindow[1]", "OfxImageEffectPropRenderWindow[2]",
+                                      "OfxImageEffectPropRenderWindow[3]", "OfxImageEffectPropViewsToRender[0]",
+                                      "OfxImageEffectPropRenderView[0]", "OfxImageEffectPropOpenCLEnabled[0]",
+                                      "OfxImageEffectPropOpenCLContext[0]", "OfxImageEffectPropOpenCLCommandQueue[0]",
+                                      "OfxImageEffectPropOpenGLEnabled[0]", "OfxImageEffectPropFieldToRender[0]",
+                                      "OfxImageEffectPropRenderQuality[0]"}));
 }
 
 TEST_F(ActionsTest, OpenCLIsEnabledOnlyWithBothTheContextAndTheQueue) {
@@ -197,7 +196,7 @@ TEST_F(ActionsTest, OpenCLIsEnabledOnlyWithBothTheContextAndTheQueue) {
     bool queue;
     int seen;
   };
-  for (const Case &c : std::vector<Case>{{1, true, true, 1},
+  for (const Case& c : std::vector<Case>{{1, true, true, 1},
                                          {1, true, false, 0},
                                          {1, false, true, 0},
                                          {1, false, false, 0},
@@ -217,7 +216,7 @@ TEST_F(ActionsTest, OpenCLIsEnabledOnlyWithBothTheContextAndTheQueue) {
   }
   // A host without any OpenCL or OpenGL property renders without them.
   renderArguments();
-  for (const char *name : {"OfxImageEffectPropOpenCLEnabled", "OfxImageEffectPropOpenCLContext",
+  for (const char* name : {"OfxImageEffectPropOpenCLEnabled", "OfxImageEffectPropOpenCLContext",
                            "OfxImageEffectPropOpenCLCommandQueue", "OfxImageEffectPropOpenGLEnabled"})
     in.remove(name);
   OFX::Private::renderAction(handle(), inArgs());
@@ -230,12 +229,12 @@ TEST_F(ActionsTest, OpenCLIsEnabledOnlyWithBothTheContextAndTheQueue) {
 
 TEST_F(ActionsTest, FieldAndQualityTextsMapAndUnknownOnesGetADefinedValue) {
   renderArguments();
-  const std::vector<std::pair<const char *, OFX::FieldEnum>> fields = {{"OfxFieldNone", OFX::eFieldNone},
-                                                                       {"OfxFieldBoth", OFX::eFieldBoth},
-                                                                       {"OfxFieldLower", OFX::eFieldLower},
-                                                                       {"OfxFieldUpper", OFX::eFieldUpper},
-                                                                       {"OfxFieldSingle", OFX::eFieldNone}};
-  for (const auto &f : fields) {
+  const std::vector<std::pair<const char*, OFX::FieldEnum>> fields = {{"OfxFieldNone", OFX::eFieldNone},
+                                                                      {"OfxFieldBoth", OFX::eFieldBoth},
+                                                                      {"OfxFieldLower", OFX::eFieldLower},
+                                                                      {"OfxFieldUpper", OFX::eFieldUpper},
+                                                                      {"OfxFieldSingle", OFX::eFieldNone}};
+  for (const auto& f : fields) {
     in.defineString("OfxImageEffectPropFieldToRender", {f.first});
     TraceFile trace;
     OFX::RenderArguments args;
@@ -245,13 +244,13 @@ TEST_F(ActionsTest, FieldAndQualityTextsMapAndUnknownOnesGetADefinedValue) {
     EXPECT_EQ(hasLine(trace, "ERROR : Unknown field to render 'OfxFieldSingle'"),
               std::string(f.first) == "OfxFieldSingle");
   }
-  const std::vector<std::pair<const char *, OFX::RenderQualityEnum>> qualities = {
+  const std::vector<std::pair<const char*, OFX::RenderQualityEnum>> qualities = {
       {"OfxImageEffectPropRenderQualityDraft", OFX::eRenderQualityDraft},
       {"OfxImageEffectPropRenderQualityPreview", OFX::eRenderQualityPreview},
       {"OfxImageEffectPropRenderQualityGood", OFX::eRenderQualityGood},
       {"OfxImageEffectPropRenderQualityBest", OFX::eRenderQualityBest},
       {"OfxImageEffectPropRenderQualityUltra", OFX::eRenderQualityBest}};
-  for (const auto &q : qualities) {
+  for (const auto& q : qualities) {
     in.defineString("OfxImageEffectPropRenderQuality", {q.first});
     OFX::RenderArguments args;
     args.renderQuality = OFX::eRenderQualityDraft;
@@ -268,7 +267,7 @@ TEST_F(ActionsTest, FieldAndQualityTextsMapAndUnknownOnesGetADefinedValue) {
   ASSERT_EQ(effect.renders.size(), 1u);
   EXPECT_EQ(effect.renders[0].renderQuality, OFX::eRenderQualityBest);
   std::vector<std::string> errors;
-  for (const std::string &line : trace.lines())
+  for (const std::string& line : trace.lines())
     if (line.rfind("ERROR : ", 0) == 0) errors.push_back(line);
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[0].rfind("ERROR : Failed on getting string property OfxImageEffectPropRenderQuality[0]", 0), 0u);
@@ -277,9 +276,9 @@ TEST_F(ActionsTest, FieldAndQualityTextsMapAndUnknownOnesGetADefinedValue) {
 }
 
 TEST_F(ActionsTest, AHostWithoutAThrowingRenderArgumentFailsTheRender) {
-  for (const char *name : {"OfxPropTime", "OfxPropZorvaTimeCode", "OfxImageEffectPropRenderScale",
-                           "OfxImageEffectPropRenderWindow", "OfxImageEffectPropViewsToRender",
-                           "OfxImageEffectPropRenderView", "OfxImageEffectPropFieldToRender"}) {
+  for (const char* name :
+       {"OfxPropTime", "OfxPropZorvaTimeCode", "OfxImageEffectPropRenderScale", "OfxImageEffectPropRenderWindow",
+        "OfxImageEffectPropViewsToRender", "OfxImageEffectPropRenderView", "OfxImageEffectPropFieldToRender"}) {
     renderArguments();
     in.remove(name);
     EXPECT_THROW(OFX::Private::renderAction(handle(), inArgs()), OFX::Exception::PropertyUnknownToHost) << name;
@@ -335,7 +334,7 @@ TEST_F(ActionsTest, RegionsOfInterestAreWrittenUnderEachClipsOwnName) {
   in.defineDouble("OfxPropTime", {6.0});
   in.defineDouble("OfxImageEffectPropRenderScale", {1.0, 1.0});
   in.defineDouble("OfxImageEffectPropRegionOfInterest", {0.0, 10.0, 640.0, 480.0});
-  effect.onRegions = [&](OFX::RegionOfInterestSetter &rois) {
+  effect.onRegions = [&](OFX::RegionOfInterestSetter& rois) {
     rois.setRegionOfInterest(*source, OfxRectD{-16.0, 0.0, 656.0, 490.0});
   };
   EXPECT_TRUE(OFX::Private::regionsOfInterestAction(handle(), inArgs(), outArgs, kUid));
@@ -350,12 +349,12 @@ TEST_F(ActionsTest, RegionsOfInterestAreWrittenUnderEachClipsOwnName) {
 
   // A clip the descriptor never defined.
   hostInstance.clip("Matte");
-  OFX::Clip *matte = effect.fetchClip("Matte");
-  effect.onRegions = [&](OFX::RegionOfInterestSetter &rois) { rois.setRegionOfInterest(*matte, OfxRectD{}); };
+  OFX::Clip* matte = effect.fetchClip("Matte");
+  effect.onRegions = [&](OFX::RegionOfInterestSetter& rois) { rois.setRegionOfInterest(*matte, OfxRectD{}); };
   try {
     OFX::Private::regionsOfInterestAction(handle(), inArgs(), outArgs, kUid);
     ADD_FAILURE() << "no exception";
-  } catch (const OFX::Exception::PropertyUnknownToHost &e) {
+  } catch (const OFX::Exception::PropertyUnknownToHost& e) {
     EXPECT_STREQ(e.what(), "Matte");
   }
 }
@@ -363,7 +362,7 @@ TEST_F(ActionsTest, RegionsOfInterestAreWrittenUnderEachClipsOwnName) {
 TEST_F(ActionsTest, FramesNeededAreCollectedPerClipAndOutputIsSkipped) {
   fileDescriptor();
   in.defineDouble("OfxPropTime", {10.0});
-  effect.onFrames = [&](OFX::FramesNeededSetter &frames) {
+  effect.onFrames = [&](OFX::FramesNeededSetter& frames) {
     frames.setFramesNeeded(*output, OfxRangeD{0.0, 1.0});
     frames.setFramesNeeded(*source, OfxRangeD{9.0, 11.0});
     frames.setFramesNeeded(*source, OfxRangeD{20.0, 20.0});
@@ -375,7 +374,7 @@ TEST_F(ActionsTest, FramesNeededAreCollectedPerClipAndOutputIsSkipped) {
   EXPECT_EQ(effect.framesArgs[0].time, 10.0);
 
   out.remove("OfxImageClipPropFrameRange_Source");
-  effect.onFrames = [&](OFX::FramesNeededSetter &frames) { frames.setFramesNeeded(*output, OfxRangeD{0.0, 1.0}); };
+  effect.onFrames = [&](OFX::FramesNeededSetter& frames) { frames.setFramesNeeded(*output, OfxRangeD{0.0, 1.0}); };
   EXPECT_FALSE(OFX::Private::framesNeededAction(handle(), inArgs(), outArgs, kUid));
   EXPECT_FALSE(out.has("OfxImageClipPropFrameRange_Source"));
   EXPECT_FALSE(out.has("OfxImageClipPropFrameRange_Output"));
@@ -385,9 +384,9 @@ TEST_F(ActionsTest, ClipPreferencesWriteOnlyTheValuesTheHostHasTextsFor) {
   fileDescriptor();
   struct DepthCase {
     OFX::BitDepthEnum depth;
-    const char *text;
+    const char* text;
   };
-  for (const DepthCase &c : std::vector<DepthCase>{{OFX::eBitDepthByte, "OfxBitDepthByte"},
+  for (const DepthCase& c : std::vector<DepthCase>{{OFX::eBitDepthByte, "OfxBitDepthByte"},
                                                    {OFX::eBitDepthShort, "OfxBitDepthShort"},
                                                    {OFX::eBitDepthFloat, "OfxBitDepthFloat"},
                                                    {OFX::eBitDepthByteBGR, "OfxBitDepthByteBGR"},
@@ -396,17 +395,17 @@ TEST_F(ActionsTest, ClipPreferencesWriteOnlyTheValuesTheHostHasTextsFor) {
                                                    {OFX::eBitDepthCustom, nullptr},
                                                    {OFX::eBitDepthNone, nullptr}}) {
     out.remove("OfxImageClipPropDepth_Source");
-    effect.onPreferences = [&](OFX::ClipPreferencesSetter &prefs) { prefs.setClipBitDepth(*source, c.depth); };
+    effect.onPreferences = [&](OFX::ClipPreferencesSetter& prefs) { prefs.setClipBitDepth(*source, c.depth); };
     EXPECT_TRUE(OFX::Private::clipPreferencesAction(handle(), outArgs, kUid)) << c.depth;
     if (c.text)
       EXPECT_EQ(out.getString("OfxImageClipPropDepth_Source"), c.text);
     else
       EXPECT_FALSE(out.has("OfxImageClipPropDepth_Source")) << c.depth;
   }
-  for (OFX::PixelComponentEnum c : {OFX::ePixelComponentRGBA, OFX::ePixelComponentAlpha, OFX::ePixelComponentNone,
-                                    OFX::ePixelComponentCustom}) {
+  for (OFX::PixelComponentEnum c :
+       {OFX::ePixelComponentRGBA, OFX::ePixelComponentAlpha, OFX::ePixelComponentNone, OFX::ePixelComponentCustom}) {
     out.remove("OfxImageClipPropComponents_Output");
-    effect.onPreferences = [&](OFX::ClipPreferencesSetter &prefs) { prefs.setClipComponents(*output, c); };
+    effect.onPreferences = [&](OFX::ClipPreferencesSetter& prefs) { prefs.setClipComponents(*output, c); };
     EXPECT_TRUE(OFX::Private::clipPreferencesAction(handle(), outArgs, kUid));
     if (c == OFX::ePixelComponentRGBA || c == OFX::ePixelComponentAlpha)
       EXPECT_EQ(out.getString("OfxImageClipPropComponents_Output"), OFX::mapPixelComponentToString(c));
@@ -414,7 +413,7 @@ TEST_F(ActionsTest, ClipPreferencesWriteOnlyTheValuesTheHostHasTextsFor) {
       EXPECT_FALSE(out.has("OfxImageClipPropComponents_Output"));
   }
 
-  effect.onPreferences = [&](OFX::ClipPreferencesSetter &prefs) {
+  effect.onPreferences = [&](OFX::ClipPreferencesSetter& prefs) {
     prefs.setClipPixelAspectRatio(*source, 1.0925);
     prefs.setOutputFrameRate(29.97);
     prefs.setOutputPremultiplication(OFX::eImageUnPreMultiplied);
@@ -430,24 +429,24 @@ TEST_F(ActionsTest, ClipPreferencesWriteOnlyTheValuesTheHostHasTextsFor) {
   EXPECT_EQ(out.getInt("OfxImageEffectFrameVarying"), 1);
   EXPECT_EQ(out.getString("OfxImageClipPropFieldOrder"), "OfxFieldUpper");
 
-  const std::vector<std::pair<OFX::PreMultiplicationEnum, const char *>> premults = {
+  const std::vector<std::pair<OFX::PreMultiplicationEnum, const char*>> premults = {
       {OFX::eImageOpaque, "OfxImageOpaque"}, {OFX::eImagePreMultiplied, "OfxImageAlphaPremultiplied"}};
-  for (const auto &p : premults) {
-    effect.onPreferences = [&](OFX::ClipPreferencesSetter &prefs) { prefs.setOutputPremultiplication(p.first); };
+  for (const auto& p : premults) {
+    effect.onPreferences = [&](OFX::ClipPreferencesSetter& prefs) { prefs.setOutputPremultiplication(p.first); };
     OFX::Private::clipPreferencesAction(handle(), outArgs, kUid);
     EXPECT_EQ(out.getString("OfxImageEffectPropPreMultiplication"), p.second);
   }
   for (OFX::FieldEnum f : {OFX::eFieldNone, OFX::eFieldLower}) {
-    effect.onPreferences = [&](OFX::ClipPreferencesSetter &prefs) { prefs.setOutputFielding(f); };
+    effect.onPreferences = [&](OFX::ClipPreferencesSetter& prefs) { prefs.setOutputFielding(f); };
     OFX::Private::clipPreferencesAction(handle(), outArgs, kUid);
     EXPECT_EQ(out.getString("OfxImageClipPropFieldOrder"), OFX::mapFieldToString(f));
   }
   // Both writes nothing, and the fielding is written without failing the action.
-  effect.onPreferences = [&](OFX::ClipPreferencesSetter &prefs) { prefs.setOutputFielding(OFX::eFieldBoth); };
+  effect.onPreferences = [&](OFX::ClipPreferencesSetter& prefs) { prefs.setOutputFielding(OFX::eFieldBoth); };
   EXPECT_TRUE(OFX::Private::clipPreferencesAction(handle(), outArgs, kUid));
   EXPECT_EQ(out.getString("OfxImageClipPropFieldOrder"), "OfxFieldLower");
   out.injectStatus("OfxImageClipPropFieldOrder", kOfxStatErrUnknown);
-  effect.onPreferences = [&](OFX::ClipPreferencesSetter &prefs) { prefs.setOutputFielding(OFX::eFieldUpper); };
+  effect.onPreferences = [&](OFX::ClipPreferencesSetter& prefs) { prefs.setOutputFielding(OFX::eFieldUpper); };
   EXPECT_TRUE(OFX::Private::clipPreferencesAction(handle(), outArgs, kUid));
 
   effect.onPreferences = nullptr;
@@ -461,7 +460,7 @@ TEST_F(ActionsTest, WithoutADescriptorThePerClipActionsAreLeftToTheHost) {
   in.defineDouble("OfxImageEffectPropRenderScale", {1.0, 1.0});
   in.defineDouble("OfxImageEffectPropRegionOfInterest", {0.0, 0.0, 1.0, 1.0});
   TraceFile trace;
-  for (const char *uid : {kUid, "org.ofxtest.NeverDescribed10"}) {
+  for (const char* uid : {kUid, "org.ofxtest.NeverDescribed10"}) {
     EXPECT_FALSE(OFX::Private::regionsOfInterestAction(handle(), inArgs(), outArgs, uid));
     EXPECT_FALSE(OFX::Private::framesNeededAction(handle(), inArgs(), outArgs, uid));
     EXPECT_FALSE(OFX::Private::clipPreferencesAction(handle(), outArgs, uid));
@@ -519,15 +518,14 @@ TEST_F(ActionsTest, SequenceRendersReadTheirArguments) {
 }
 
 TEST_F(ActionsTest, InstanceChangesReachTheParameterOrClipOperation) {
-  const std::vector<std::pair<const char *, int>> reasons = {
+  const std::vector<std::pair<const char*, int>> reasons = {
       {"OfxChangeUserEdited", 0}, {"OfxChangePluginEdited", 1}, {"OfxChangeTime", 2}};
-  for (const auto &r : reasons) {
+  for (const auto& r : reasons) {
     in.defineString("OfxPropChangeReason", {r.first});
     OFX::Private::beginInstanceChangedAction(handle(), inArgs());
     OFX::Private::endInstanceChangedAction(handle(), inArgs());
   }
-  EXPECT_EQ(effect.changes,
-            (std::vector<std::string>{"begin 0", "end 0", "begin 1", "end 1", "begin 2", "end 2"}));
+  EXPECT_EQ(effect.changes, (std::vector<std::string>{"begin 0", "end 0", "begin 1", "end 1", "begin 2", "end 2"}));
   in.defineString("OfxPropChangeReason", {"OfxChangeMoonPhase"});
   EXPECT_THROW(OFX::Private::beginInstanceChangedAction(handle(), inArgs()), std::invalid_argument);
 
@@ -549,8 +547,9 @@ TEST_F(ActionsTest, InstanceChangesReachTheParameterOrClipOperation) {
   TraceFile trace;
   OFX::Private::instanceChangedAction(handle(), inArgs());
   EXPECT_EQ(effect.changes, (std::vector<std::string>{"param AutoAlignButton", "clip Source"}));
-  EXPECT_TRUE(hasLine(trace, "ERROR : Instance Changed called with unknown type 'OfxTypeImageEffect' of object "
-                             "'Whatever'"));
+  EXPECT_TRUE(hasLine(trace,
+                      "ERROR : Instance Changed called with unknown type 'OfxTypeImageEffect' of object "
+                      "'Whatever'"));
 }
 
 TEST_F(ActionsTest, AKeyframeUpliftCarriesItsKeysAndOptionalData) {
@@ -582,18 +581,18 @@ TEST_F(ActionsTest, HelpAndAboutAnswerWhatTheEffectAnswers) {
 }
 
 TEST_F(ActionsTest, AnActionOnAHandleWithoutAnInstanceFailsAsABadHandle) {
-  ofxtest::HostEffectInstance &bare = effects.makeInstance();
+  ofxtest::HostEffectInstance& bare = effects.makeInstance();
   renderArguments();
   testing::internal::CaptureStderr();
-  for (const std::function<void()> &action : std::vector<std::function<void()>>{
-           [&] { OFX::Private::renderAction(bare.handle(), inArgs()); },
-           [&] { OFX::Private::isIdentityAction(bare.handle(), inArgs(), outArgs); },
-           [&] { OFX::Private::clipPreferencesAction(bare.handle(), outArgs, kUid); },
-           [&] { OFX::Private::invokeHelpAction(bare.handle()); }}) {
+  for (const std::function<void()>& action :
+       std::vector<std::function<void()>>{[&] { OFX::Private::renderAction(bare.handle(), inArgs()); },
+                                          [&] { OFX::Private::isIdentityAction(bare.handle(), inArgs(), outArgs); },
+                                          [&] { OFX::Private::clipPreferencesAction(bare.handle(), outArgs, kUid); },
+                                          [&] { OFX::Private::invokeHelpAction(bare.handle()); }}) {
     try {
       action();
       ADD_FAILURE() << "no exception";
-    } catch (const OFX::Exception::Suite &e) {
+    } catch (const OFX::Exception::Suite& e) {
       EXPECT_EQ(e.status(), kOfxStatErrBadHandle);
     }
   }

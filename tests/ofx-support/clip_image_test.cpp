@@ -32,21 +32,21 @@ class ClipImageTest : public effecttest::EffectLayerTest {
         source(effect.fetchClip("Source")),
         hostSource(hostInstance.clip("Source")) {}
 
-  std::shared_ptr<PixelBuffer> giveSource(const ImageFormat &format, std::optional<double> time = std::nullopt,
+  std::shared_ptr<PixelBuffer> giveSource(const ImageFormat& format, std::optional<double> time = std::nullopt,
                                           int view = ofxtest::HostClip::kPlainFetch) {
     auto buffer = std::make_shared<PixelBuffer>(format);
     hostSource.setImage(buffer, time, view);
     return buffer;
   }
 
-  ofxtest::HostEffectInstance &hostInstance;
+  ofxtest::HostEffectInstance& hostInstance;
   effecttest::TestEffect effect;
-  OFX::Clip *source;
-  ofxtest::HostClip &hostSource;
+  OFX::Clip* source;
+  ofxtest::HostClip& hostSource;
 };
 
-bool hasLine(const TraceFile &trace, const std::string &text) {
-  for (const std::string &line : trace.lines())
+bool hasLine(const TraceFile& trace, const std::string& text) {
+  for (const std::string& line : trace.lines())
     if (line == text) return true;
   return false;
 }
@@ -57,7 +57,7 @@ TEST_F(ClipImageTest, AnImageDescribesTheHostsPixelsAndIsReleasedWhenDeleted) {
   format.type = ChannelType::Float;
   format.bounds = {-3, 5, 13, 9};
   auto buffer = giveSource(format);
-  effects.onImage = [](ofxtest::HostImage &image) {
+  effects.onImage = [](ofxtest::HostImage& image) {
     image.props.defineString("OfxImageEffectPropPreMultiplication", {"OfxImageAlphaPremultiplied"});
     image.props.defineInt("OfxImagePropRegionOfDefinition", {-10, 0, 20, 12});
     image.props.defineDouble("OfxImagePropPixelAspectRatio", {0.9});
@@ -73,9 +73,9 @@ TEST_F(ClipImageTest, AnImageDescribesTheHostsPixelsAndIsReleasedWhenDeleted) {
   EXPECT_EQ(image->getPixelDepth(), OFX::eBitDepthFloat);
   EXPECT_EQ(image->getPixelBytes(), 16);
   EXPECT_EQ(image->getPreMultiplication(), OFX::eImagePreMultiplied);
-  const OfxRectI &rod = image->getRegionOfDefinition();
+  const OfxRectI& rod = image->getRegionOfDefinition();
   EXPECT_EQ(std::vector<int>({rod.x1, rod.y1, rod.x2, rod.y2}), std::vector<int>({-10, 0, 20, 12}));
-  const OfxRectI &bounds = image->getBounds();
+  const OfxRectI& bounds = image->getBounds();
   EXPECT_EQ(std::vector<int>({bounds.x1, bounds.y1, bounds.x2, bounds.y2}), std::vector<int>({-3, 5, 13, 9}));
   EXPECT_EQ(image->getPixelAspectRatio(), 0.9);
   EXPECT_EQ(image->getField(), OFX::eFieldUpper);
@@ -112,13 +112,13 @@ TEST_F(ClipImageTest, PixelAddressesReachEveryPixelInEveryLayout) {
           // then read the pixels back through the host's own layout.
           for (int y = 3; y < 7; ++y)
             for (int x = -2; x < 5; ++x) {
-              auto *p = static_cast<unsigned char *>(image->getPixelAddress(x, y));
+              auto* p = static_cast<unsigned char*>(image->getPixelAddress(x, y));
               ASSERT_EQ(p, buffer->pixel(x, y)) << layout << " at " << x << "," << y;
               float v = float(10 * (y - 3) + (x + 2));
               if (type == ChannelType::Byte) {
                 p[1] = static_cast<unsigned char>(v);
               } else {
-                reinterpret_cast<float *>(p)[1] = v;
+                reinterpret_cast<float*>(p)[1] = v;
               }
             }
           for (int y = 3; y < 7; ++y)
@@ -131,12 +131,12 @@ TEST_F(ClipImageTest, PixelAddressesReachEveryPixelInEveryLayout) {
 
 TEST_F(ClipImageTest, PixelBytesFollowComponentsAndDepth) {
   struct Case {
-    const char *components;
-    const char *depth;
+    const char* components;
+    const char* depth;
     int pixelBytes;
   };
   giveSource(ImageFormat{});
-  for (const Case &c : std::vector<Case>{{"OfxImageComponentRGBA", "OfxBitDepthFloat", 16},
+  for (const Case& c : std::vector<Case>{{"OfxImageComponentRGBA", "OfxBitDepthFloat", 16},
                                          {"OfxImageComponentRGBA", "OfxBitDepthFloatBGR", 16},
                                          {"OfxImageComponentRGBA", "OfxBitDepthShortBGR", 8},
                                          {"OfxImageComponentRGBA", "OfxBitDepthShort", 8},
@@ -146,7 +146,7 @@ TEST_F(ClipImageTest, PixelBytesFollowComponentsAndDepth) {
                                          {"OfxImageComponentAlpha", "OfxBitDepthFloat", 4},
                                          {"OfxImageComponentNone", "OfxBitDepthFloat", 0},
                                          {"OfxImageComponentYUVA", "OfxBitDepthByte", 0}}) {
-    effects.onImage = [&](ofxtest::HostImage &image) {
+    effects.onImage = [&](ofxtest::HostImage& image) {
       image.props.defineString("OfxImageEffectPropComponents", {c.components});
       image.props.defineString("OfxImageEffectPropPixelDepth", {c.depth});
     };
@@ -164,12 +164,12 @@ TEST_F(ClipImageTest, AddressesOfAnImageAboveTwoGibibytesDoNotWrap) {
   // cost memory.
   const int width = 16384, height = 10000, rowBytes = width * 16;
   const std::size_t size = std::size_t(rowBytes) * height;
-  void *base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   ASSERT_NE(base, MAP_FAILED);
   giveSource(ImageFormat{});
   for (bool topRowFirst : {false, true}) {
-    char *data = static_cast<char *>(base) + (topRowFirst ? size - rowBytes : 0);
-    effects.onImage = [&](ofxtest::HostImage &image) {
+    char* data = static_cast<char*>(base) + (topRowFirst ? size - rowBytes : 0);
+    effects.onImage = [&](ofxtest::HostImage& image) {
       image.props.definePointer("OfxImagePropData", {data});
       image.props.defineInt("OfxImagePropRowBytes", {topRowFirst ? -rowBytes : rowBytes});
       image.props.defineString("OfxImageEffectPropPixelDepth", {"OfxBitDepthFloat"});
@@ -177,19 +177,19 @@ TEST_F(ClipImageTest, AddressesOfAnImageAboveTwoGibibytesDoNotWrap) {
     };
     std::unique_ptr<OFX::Image> image(source->fetchImage(0.0));
     std::ptrdiff_t lastRow = std::ptrdiff_t(height - 1) * (topRowFirst ? -rowBytes : rowBytes);
-    auto *far = static_cast<float *>(image->getPixelAddress(width - 1, height - 1));
-    EXPECT_EQ(reinterpret_cast<char *>(far), data + lastRow + std::ptrdiff_t(width - 1) * 16);
+    auto* far = static_cast<float*>(image->getPixelAddress(width - 1, height - 1));
+    EXPECT_EQ(reinterpret_cast<char*>(far), data + lastRow + std::ptrdiff_t(width - 1) * 16);
     // The address is inside the mapping: the pixel can be written and read back.
     far[3] = 0.75f;
-    EXPECT_EQ(*reinterpret_cast<float *>(data + lastRow + std::ptrdiff_t(width - 1) * 16 + 12), 0.75f);
+    EXPECT_EQ(*reinterpret_cast<float*>(data + lastRow + std::ptrdiff_t(width - 1) * 16 + 12), 0.75f);
   }
   munmap(base, size);
 }
 
 TEST_F(ClipImageTest, AnUnknownImageFieldIsReportedAndGivesNone) {
   giveSource(ImageFormat{});
-  for (const char *field : {"OfxFieldNone", "OfxFieldBoth", "OfxFieldLower", "OfxFieldUpper", "OfxFieldDoubled"}) {
-    effects.onImage = [&](ofxtest::HostImage &image) { image.props.defineString("OfxImagePropField", {field}); };
+  for (const char* field : {"OfxFieldNone", "OfxFieldBoth", "OfxFieldLower", "OfxFieldUpper", "OfxFieldDoubled"}) {
+    effects.onImage = [&](ofxtest::HostImage& image) { image.props.defineString("OfxImagePropField", {field}); };
     TraceFile trace;
     std::unique_ptr<OFX::Image> image(source->fetchImage(0.0));
     bool unknown = std::string(field) == "OfxFieldDoubled";
@@ -200,13 +200,13 @@ TEST_F(ClipImageTest, AnUnknownImageFieldIsReportedAndGivesNone) {
 
 TEST_F(ClipImageTest, AnImageTheLayerCannotDescribeGoesBackToTheHost) {
   giveSource(ImageFormat{});
-  effects.onImage = [](ofxtest::HostImage &image) {
+  effects.onImage = [](ofxtest::HostImage& image) {
     image.props.defineString("OfxImageEffectPropPreMultiplication", {"OfxImageAlphaSomething"});
   };
   EXPECT_THROW(source->fetchImage(0.0), std::invalid_argument);
   EXPECT_EQ(effects.liveImages(), 0);
 
-  effects.onImage = [](ofxtest::HostImage &image) { image.props.remove("OfxImagePropUniqueIdentifier"); };
+  effects.onImage = [](ofxtest::HostImage& image) { image.props.remove("OfxImagePropUniqueIdentifier"); };
   EXPECT_THROW(source->fetchImage(0.0), OFX::Exception::PropertyUnknownToHost);
   EXPECT_EQ(effects.liveImages(), 0);
   EXPECT_EQ(effects.imagesHandedOut(), 2);
@@ -231,7 +231,7 @@ TEST_F(ClipImageTest, FetchFailuresGiveNullOrTheirException) {
   OfxRectD region = {1.0, 2.0, 3.0, 4.0};
   std::unique_ptr<OFX::Image> image(source->fetchImage(3.0, region));
   ASSERT_NE(image, nullptr);
-  const ofxtest::ImageEffectSuite::ImageFetch &fetch = effects.imageFetches().back();
+  const ofxtest::ImageEffectSuite::ImageFetch& fetch = effects.imageFetches().back();
   EXPECT_TRUE(fetch.withRegion);
   EXPECT_EQ(std::vector<double>({fetch.region.x1, fetch.region.y1, fetch.region.x2, fetch.region.y2}),
             std::vector<double>({1.0, 2.0, 3.0, 4.0}));
@@ -279,7 +279,7 @@ TEST_F(ClipImageTest, TheOpenCLMemoryObjectIsTheImagesOwn) {
 }
 
 TEST_F(ClipImageTest, ClipGettersMapTheHostsTexts) {
-  ofxtest::PropertySet &p = hostSource.props();
+  ofxtest::PropertySet& p = hostSource.props();
   std::string label, shortLabel, longLabel;
   p.remove("OfxPropLongLabel");
   source->getLabels(label, shortLabel, longLabel);
@@ -293,26 +293,29 @@ TEST_F(ClipImageTest, ClipGettersMapTheHostsTexts) {
   {
     TraceFile trace;
     EXPECT_EQ(source->getPreMultiplication(), OFX::eImageOpaque);
-    EXPECT_TRUE(hasLine(trace, "ERROR : Unknown premultiplication type 'OfxImageAlphaSomehow' reported on clip Source!"));
+    EXPECT_TRUE(
+        hasLine(trace, "ERROR : Unknown premultiplication type 'OfxImageAlphaSomehow' reported on clip Source!"));
   }
 
   struct FieldOrderCase {
-    const char *text;
+    const char* text;
     OFX::FieldEnum order;
-    const char *line;
+    const char* line;
   };
-  for (const FieldOrderCase &c : std::vector<FieldOrderCase>{
-           {"OfxFieldNone", OFX::eFieldNone, nullptr},
-           {"OfxFieldLower", OFX::eFieldLower, nullptr},
-           {"OfxFieldUpper", OFX::eFieldUpper, nullptr},
-           {"OfxFieldBoth", OFX::eFieldBoth,
-            "ERROR : Field order 'OfxFieldBoth' reported on a clip Source is invalid, it must be none, lower or upper."},
-           {"OfxFieldDoubled", OFX::eFieldNone, "ERROR : Unknown field order 'OfxFieldDoubled' reported on a clip Source."}}) {
+  for (const FieldOrderCase& c :
+       std::vector<FieldOrderCase>{{"OfxFieldNone", OFX::eFieldNone, nullptr},
+                                   {"OfxFieldLower", OFX::eFieldLower, nullptr},
+                                   {"OfxFieldUpper", OFX::eFieldUpper, nullptr},
+                                   {"OfxFieldBoth", OFX::eFieldBoth,
+                                    "ERROR : Field order 'OfxFieldBoth' reported on a clip Source is invalid, it must "
+                                    "be none, lower or upper."},
+                                   {"OfxFieldDoubled", OFX::eFieldNone,
+                                    "ERROR : Unknown field order 'OfxFieldDoubled' reported on a clip Source."}}) {
     p.defineString("OfxImageClipPropFieldOrder", {c.text});
     TraceFile trace;
     EXPECT_EQ(source->getFieldOrder(), c.order) << c.text;
     int errors = 0;
-    for (const std::string &line : trace.lines()) errors += line.rfind("ERROR : ", 0) == 0;
+    for (const std::string& line : trace.lines()) errors += line.rfind("ERROR : ", 0) == 0;
     EXPECT_EQ(errors, c.line ? 1 : 0) << c.text;
     if (c.line) {
       EXPECT_TRUE(hasLine(trace, c.line)) << c.text;
@@ -320,10 +323,10 @@ TEST_F(ClipImageTest, ClipGettersMapTheHostsTexts) {
   }
 
   struct OrderCase {
-    const char *text;
+    const char* text;
     OFX::PixelOrderEnum order;
   };
-  for (const OrderCase &c : std::vector<OrderCase>{{"OfxImagePixelOrderRGBA", OFX::ePixelOrderRGBA},
+  for (const OrderCase& c : std::vector<OrderCase>{{"OfxImagePixelOrderRGBA", OFX::ePixelOrderRGBA},
                                                    {"OfxImagePixelOrderBGRA", OFX::ePixelOrderBGRA},
                                                    {"OfxImagePixelOrderARGB", OFX::ePixelOrderRGBA},
                                                    {"", OFX::ePixelOrderRGBA}}) {
@@ -335,7 +338,7 @@ TEST_F(ClipImageTest, ClipGettersMapTheHostsTexts) {
     TraceFile trace;
     EXPECT_EQ(source->getPixelOrder(), OFX::ePixelOrderRGBA);
     bool reported = false;
-    for (const std::string &line : trace.lines())
+    for (const std::string& line : trace.lines())
       reported |= line.rfind("ERROR : Failed on getting string property OfxImageEffectPropPixelOrder[0]", 0) == 0;
     EXPECT_TRUE(reported);
   }
@@ -370,10 +373,10 @@ TEST_F(ClipImageTest, ImageMemoryIsTheHostsUntilTheWrapperGoes) {
   {
     OFX::ImageMemory memory(64, &effect);
     EXPECT_EQ(effects.liveImageMemory(), 1);
-    auto *bytes = static_cast<unsigned char *>(memory.lock());
+    auto* bytes = static_cast<unsigned char*>(memory.lock());
     ASSERT_NE(bytes, nullptr);
     bytes[63] = 7;
-    EXPECT_EQ(static_cast<unsigned char *>(memory.lock())[63], 7);
+    EXPECT_EQ(static_cast<unsigned char*>(memory.lock())[63], 7);
     memory.unlock();
     memory.unlock();
   }

@@ -13,7 +13,7 @@ namespace {
 class InterpolatingEffect : public effecttest::TestEffect {
  public:
   using effecttest::TestEffect::TestEffect;
-  std::string interpolateCustomParam(const OFX::InterpolateCustomArgs &args, const std::string &name) override {
+  std::string interpolateCustomParam(const OFX::InterpolateCustomArgs& args, const std::string& name) override {
     received.push_back(args);
     names.push_back(name);
     return answer.empty() ? OFX::ImageEffect::interpolateCustomParam(args, name) : answer;
@@ -37,7 +37,7 @@ class CustomInterpolationEffectTest : public effecttest::EffectLayerTest {
         .defineString(kOfxPropName, {"Curve"});
     out.defineString(kOfxParamPropCustomValue, {"untouched"});
   }
-  OfxStatus call(std::string &printed) {
+  OfxStatus call(std::string& printed) {
     testing::internal::CaptureStdout();
     OfxStatus status = customParamIterpolationV1Entry(reinterpret_cast<OfxParamSetHandle>(hostInstance.handle()),
                                                       in.handle(), out.handle());
@@ -45,7 +45,7 @@ class CustomInterpolationEffectTest : public effecttest::EffectLayerTest {
     return status;
   }
 
-  ofxtest::HostEffectInstance &hostInstance;
+  ofxtest::HostEffectInstance& hostInstance;
   InterpolatingEffect effect;
   ofxtest::PropertySet in, out;
 };
@@ -57,7 +57,7 @@ TEST_F(CustomInterpolationEffectTest, TheEffectReceivesEveryValueInItsFieldAndIt
   EXPECT_EQ(printed, "");
   EXPECT_EQ(out.getStrings(kOfxParamPropCustomValue), std::vector<std::string>{"from"});
   ASSERT_EQ(effect.received.size(), 1u);
-  const OFX::InterpolateCustomArgs &args = effect.received[0];
+  const OFX::InterpolateCustomArgs& args = effect.received[0];
   EXPECT_EQ(args.time, 12.25);
   EXPECT_EQ(args.value1, "from");
   EXPECT_EQ(args.value2, "to");

@@ -10,7 +10,7 @@
 
 namespace {
 // An image-effect suite whose effect handles are their own property sets.
-OfxStatus getPropertySet(OfxImageEffectHandle effect, OfxPropertySetHandle *props) {
+OfxStatus getPropertySet(OfxImageEffectHandle effect, OfxPropertySetHandle* props) {
   *props = reinterpret_cast<OfxPropertySetHandle>(effect);
   return kOfxStatOK;
 }
@@ -28,10 +28,10 @@ class CustomInterpolationTest : public testing::Test {
     OFX::Private::propertySuite = nullptr;
     OFX::Private::imageEffectSuite = nullptr;
   }
-  OfxStatus call(std::string &printed) {
+  OfxStatus call(std::string& printed) {
     testing::internal::CaptureStdout();
-    OfxStatus status = customParamIterpolationV1Entry(reinterpret_cast<OfxParamSetHandle>(effect.handle()),
-                                                      in.handle(), out.handle());
+    OfxStatus status =
+        customParamIterpolationV1Entry(reinterpret_cast<OfxParamSetHandle>(effect.handle()), in.handle(), out.handle());
     printed = testing::internal::GetCapturedStdout();
     return status;
   }
@@ -78,7 +78,7 @@ class CustomInterpolationOfAnInstance : public layertest::LayerTest {
         .defineString(kOfxPropName, {"curve"});
     out.defineString(kOfxParamPropCustomValue, {""});
   }
-  OfxStatus call(std::string &printed) {
+  OfxStatus call(std::string& printed) {
     OfxStatus status = 0;
     printed = layertest::stdoutOf([&] {
       status = customParamIterpolationV1Entry(reinterpret_cast<OfxParamSetHandle>(instance.handle()), in.handle(),
@@ -87,7 +87,7 @@ class CustomInterpolationOfAnInstance : public layertest::LayerTest {
     return status;
   }
 
-  layertest::Effect &instance;
+  layertest::Effect& instance;
   ofxtest::PropertySet &in, &out;
 };
 }  // namespace
@@ -105,14 +105,14 @@ TEST_F(CustomInterpolationOfAnInstance, AFailingReadMapsAsTheMainEntryMapsIt) {
   struct Case {
     OfxStatus injected;
     OfxStatus status;
-    const char *printed;
+    const char* printed;
   } cases[] = {
       {kOfxStatErrUnknown, kOfxStatErrMissingHostFeature, "Caught OFX::Exception::PropertyUnknownToHost\n"},
       {kOfxStatErrMemory, kOfxStatErrMemory, ""},
       {kOfxStatErrValue, kOfxStatFailed, "Caught Unknown exception\n"},
       {kOfxStatErrBadIndex, kOfxStatErrBadIndex, "Caught OFX::Exception::Suite\n"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.injected);
     in.injectStatus(kOfxParamPropInterpolationAmount, c.injected);
     std::string printed;

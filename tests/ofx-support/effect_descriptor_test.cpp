@@ -18,28 +18,28 @@ namespace {
 class EffectDescriptorTest : public effecttest::EffectLayerTest {
  protected:
   EffectDescriptorTest() : hostDesc(effects.makeDescriptor()) {}
-  ofxtest::HostEffectDescriptor &hostDesc;
+  ofxtest::HostEffectDescriptor& hostDesc;
 };
 
-OfxStatus interactEntry(const char *, const void *, OfxPropertySetHandle, OfxPropertySetHandle) { return 0; }
+OfxStatus interactEntry(const char*, const void*, OfxPropertySetHandle, OfxPropertySetHandle) { return 0; }
 
 // An interact descriptor that says when it is deleted.
 class TestInteractDescriptor : public OFX::InteractDescriptor {
  public:
-  TestInteractDescriptor(std::vector<std::string> &deleted, std::string name, bool withEntry = true)
+  TestInteractDescriptor(std::vector<std::string>& deleted, std::string name, bool withEntry = true)
       : deleted_(deleted), name_(std::move(name)), withEntry_(withEntry) {}
   ~TestInteractDescriptor() override { deleted_.push_back(name_); }
-  OFX::Interact *createInstance(OfxInteractHandle, OFX::ImageEffect *) override { return nullptr; }
-  OfxPluginEntryPoint *getMainEntry() override { return withEntry_ ? &interactEntry : nullptr; }
+  OFX::Interact* createInstance(OfxInteractHandle, OFX::ImageEffect*) override { return nullptr; }
+  OfxPluginEntryPoint* getMainEntry() override { return withEntry_ ? &interactEntry : nullptr; }
 
  private:
-  std::vector<std::string> &deleted_;
+  std::vector<std::string>& deleted_;
   std::string name_;
   bool withEntry_;
 };
 
-bool hasLineStartingWith(const TraceFile &trace, const std::string &start) {
-  for (const std::string &line : trace.lines())
+bool hasLineStartingWith(const TraceFile& trace, const std::string& start) {
+  for (const std::string& line : trace.lines())
     if (line.compare(0, start.size(), start) == 0) return true;
   return false;
 }
@@ -60,7 +60,7 @@ TEST_F(EffectDescriptorTest, ConstructionTakesTheHandlesPropertyAndParameterSets
 
 TEST_F(EffectDescriptorTest, ParametersAreDefinedInTheHandlesParameterSet) {
   OFX::ImageEffectDescriptor desc(hostDesc.handle());
-  OFX::DoubleParamDescriptor *zoom = desc.defineDoubleParam("Zoom");
+  OFX::DoubleParamDescriptor* zoom = desc.defineDoubleParam("Zoom");
   ASSERT_NE(zoom, nullptr);
   ASSERT_NE(ofxtest::HostParamSet::fromHandle(hostDesc.paramSet)->find("Zoom"), nullptr);
   desc.addClipPreferencesSlaveParam(*zoom);
@@ -71,7 +71,7 @@ TEST_F(EffectDescriptorTest, ParametersAreDefinedInTheHandlesParameterSet) {
 
 TEST_F(EffectDescriptorTest, AClipIsDefinedOnceAndItsPropertyNamesAreTheClipsOwn) {
   OFX::ImageEffectDescriptor desc(hostDesc.handle());
-  OFX::ClipDescriptor *source = desc.defineClip("Source");
+  OFX::ClipDescriptor* source = desc.defineClip("Source");
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(desc.defineClip("Source"), source);
   EXPECT_EQ(effects.control().calls("clipDefine"), 1);
@@ -107,10 +107,10 @@ TEST_F(EffectDescriptorTest, ARefusedClipDefinitionFilesNothingAndIsAskedAgain) 
 
 TEST_F(EffectDescriptorTest, EachSetterWritesItsPropertyAsTheHostSpellsIt) {
   OFX::ImageEffectDescriptor desc(hostDesc.handle());
-  ofxtest::PropertySet &p = hostDesc.props();
+  ofxtest::PropertySet& p = hostDesc.props();
   struct IntCase {
     std::function<void(bool)> set;
-    const char *property;
+    const char* property;
   };
   const std::vector<IntCase> ints = {
       {[&](bool v) { desc.setSingleInstance(v); }, "OfxImageEffectPluginPropSingleInstance"},
@@ -123,7 +123,7 @@ TEST_F(EffectDescriptorTest, EachSetterWritesItsPropertyAsTheHostSpellsIt) {
       {[&](bool v) { desc.setSupportsMultipleClipPARs(v); }, "OfxImageEffectPropSupportsMultipleClipPARs"},
       {[&](bool v) { desc.setDoNotCache(v); }, "OfxPropZorvaDoNotCache"},
   };
-  for (const IntCase &c : ints) {
+  for (const IntCase& c : ints) {
     c.set(true);
     EXPECT_EQ(p.getInt(c.property), 1) << c.property;
     c.set(false);
@@ -147,22 +147,22 @@ TEST_F(EffectDescriptorTest, EachSetterWritesItsPropertyAsTheHostSpellsIt) {
   desc.setOpenGLRenderSupported(false);
   EXPECT_EQ(p.getString("OfxImageEffectPropOpenGLRenderSupported"), "false");
 
-  const std::vector<std::pair<OFX::RenderSafetyEnum, const char *>> safeties = {
+  const std::vector<std::pair<OFX::RenderSafetyEnum, const char*>> safeties = {
       {OFX::eRenderUnsafe, "OfxImageEffectRenderUnsafe"},
       {OFX::eRenderInstanceSafe, "OfxImageEffectRenderInstanceSafe"},
       {OFX::eRenderFullySafe, "OfxImageEffectRenderFullySafe"}};
-  for (const auto &s : safeties) {
+  for (const auto& s : safeties) {
     desc.setRenderThreadSafety(s.first);
     EXPECT_EQ(p.getString("OfxImageEffectPluginRenderThreadSafety"), s.second);
   }
   desc.setRenderThreadSafety(OFX::RenderSafetyEnum(3));
   EXPECT_EQ(p.getString("OfxImageEffectPluginRenderThreadSafety"), "OfxImageEffectRenderFullySafe");
 
-  const std::vector<std::pair<OFX::PresetThumbnailEnum, const char *>> thumbnails = {
+  const std::vector<std::pair<OFX::PresetThumbnailEnum, const char*>> thumbnails = {
       {OFX::ePresetThumbnailDefault, "OfxProbPluginZorvaPresetThumbnailDefault"},
       {OFX::ePresetThumbnailSolidImage, "OfxProbPluginZorvaPresetThumbnailSolidImage"},
       {OFX::ePresetThumbnailImageWithAlpha, "OfxProbPluginZorvaPresetThumbnailImageWithAlpha"}};
-  for (const auto &t : thumbnails) {
+  for (const auto& t : thumbnails) {
     desc.setPresetThumbnail(t.first);
     EXPECT_EQ(p.getString("OfxProbPluginZorvaPresetThumbnail"), t.second);
   }
@@ -170,10 +170,10 @@ TEST_F(EffectDescriptorTest, EachSetterWritesItsPropertyAsTheHostSpellsIt) {
 
 TEST_F(EffectDescriptorTest, ListSettersAppendOneElementAndSkipValuesWithoutAText) {
   OFX::ImageEffectDescriptor desc(hostDesc.handle());
-  ofxtest::PropertySet &p = hostDesc.props();
-  for (OFX::BitDepthEnum d : {OFX::eBitDepthByte, OFX::eBitDepthFloat, OFX::eBitDepthCustom, OFX::eBitDepthNone,
-                              OFX::eBitDepthShort, OFX::eBitDepthByteBGR, OFX::eBitDepthShortBGR,
-                              OFX::eBitDepthFloatBGR})
+  ofxtest::PropertySet& p = hostDesc.props();
+  for (OFX::BitDepthEnum d :
+       {OFX::eBitDepthByte, OFX::eBitDepthFloat, OFX::eBitDepthCustom, OFX::eBitDepthNone, OFX::eBitDepthShort,
+        OFX::eBitDepthByteBGR, OFX::eBitDepthShortBGR, OFX::eBitDepthFloatBGR})
     desc.addSupportedBitDepth(d);
   EXPECT_EQ(p.getStrings("OfxImageEffectPropSupportedPixelDepths"),
             (std::vector<std::string>{"OfxBitDepthByte", "OfxBitDepthFloat", "OfxBitDepthShort", "OfxBitDepthByteBGR",
@@ -181,9 +181,8 @@ TEST_F(EffectDescriptorTest, ListSettersAppendOneElementAndSkipValuesWithoutATex
   // The dimension is read for every call, also for the values that append nothing.
   EXPECT_EQ(host.log().count("getDimension", "OfxImageEffectPropSupportedPixelDepths"), 8);
 
-  for (OFX::ContextEnum c : {OFX::eContextGenerator, OFX::eContextFilter, OFX::eContextTransition,
-                             OFX::eContextPaint, OFX::eContextGeneral, OFX::eContextRetimer, OFX::eContextNone,
-                             OFX::eContextFilter})
+  for (OFX::ContextEnum c : {OFX::eContextGenerator, OFX::eContextFilter, OFX::eContextTransition, OFX::eContextPaint,
+                             OFX::eContextGeneral, OFX::eContextRetimer, OFX::eContextNone, OFX::eContextFilter})
     desc.addSupportedContext(c);
   EXPECT_EQ(p.getStrings("OfxImageEffectPropSupportedContexts"),
             (std::vector<std::string>{"OfxImageEffectContextGenerator", "OfxImageEffectContextFilter",
@@ -198,7 +197,7 @@ TEST_F(EffectDescriptorTest, ListSettersAppendOneElementAndSkipValuesWithoutATex
 
 TEST_F(EffectDescriptorTest, OpenCLSupportIsDeclaredOnlyWhenTheHostBuildsPrograms) {
   OFX::ImageEffectDescriptor desc(hostDesc.handle());
-  ofxtest::PropertySet &p = hostDesc.props();
+  ofxtest::PropertySet& p = hostDesc.props();
   desc.setOpenCLSupported(true);
   EXPECT_EQ(p.getString("OfxImageEffectPropOpenCLSupported"), "false");
   OfxOpenCLProgramSuiteV1 programs{};
@@ -211,7 +210,7 @@ TEST_F(EffectDescriptorTest, OpenCLSupportIsDeclaredOnlyWhenTheHostBuildsProgram
 
 TEST_F(EffectDescriptorTest, RefusedLabelsAreTracedButARefusedExtensionFailsTheDescribe) {
   OFX::ImageEffectDescriptor desc(hostDesc.handle());
-  OFX::ClipDescriptor *clip = desc.defineClip("Source");
+  OFX::ClipDescriptor* clip = desc.defineClip("Source");
   hostDesc.props().injectStatus("OfxPropShortLabel", kOfxStatErrUnsupported);
   hostDesc.clip("Source")->injectStatus("OfxPropShortLabel", kOfxStatErrValue);
   {
@@ -234,11 +233,11 @@ TEST_F(EffectDescriptorTest, RefusedLabelsAreTracedButARefusedExtensionFailsTheD
 
 TEST_F(EffectDescriptorTest, ClipDescriptorSettersWriteTheClipsProperties) {
   OFX::ImageEffectDescriptor desc(hostDesc.handle());
-  OFX::ClipDescriptor *clip = desc.defineClip("Source");
-  ofxtest::PropertySet &p = *hostDesc.clip("Source");
+  OFX::ClipDescriptor* clip = desc.defineClip("Source");
+  ofxtest::PropertySet& p = *hostDesc.clip("Source");
   struct IntCase {
     std::function<void(bool)> set;
-    const char *property;
+    const char* property;
   };
   const std::vector<IntCase> ints = {
       {[&](bool v) { clip->setTemporalClipAccess(v); }, "OfxImageEffectPropTemporalClipAccess"},
@@ -246,26 +245,26 @@ TEST_F(EffectDescriptorTest, ClipDescriptorSettersWriteTheClipsProperties) {
       {[&](bool v) { clip->setSupportsTiles(v); }, "OfxImageEffectPropSupportsTiles"},
       {[&](bool v) { clip->setIsMask(v); }, "OfxImageClipPropIsMask"},
   };
-  for (const IntCase &c : ints) {
+  for (const IntCase& c : ints) {
     c.set(true);
     EXPECT_EQ(p.getInt(c.property), 1) << c.property;
     c.set(false);
     EXPECT_EQ(p.getInt(c.property), 0) << c.property;
   }
 
-  const std::vector<std::pair<OFX::FieldExtractionEnum, const char *>> fields = {
+  const std::vector<std::pair<OFX::FieldExtractionEnum, const char*>> fields = {
       {OFX::eFieldExtractBoth, "OfxFieldBoth"},
       {OFX::eFieldExtractSingle, "OfxFieldSingle"},
       {OFX::eFieldExtractDoubled, "OfxFieldDoubled"}};
-  for (const auto &f : fields) {
+  for (const auto& f : fields) {
     clip->setFieldExtraction(f.first);
     EXPECT_EQ(p.getString("OfxImageClipPropFieldExtraction"), f.second);
   }
   clip->setFieldExtraction(OFX::FieldExtractionEnum(3));
   EXPECT_EQ(p.getString("OfxImageClipPropFieldExtraction"), "OfxFieldDoubled");
 
-  for (OFX::PixelComponentEnum c : {OFX::ePixelComponentRGBA, OFX::ePixelComponentNone, OFX::ePixelComponentAlpha,
-                                    OFX::ePixelComponentCustom})
+  for (OFX::PixelComponentEnum c :
+       {OFX::ePixelComponentRGBA, OFX::ePixelComponentNone, OFX::ePixelComponentAlpha, OFX::ePixelComponentCustom})
     clip->addSupportedComponent(c);
   clip->addSupportedComponent(std::string("OfxImageComponentYUVA"));
   EXPECT_EQ(p.getStrings("OfxImageEffectPropSupportedComponents"),
@@ -274,25 +273,24 @@ TEST_F(EffectDescriptorTest, ClipDescriptorSettersWriteTheClipsProperties) {
 
 TEST_F(EffectDescriptorTest, InteractDescriptorsAreOwnedReplacedAndWrittenWhereTheHostShowsThem) {
   std::vector<std::string> deleted;
-  ofxtest::PropertySet &p = hostDesc.props();
+  ofxtest::PropertySet& p = hostDesc.props();
   {
     OFX::ImageEffectDescriptor desc(hostDesc.handle());
     // A host without overlays (no description made yet counts as one): stored, not written.
-    auto *overlay = new TestInteractDescriptor(deleted, "overlay");
+    auto* overlay = new TestInteractDescriptor(deleted, "overlay");
     desc.setOverlayInteractDescriptor(overlay);
     desc.setOverlayInteractDescriptor(overlay);
     EXPECT_TRUE(deleted.empty());
     EXPECT_EQ(host.log().count("setPointer", "OfxImageEffectPluginPropOverlayInteractV1"), 0);
 
     desc.setHWndInteractDescriptor(new TestInteractDescriptor(deleted, "first hwnd"));
-    EXPECT_EQ(p.getPointer("OfxImageEffectPluginPropHWndInteractV1"), reinterpret_cast<void *>(&interactEntry));
+    EXPECT_EQ(p.getPointer("OfxImageEffectPluginPropHWndInteractV1"), reinterpret_cast<void*>(&interactEntry));
     desc.setHWndInteractDescriptor(new TestInteractDescriptor(deleted, "second hwnd", false));
     EXPECT_EQ(deleted, (std::vector<std::string>{"first hwnd"}));
     EXPECT_EQ(host.log().count("setPointer", "OfxImageEffectPluginPropHWndInteractV1"), 1);
 
     desc.setHWndOverlayInteractDescriptor(new TestInteractDescriptor(deleted, "hwnd overlay"));
-    EXPECT_EQ(p.getPointer("OfxImageEffectPluginPropHWndOverlayInteractV1"),
-              reinterpret_cast<void *>(&interactEntry));
+    EXPECT_EQ(p.getPointer("OfxImageEffectPluginPropHWndOverlayInteractV1"), reinterpret_cast<void*>(&interactEntry));
 
     // A host with overlays gets the overlay's main entry.
     OFX::ImageEffectHostDescription overlays{};
@@ -300,7 +298,7 @@ TEST_F(EffectDescriptorTest, InteractDescriptorsAreOwnedReplacedAndWrittenWhereT
     OFX::Private::hostDescription = &overlays;
     desc.setOverlayInteractDescriptor(overlay);
     OFX::Private::hostDescription = nullptr;
-    EXPECT_EQ(p.getPointer("OfxImageEffectPluginPropOverlayInteractV1"), reinterpret_cast<void *>(&interactEntry));
+    EXPECT_EQ(p.getPointer("OfxImageEffectPluginPropOverlayInteractV1"), reinterpret_cast<void*>(&interactEntry));
     deleted.clear();
   }
   // The descriptor's end deletes the window-handle overlay, the window-handle, then

@@ -28,7 +28,7 @@ namespace effecttest {
 class TestEffect : public OFX::ImageEffect {
  public:
   explicit TestEffect(OfxImageEffectHandle handle) : OFX::ImageEffect(handle) {}
-  void render(const OFX::RenderArguments &args) override { renders.push_back(args); }
+  void render(const OFX::RenderArguments& args) override { renders.push_back(args); }
   std::vector<OFX::RenderArguments> renders;
 };
 
@@ -77,14 +77,14 @@ class EffectLayerTest : public testing::Test {
   }
 
   ofxtest::TestHost host;
-  ofxtest::ParamSuite &params;
-  ofxtest::ImageEffectSuite &effects;
-  ofxtest::MultiThreadSuite &threads;
-  ofxtest::MemorySuite &memory;
-  ofxtest::MessageSuite &messages;
-  ofxtest::ProgressSuite &progress;
-  ofxtest::TimeLineSuite &timeLine;
-  ofxtest::HostEffectSuite &hostEffect;
+  ofxtest::ParamSuite& params;
+  ofxtest::ImageEffectSuite& effects;
+  ofxtest::MultiThreadSuite& threads;
+  ofxtest::MemorySuite& memory;
+  ofxtest::MessageSuite& messages;
+  ofxtest::ProgressSuite& progress;
+  ofxtest::TimeLineSuite& timeLine;
+  ofxtest::HostEffectSuite& hostEffect;
 };
 
 }  // namespace effecttest

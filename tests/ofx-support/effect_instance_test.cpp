@@ -17,19 +17,19 @@ namespace {
 class EffectInstanceTest : public effecttest::EffectLayerTest {
  protected:
   EffectInstanceTest() : hostInstance(effects.makeInstance(kOfxImageEffectContextGeneral)) {}
-  ofxtest::HostEffectInstance &hostInstance;
+  ofxtest::HostEffectInstance& hostInstance;
 };
 
-int countLines(const TraceFile &trace, const std::string &text) {
+int countLines(const TraceFile& trace, const std::string& text) {
   int n = 0;
-  for (const std::string &line : trace.lines()) n += line == text;
+  for (const std::string& line : trace.lines()) n += line == text;
   return n;
 }
 }  // namespace
 
 TEST_F(EffectInstanceTest, TheInstanceRecordsItselfInItsHandleUntilItIsDestroyed) {
-  auto *effect = new effecttest::TestEffect(hostInstance.handle());
-  EXPECT_EQ(hostInstance.props().getPointer("OfxPropInstanceData"), static_cast<OFX::ImageEffect *>(effect));
+  auto* effect = new effecttest::TestEffect(hostInstance.handle());
+  EXPECT_EQ(hostInstance.props().getPointer("OfxPropInstanceData"), static_cast<OFX::ImageEffect*>(effect));
   EXPECT_EQ(OFX::Private::getImageEffectInstance(hostInstance.handle()), effect);
   EXPECT_EQ(effect->getContext(), OFX::eContextGeneral);
   EXPECT_EQ(effect->getHandle(), hostInstance.handle());
@@ -40,14 +40,14 @@ TEST_F(EffectInstanceTest, TheInstanceRecordsItselfInItsHandleUntilItIsDestroyed
 }
 
 TEST_F(EffectInstanceTest, TheInstanceFetchesTheParametersItsHostMadeFromTheDescriptor) {
-  ofxtest::HostEffectDescriptor &hostDesc = effects.makeDescriptor();
+  ofxtest::HostEffectDescriptor& hostDesc = effects.makeDescriptor();
   {
     OFX::ImageEffectDescriptor desc(hostDesc.handle());
     desc.defineDoubleParam("Zoom")->setDefault(1.25);
   }
-  ofxtest::HostEffectInstance &made = effects.makeInstance(kOfxImageEffectContextFilter, "made", &hostDesc);
+  ofxtest::HostEffectInstance& made = effects.makeInstance(kOfxImageEffectContextFilter, "made", &hostDesc);
   effecttest::TestEffect effect(made.handle());
-  OFX::DoubleParam *zoom = effect.fetchDoubleParam("Zoom");
+  OFX::DoubleParam* zoom = effect.fetchDoubleParam("Zoom");
   ASSERT_NE(zoom, nullptr);
   double value = 0.0;
   zoom->getValueAtTime(3.0, value);
@@ -70,7 +70,7 @@ TEST_F(EffectInstanceTest, AFailedConstructionLeavesNoDanglingInstanceBehind) {
 }
 
 TEST_F(EffectInstanceTest, TheDestructorLetsNoHostFailureEscape) {
-  auto *effect = new effecttest::TestEffect(hostInstance.handle());
+  auto* effect = new effecttest::TestEffect(hostInstance.handle());
   effect->fetchClip("Source");
   for (OfxStatus refusal : {kOfxStatErrBadHandle, kOfxStatErrUnknown, kOfxStatErrMemory}) {
     hostInstance.props().injectStatus("OfxPropInstanceData", refusal, ofxtest::kSet);
@@ -80,7 +80,7 @@ TEST_F(EffectInstanceTest, TheDestructorLetsNoHostFailureEscape) {
     delete effect;
     testing::internal::GetCapturedStderr();
     bool reported = false;
-    for (const std::string &line : trace.lines())
+    for (const std::string& line : trace.lines())
       reported |= line.rfind("ERROR : Could not clear the instance data of an effect being destroyed", 0) == 0;
     EXPECT_TRUE(reported) << refusal;
     hostInstance.props().clearInjectedStatus("OfxPropInstanceData");
@@ -91,7 +91,7 @@ TEST_F(EffectInstanceTest, TheDestructorLetsNoHostFailureEscape) {
 
 TEST_F(EffectInstanceTest, AClipIsFetchedOnceByName) {
   effecttest::TestEffect effect(hostInstance.handle());
-  OFX::Clip *output = effect.fetchClip("Output");
+  OFX::Clip* output = effect.fetchClip("Output");
   ASSERT_NE(output, nullptr);
   EXPECT_EQ(effect.fetchClip("Output"), output);
   EXPECT_EQ(effects.control().calls("clipGetHandle"), 1);
@@ -109,27 +109,27 @@ TEST_F(EffectInstanceTest, AClipIsFetchedOnceByName) {
 
 TEST_F(EffectInstanceTest, TheOverlayListHoldsEachInteractOnce) {
   effecttest::TestEffect effect(hostInstance.handle());
-  auto *a = reinterpret_cast<OFX::OverlayInteract *>(0x10);
-  auto *b = reinterpret_cast<OFX::OverlayInteract *>(0x20);
+  auto* a = reinterpret_cast<OFX::OverlayInteract*>(0x10);
+  auto* b = reinterpret_cast<OFX::OverlayInteract*>(0x20);
   effect.addOverlayInteract(a);
   effect.addOverlayInteract(b);
   effect.addOverlayInteract(a);
-  EXPECT_EQ(effect.getOverlayInteracts(), (std::list<OFX::OverlayInteract *>{a, b}));
-  effect.removeOverlayInteract(reinterpret_cast<OFX::OverlayInteract *>(0x30));
-  EXPECT_EQ(effect.getOverlayInteracts(), (std::list<OFX::OverlayInteract *>{a, b}));
+  EXPECT_EQ(effect.getOverlayInteracts(), (std::list<OFX::OverlayInteract*>{a, b}));
+  effect.removeOverlayInteract(reinterpret_cast<OFX::OverlayInteract*>(0x30));
+  EXPECT_EQ(effect.getOverlayInteracts(), (std::list<OFX::OverlayInteract*>{a, b}));
   effect.removeOverlayInteract(a);
-  EXPECT_EQ(effect.getOverlayInteracts(), (std::list<OFX::OverlayInteract *>{b}));
+  EXPECT_EQ(effect.getOverlayInteracts(), (std::list<OFX::OverlayInteract*>{b}));
 }
 
 TEST_F(EffectInstanceTest, ClipDepthAndComponentsAreMappedAndANoneOnAConnectedClipIsReported) {
   effecttest::TestEffect effect(hostInstance.handle());
-  OFX::Clip *clip = effect.fetchClip("Source");
-  ofxtest::PropertySet &p = hostInstance.clip("Source").props();
+  OFX::Clip* clip = effect.fetchClip("Source");
+  ofxtest::PropertySet& p = hostInstance.clip("Source").props();
   struct DepthCase {
-    const char *text;
+    const char* text;
     OFX::BitDepthEnum depth;
   };
-  for (const DepthCase &c : std::vector<DepthCase>{{"OfxBitDepthNone", OFX::eBitDepthNone},
+  for (const DepthCase& c : std::vector<DepthCase>{{"OfxBitDepthNone", OFX::eBitDepthNone},
                                                    {"OfxBitDepthByte", OFX::eBitDepthByte},
                                                    {"OfxBitDepthShort", OFX::eBitDepthShort},
                                                    {"OfxBitDepthFloat", OFX::eBitDepthFloat},
@@ -143,10 +143,10 @@ TEST_F(EffectInstanceTest, ClipDepthAndComponentsAreMappedAndANoneOnAConnectedCl
     EXPECT_EQ(clip->getUnmappedPixelDepth(), c.depth) << c.text;
   }
   struct ComponentCase {
-    const char *text;
+    const char* text;
     OFX::PixelComponentEnum components;
   };
-  for (const ComponentCase &c : std::vector<ComponentCase>{{"OfxImageComponentNone", OFX::ePixelComponentNone},
+  for (const ComponentCase& c : std::vector<ComponentCase>{{"OfxImageComponentNone", OFX::ePixelComponentNone},
                                                            {"OfxImageComponentRGBA", OFX::ePixelComponentRGBA},
                                                            {"OfxImageComponentAlpha", OFX::ePixelComponentAlpha},
                                                            {"OfxImageComponentRGB", OFX::ePixelComponentCustom}}) {

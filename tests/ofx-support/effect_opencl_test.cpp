@@ -19,7 +19,7 @@ using ofxtest::PixelBuffer;
 
 namespace {
 // Swaps the first two channels of every pixel: exact at 8 bits and in float.
-const char *const kSwapText =
+const char* const kSwapText =
     "__kernel void swapFirstTwo(__read_only image2d_t src, __write_only image2d_t dst) {\n"
     "  int2 p = (int2)(get_global_id(0), get_global_id(1));\n"
     "  const sampler_t s = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_NEAREST;\n"
@@ -32,18 +32,18 @@ class EffectOpenCLTest : public effecttest::EffectLayerTest {
   EffectOpenCLTest() : opencl(host.extension<ofxtest::OpenCLHost>()), hostInstance(effects.makeInstance()) {
     OFX::Private::openCLProgramSuite = ofxtest::OpenCLHost::programSuite();
   }
-  ofxtest::OpenCLHost &opencl;
-  ofxtest::HostEffectInstance &hostInstance;
+  ofxtest::OpenCLHost& opencl;
+  ofxtest::HostEffectInstance& hostInstance;
 };
 }  // namespace
 
 TEST_F(EffectOpenCLTest, TheHostBuildsTheProgramTextItIsGiven) {
   ASSERT_TRUE(opencl.ready()) << opencl.error();
   ASSERT_TRUE(OFX::isOpenCLProgramSuiteAvailable());
-  struct _cl_program *program = nullptr;
+  struct _cl_program* program = nullptr;
   ASSERT_TRUE(OFX::buildOpenCLProgram(kSwapText, 1, &program)) << opencl.lastBuildLog();
   ASSERT_NE(program, nullptr);
-  struct _cl_program *broken = nullptr;
+  struct _cl_program* broken = nullptr;
   EXPECT_FALSE(OFX::buildOpenCLProgram("__kernel void broken() { undefined_name; }", 0, &broken));
   EXPECT_EQ(broken, nullptr);
   std::vector<ofxtest::OpenCLBuild> builds = opencl.builds();
@@ -59,10 +59,10 @@ TEST_F(EffectOpenCLTest, TheHostBuildsTheProgramTextItIsGiven) {
 TEST_F(EffectOpenCLTest, AnOpenCLRenderReachesTheEffectWithTheHostsContextQueueAndImages) {
   ASSERT_TRUE(opencl.ready()) << opencl.error();
   effecttest::TestEffect effect(hostInstance.handle());
-  OFX::Clip *source = effect.fetchClip("Source");
-  OFX::Clip *output = effect.fetchClip("Output");
-  COpenCLBinding &cl = opencl.binding();
-  struct _cl_program *program = nullptr;
+  OFX::Clip* source = effect.fetchClip("Source");
+  OFX::Clip* output = effect.fetchClip("Output");
+  COpenCLBinding& cl = opencl.binding();
+  struct _cl_program* program = nullptr;
   ASSERT_TRUE(OFX::buildOpenCLProgram(kSwapText, 1, &program)) << opencl.lastBuildLog();
   cl_int error = 0;
   cl_kernel kernel = cl.CreateKernel(program, "swapFirstTwo", &error);
@@ -98,8 +98,8 @@ TEST_F(EffectOpenCLTest, AnOpenCLRenderReachesTheEffectWithTheHostsContextQueueA
       ASSERT_FALSE(effect.renders.empty());
       const OFX::RenderArguments args = effect.renders.back();
       ASSERT_EQ(args.openCLEnabled, 1);
-      ASSERT_EQ(args.openCLContext, static_cast<void *>(opencl.context().context()));
-      ASSERT_EQ(args.openCLCommandQueue, static_cast<void *>(opencl.context().queue()));
+      ASSERT_EQ(args.openCLContext, static_cast<void*>(opencl.context().context()));
+      ASSERT_EQ(args.openCLCommandQueue, static_cast<void*>(opencl.context().queue()));
 
       // What the effect's OpenCL render does with them.
       std::unique_ptr<OFX::Image> srcImage(source->fetchImage(args.time));
@@ -118,7 +118,8 @@ TEST_F(EffectOpenCLTest, AnOpenCLRenderReachesTheEffectWithTheHostsContextQueueA
       ASSERT_EQ(opencl.readImage(dstMem, ofxtest::openCLLayout(*dst)), CL_SUCCESS);
       for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x)
-          EXPECT_EQ(dst->get(x, y), (std::array<float, 4>{scale * (100 + x), scale * (8 * y + x), scale * 7, scale * 32}))
+          EXPECT_EQ(dst->get(x, y),
+                    (std::array<float, 4>{scale * (100 + x), scale * (8 * y + x), scale * 7, scale * 32}))
               << int(type) << int(order) << " at " << x << "," << y;
     }
   EXPECT_EQ(effects.liveImages(), 0);

@@ -15,19 +15,19 @@ namespace {
 enum class Kind { Double, Group, Choice, Boolean, PushButton, Page };
 
 struct Row {
-  const char *name;
+  const char* name;
   Kind kind;
   double defaultValue;
   double increment;
   int digits;
   double displayMin, displayMax, min, max;
   DoubleTypeEnum doubleType;
-  const char *parent;  // null: no parent
+  const char* parent;  // null: no parent
 };
 
-const char *const vertical = "\xe5\x9e\x82\xe7\x9b\xb4\x20\x20";  // the two characters, then two blanks
-const char *const adjustments = "AdjustmentsGroup";
-const char *const floating = "FloatingWindowsGroup";
+const char* const vertical = "\xe5\x9e\x82\xe7\x9b\xb4\x20\x20";  // the two characters, then two blanks
+const char* const adjustments = "AdjustmentsGroup";
+const char* const floating = "FloatingWindowsGroup";
 
 const Row rows[] = {
     {"Horizontal", Kind::Double, 0, 0.0001, 4, -0.1, 0.1, -0.5, 0.5, eDoubleTypeNormalisedX, nullptr},
@@ -48,18 +48,18 @@ const Row rows[] = {
 };
 
 const std::vector<std::string> pageChildren = {
-    "Horizontal", vertical, "Zoom", "Keystone", "Rotation", "AutoAlignButton", "FlipHorizontal",
-    "FlipVertical", "AutoCrop", "Crop", "FloatingWindowLeft", "FloatingWindowRight",
+    "Horizontal",     vertical,       "Zoom",     "Keystone", "Rotation",           "AutoAlignButton",
+    "FlipHorizontal", "FlipVertical", "AutoCrop", "Crop",     "FloatingWindowLeft", "FloatingWindowRight",
 };
 
 // The effect's describe-in-context, for its parameters: the calls of each kind in
 // the effect's order.
-void describe(ParamSetDescriptor &d) {
-  std::map<std::string, GroupParamDescriptor *> groups;
-  for (const Row &row : rows) {
+void describe(ParamSetDescriptor& d) {
+  std::map<std::string, GroupParamDescriptor*> groups;
+  for (const Row& row : rows) {
     switch (row.kind) {
       case Kind::Double: {
-        DoubleParamDescriptor *p = d.defineDoubleParam(row.name);
+        DoubleParamDescriptor* p = d.defineDoubleParam(row.name);
         p->setScriptName(row.name);
         p->setDefault(row.defaultValue);
         p->setIncrement(row.increment);
@@ -70,9 +70,11 @@ void describe(ParamSetDescriptor &d) {
         if (row.parent) p->setParent(*groups.at(row.parent));
         break;
       }
-      case Kind::Group: groups[row.name] = d.defineGroupParam(row.name); break;
+      case Kind::Group:
+        groups[row.name] = d.defineGroupParam(row.name);
+        break;
       case Kind::Choice: {
-        ChoiceParamDescriptor *p = d.defineChoiceParam(row.name);
+        ChoiceParamDescriptor* p = d.defineChoiceParam(row.name);
         p->setScriptName(row.name);
         for (int i = 0; i < 4; ++i) p->appendOption("");
         p->setDefault(0);
@@ -80,21 +82,21 @@ void describe(ParamSetDescriptor &d) {
         break;
       }
       case Kind::Boolean: {
-        BooleanParamDescriptor *p = d.defineBooleanParam(row.name);
+        BooleanParamDescriptor* p = d.defineBooleanParam(row.name);
         p->setScriptName(row.name);
         p->setDefault(row.defaultValue != 0);
         break;
       }
       case Kind::PushButton: {
-        PushButtonParamDescriptor *p = d.definePushButtonParam(row.name);
+        PushButtonParamDescriptor* p = d.definePushButtonParam(row.name);
         p->setScriptName(row.name);
         p->setEnabled(true);
         p->setParent(*groups.at(row.parent));
         break;
       }
       case Kind::Page: {
-        PageParamDescriptor *page = d.definePageParam(row.name);
-        for (const std::string &child : pageChildren) page->addChild(*d.findPreviouslyDefinedParam(child));
+        PageParamDescriptor* page = d.definePageParam(row.name);
+        for (const std::string& child : pageChildren) page->addChild(*d.findPreviouslyDefinedParam(child));
         break;
       }
     }
@@ -102,7 +104,7 @@ void describe(ParamSetDescriptor &d) {
 }
 
 // One recorded call as "set | op property[index] value".
-std::string text(const ofxtest::Call &c) {
+std::string text(const ofxtest::Call& c) {
   return c.set + " | " + c.op + " " + c.property + "[" + std::to_string(c.index) + "] " + c.value;
 }
 
@@ -110,14 +112,14 @@ std::string text(const ofxtest::Call &c) {
 std::vector<std::string> expectedCalls() {
   using ofxtest::valueText;
   std::vector<std::string> out;
-  auto define = [&](const Row &row, const char *type) {
+  auto define = [&](const Row& row, const char* type) {
     out.push_back(std::string("descriptors | paramDefine ") + row.name + "[-1] " + type);
   };
-  auto write = [&](const Row &row, const std::string &op, const std::string &property, int index,
-                   const std::string &value) {
+  auto write = [&](const Row& row, const std::string& op, const std::string& property, int index,
+                   const std::string& value) {
     out.push_back(std::string(row.name) + " | " + op + " " + property + "[" + std::to_string(index) + "] " + value);
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     switch (row.kind) {
       case Kind::Double:
         define(row, kOfxParamTypeDouble);
@@ -133,7 +135,9 @@ std::vector<std::string> expectedCalls() {
               row.doubleType == eDoubleTypeAngle ? "OfxParamDoubleTypeAngle" : "OfxParamDoubleTypeNormalisedX");
         if (row.parent) write(row, "setString", kOfxParamPropParent, 0, row.parent);
         break;
-      case Kind::Group: define(row, kOfxParamTypeGroup); break;
+      case Kind::Group:
+        define(row, kOfxParamTypeGroup);
+        break;
       case Kind::Choice:
         define(row, kOfxParamTypeChoice);
         write(row, "setString", kOfxParamPropScriptName, 0, row.name);
@@ -170,14 +174,14 @@ class EffectParamLayoutTest : public ParamTest {};
 }  // namespace
 
 TEST_F(EffectParamLayoutTest, TheEffectsParametersReachTheHostInTheirOrder) {
-  ofxtest::HostParamSet &hostSet = params.makeParamSet("descriptors");
+  ofxtest::HostParamSet& hostSet = params.makeParamSet("descriptors");
   std::vector<std::string> received;
   {
     ParamSetDescriptor described;
     described.setParamSetHandle(hostSet.handle());
     host.log().clear();
     describe(described);
-    for (const ofxtest::Call &c : host.log().calls()) {
+    for (const ofxtest::Call& c : host.log().calls()) {
       EXPECT_EQ(c.status, kOfxStatOK) << text(c);
       received.push_back(text(c));
     }
@@ -186,7 +190,7 @@ TEST_F(EffectParamLayoutTest, TheEffectsParametersReachTheHostInTheirOrder) {
 
   // The table's numbers in the host's own notation, for one parameter of each shape.
   std::vector<std::string> rotation;
-  for (const std::string &line : received)
+  for (const std::string& line : received)
     if (line.compare(0, 11, "Rotation | ") == 0) rotation.push_back(line.substr(11));
   EXPECT_EQ(rotation, (std::vector<std::string>{
                           "setString OfxParamPropScriptName[0] Rotation", "setDouble OfxParamPropDefault[0] 0",
@@ -195,13 +199,14 @@ TEST_F(EffectParamLayoutTest, TheEffectsParametersReachTheHostInTheirOrder) {
                           "setDouble OfxParamPropMin[0] -44.999", "setDouble OfxParamPropMax[0] 44.999",
                           "setString OfxParamPropDoubleType[0] OfxParamDoubleTypeAngle",
                           "setString OfxParamPropParent[0] AdjustmentsGroup"}));
-  EXPECT_EQ(received[12], "\xe5\x9e\x82\xe7\x9b\xb4\x20\x20 | setString OfxParamPropScriptName[0] \xe5\x9e\x82\xe7\x9b\xb4\x20\x20");
+  EXPECT_EQ(received[12],
+            "\xe5\x9e\x82\xe7\x9b\xb4\x20\x20 | setString OfxParamPropScriptName[0] \xe5\x9e\x82\xe7\x9b\xb4\x20\x20");
 
   // What the host holds afterwards.
   std::vector<std::string> names;
-  for (ofxtest::HostParam *p : hostSet.params()) names.push_back(p->name());
+  for (ofxtest::HostParam* p : hostSet.params()) names.push_back(p->name());
   std::vector<std::string> rowNames;
-  for (const Row &row : rows) rowNames.push_back(row.name);
+  for (const Row& row : rows) rowNames.push_back(row.name);
   EXPECT_EQ(names, rowNames);
   EXPECT_EQ(hostSet.find("Controls")->props().getStrings(kOfxParamPropPageChild), pageChildren);
   EXPECT_EQ(hostSet.find("FlipVertical")->props().getStrings(kOfxParamPropChoiceOption),
@@ -216,11 +221,11 @@ TEST_F(EffectParamLayoutTest, TheEffectsParametersReachTheHostInTheirOrder) {
   // An instance of this description: every parameter by its exact name, at its default.
   ParamSet instance;
   instance.setParamSetHandle(params.instantiate(hostSet, "instance").handle());
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     switch (row.kind) {
       case Kind::Double: {
-        DoubleParam *p = instance.fetchDoubleParam(row.name);
+        DoubleParam* p = instance.fetchDoubleParam(row.name);
         EXPECT_EQ(p->getValueAtTime(0), row.defaultValue);
         double min = 1, max = -1;
         p->getRange(min, max);
@@ -229,7 +234,7 @@ TEST_F(EffectParamLayoutTest, TheEffectsParametersReachTheHostInTheirOrder) {
         DoubleTypeEnum type;
         p->getDoubleType(type);
         EXPECT_EQ(type, row.doubleType);
-        GroupParam *parent = p->getParent();
+        GroupParam* parent = p->getParent();
         EXPECT_EQ(parent ? parent->getName() : std::string("none"), row.parent ? row.parent : "none");
         break;
       }
@@ -239,10 +244,18 @@ TEST_F(EffectParamLayoutTest, TheEffectsParametersReachTheHostInTheirOrder) {
         EXPECT_EQ(option, 0);
         break;
       }
-      case Kind::Boolean: EXPECT_TRUE(instance.fetchBooleanParam(row.name)->getValueAtTime(0)); break;
-      case Kind::PushButton: EXPECT_TRUE(instance.fetchPushButtonParam(row.name)->getIsEnable()); break;
-      case Kind::Group: EXPECT_NE(instance.fetchGroupParam(row.name), nullptr); break;
-      case Kind::Page: EXPECT_NE(instance.fetchPageParam(row.name), nullptr); break;
+      case Kind::Boolean:
+        EXPECT_TRUE(instance.fetchBooleanParam(row.name)->getValueAtTime(0));
+        break;
+      case Kind::PushButton:
+        EXPECT_TRUE(instance.fetchPushButtonParam(row.name)->getIsEnable());
+        break;
+      case Kind::Group:
+        EXPECT_NE(instance.fetchGroupParam(row.name), nullptr);
+        break;
+      case Kind::Page:
+        EXPECT_NE(instance.fetchPageParam(row.name), nullptr);
+        break;
     }
   }
 }

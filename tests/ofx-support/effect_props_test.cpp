@@ -12,7 +12,7 @@ namespace {
 // An effect handle of this test: the address of its property set, which the local
 // image-effect suite answers (or the status a test sets).
 OfxStatus answer = kOfxStatOK;
-OfxStatus getPropertySet(OfxImageEffectHandle h, OfxPropertySetHandle *props) {
+OfxStatus getPropertySet(OfxImageEffectHandle h, OfxPropertySetHandle* props) {
   if (answer != kOfxStatOK) return answer;
   *props = reinterpret_cast<OfxPropertySetHandle>(h);
   return kOfxStatOK;
@@ -41,8 +41,8 @@ TEST_F(EffectPropsTest, TheInstanceIsTheHandlesInstanceData) {
   int instance = 0;
   effect.definePointer(kOfxPropInstanceData, {&instance});
   EXPECT_EQ(OFX::Private::fetchEffectProps(handle()).propGetHandle(), effect.handle());
-  EXPECT_EQ(static_cast<void *>(OFX::Private::getImageEffectInstance(handle())), &instance);
-  EXPECT_EQ(static_cast<void *>(&OFX::Private::requireImageEffectInstance(handle())), &instance);
+  EXPECT_EQ(static_cast<void*>(OFX::Private::getImageEffectInstance(handle())), &instance);
+  EXPECT_EQ(static_cast<void*>(&OFX::Private::requireImageEffectInstance(handle())), &instance);
 }
 
 TEST_F(EffectPropsTest, AHandleWithoutAnInstanceIsReportedAndRefusedWhereOneIsNeeded) {
@@ -53,12 +53,12 @@ TEST_F(EffectPropsTest, AHandleWithoutAnInstanceIsReportedAndRefusedWhereOneIsNe
   try {
     OFX::Private::requireImageEffectInstance(handle());
     ADD_FAILURE() << "no exception";
-  } catch (const OFX::Exception::Suite &e) {
+  } catch (const OFX::Exception::Suite& e) {
     EXPECT_EQ(e.status(), kOfxStatErrBadHandle);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Threw suite exception!\n");
   int errors = 0;
-  for (const std::string &line : trace.lines())
+  for (const std::string& line : trace.lines())
     errors += line == "ERROR : Instance data handle in effect instance properties is NULL!";
   EXPECT_EQ(errors, 2);
 }

@@ -13,13 +13,13 @@ namespace {
 class EffectServicesTest : public effecttest::EffectLayerTest {
  protected:
   EffectServicesTest() : hostInstance(effects.makeInstance()), effect(hostInstance.handle()) {}
-  void *handle() { return hostInstance.handle(); }
-  ofxtest::HostEffectInstance &hostInstance;
+  void* handle() { return hostInstance.handle(); }
+  ofxtest::HostEffectInstance& hostInstance;
   effecttest::TestEffect effect;
 };
 
-bool hasLine(const TraceFile &trace, const std::string &text) {
-  for (const std::string &line : trace.lines())
+bool hasLine(const TraceFile& trace, const std::string& text) {
+  for (const std::string& line : trace.lines())
     if (line == text) return true;
   return false;
 }
@@ -27,12 +27,12 @@ bool hasLine(const TraceFile &trace, const std::string &text) {
 // The status of the Exception::Suite that `call` throws, with what it wrote to
 // standard error; -1 when it throws nothing.
 template <typename Call>
-OfxStatus suiteStatusOf(Call call, std::string &stderrText) {
+OfxStatus suiteStatusOf(Call call, std::string& stderrText) {
   testing::internal::CaptureStderr();
   OfxStatus status = -1;
   try {
     call();
-  } catch (const OFX::Exception::Suite &e) {
+  } catch (const OFX::Exception::Suite& e) {
     status = e.status();
   }
   stderrText = testing::internal::GetCapturedStderr();
@@ -41,7 +41,7 @@ OfxStatus suiteStatusOf(Call call, std::string &stderrText) {
 }  // namespace
 
 TEST_F(EffectServicesTest, TheInstanceReadsWhatTheHostSaysOfIt) {
-  ofxtest::PropertySet &p = hostInstance.props();
+  ofxtest::PropertySet& p = hostInstance.props();
   p.defineDouble("OfxImageEffectPropProjectSize", {720.0, 576.0});
   p.defineDouble("OfxImageEffectPropProjectOffset", {8.0, 4.0});
   p.defineDouble("OfxImageEffectPropProjectExtent", {736.0, 580.0});
@@ -58,7 +58,7 @@ TEST_F(EffectServicesTest, TheInstanceReadsWhatTheHostSaysOfIt) {
   effect.setSequentialRender(false);
   EXPECT_FALSE(effect.getSequentialRender());
 
-  const std::vector<std::pair<const char *, OFX::HostContextEnum>> contexts = {
+  const std::vector<std::pair<const char*, OFX::HostContextEnum>> contexts = {
       {"OfxImageEffectPropZorvaContextUnknown", OFX::eHostContextUnknown},
       {"OfxImageEffectPropZorvaContextMedia", OFX::eHostContextMedia},
       {"OfxImageEffectPropZorvaContextTrack", OFX::eHostContextTrack},
@@ -67,7 +67,7 @@ TEST_F(EffectServicesTest, TheInstanceReadsWhatTheHostSaysOfIt) {
       {"OfxImageEffectPropZorvaContextEventFadeOut", OFX::eHostContextEventFadeOut},
       {"OfxImageEffectPropZorvaContextProject", OFX::eHostContextProject},
       {"OfxImageEffectPropZorvaContextGenerator", OFX::eHostContextGenerator}};
-  for (const auto &c : contexts) {
+  for (const auto& c : contexts) {
     p.defineString("OfxImageEffectPropZorvaContext", {c.first});
     EXPECT_EQ(effect.getHostContext(), c.second) << c.first;
   }
@@ -98,7 +98,7 @@ TEST_F(EffectServicesTest, AMessageTextReachesTheHostAsDataNeverAsItsFormat) {
   EXPECT_EQ(effect.setPersistentMessage(OFX::eMessageError, "Persistent", text), OFX::eMessageReplyOK);
   std::vector<ofxtest::MessageSuite::Message> sent = messages.messages();
   ASSERT_EQ(sent.size(), 2u);
-  for (const ofxtest::MessageSuite::Message &m : sent) {
+  for (const ofxtest::MessageSuite::Message& m : sent) {
     EXPECT_EQ(m.handle, handle());
     EXPECT_EQ(m.format, "%s");
     EXPECT_EQ(m.text, text);
@@ -112,11 +112,11 @@ TEST_F(EffectServicesTest, AMessageTextReachesTheHostAsDataNeverAsItsFormat) {
   EXPECT_EQ(effect.clearPersistentMessage(), OFX::eMessageReplyOK);
   EXPECT_FALSE(messages.persistent().has_value());
 
-  const std::vector<std::pair<OFX::MessageTypeEnum, const char *>> types = {
+  const std::vector<std::pair<OFX::MessageTypeEnum, const char*>> types = {
       {OFX::eMessageFatal, "OfxMessageFatal"},     {OFX::eMessageError, "OfxMessageError"},
       {OFX::eMessageMessage, "OfxMessageMessage"}, {OFX::eMessageWarning, "OfxMessageWarning"},
       {OFX::eMessageLog, "OfxMessageLog"},         {OFX::eMessageQuestion, "OfxMessageQuestion"}};
-  for (const auto &t : types) {
+  for (const auto& t : types) {
     effect.sendMessage(t.first, "", "");
     EXPECT_EQ(messages.messages().back().type, t.second);
   }
@@ -129,7 +129,7 @@ TEST_F(EffectServicesTest, MessageRepliesAreMappedAndAnUnknownOneIsReported) {
       {kOfxStatReplyNo, OFX::eMessageReplyNo},
       {kOfxStatFailed, OFX::eMessageReplyFailed},
       {kOfxStatErrUnknown, OFX::eMessageReplyFailed}};
-  for (const auto &r : replies) {
+  for (const auto& r : replies) {
     messages.reply = r.first;
     TraceFile trace;
     std::string err;
@@ -171,9 +171,9 @@ TEST_F(EffectServicesTest, HelpAndAboutAreTheHostsEffectActions) {
   hostEffect.reply = kOfxStatErrUnknown;
   EXPECT_EQ(effect.callHostEffectAction("OfxZorvaActionSomethingElse"), kOfxStatErrUnknown);
   effect.showHostHelp();  // the answer is ignored
-  std::vector<std::pair<void *, std::string>> requests = hostEffect.requests();
+  std::vector<std::pair<void*, std::string>> requests = hostEffect.requests();
   ASSERT_EQ(requests.size(), 4u);
-  EXPECT_EQ(requests[0], (std::pair<void *, std::string>{handle(), "OfxZorvaActionShowEffectHelp"}));
+  EXPECT_EQ(requests[0], (std::pair<void*, std::string>{handle(), "OfxZorvaActionShowEffectHelp"}));
   EXPECT_EQ(requests[1].second, "OfxZorvaActionShowEffectAbout");
   EXPECT_EQ(requests[2].second, "OfxZorvaActionSomethingElse");
 
@@ -193,7 +193,7 @@ TEST_F(EffectServicesTest, ProgressGoesToTheHostsPrivateSuiteAndItsCancelStopsTh
 
   std::vector<ofxtest::ProgressSuite::Event> events = progress.events();
   ASSERT_EQ(events.size(), 6u);
-  for (const auto &e : events) {
+  for (const auto& e : events) {
     EXPECT_EQ(e.suite, "private");
     EXPECT_EQ(e.handle, handle());
   }
@@ -272,7 +272,7 @@ TEST_F(EffectServicesTest, TheTimeLineIsReadAndMovedWhenTheHostHasOne) {
   effect.timeLineGetBounds(t1, t2);
   EXPECT_EQ(t1, -2.0);
   EXPECT_EQ(t2, 250.0);
-  EXPECT_EQ(timeLine.callers(), (std::vector<void *>{handle(), handle(), handle()}));
+  EXPECT_EQ(timeLine.callers(), (std::vector<void*>{handle(), handle(), handle()}));
 
   timeLine.control().fail("getTime", kOfxStatFailed);
   EXPECT_EQ(effect.timeLineGetTime(), 0.0);
@@ -289,22 +289,22 @@ TEST_F(EffectServicesTest, TheTimeLineIsReadAndMovedWhenTheHostHasOne) {
 namespace {
 struct ProgramSuiteRecord {
   static OfxStatus answer;
-  static const char *source;
+  static const char* source;
   static int flag;
-  static OfxStatus build(const char *text, int buildFlag, struct _cl_program **program) {
+  static OfxStatus build(const char* text, int buildFlag, struct _cl_program** program) {
     source = text;
     flag = buildFlag;
-    if (answer == kOfxStatOK) *program = reinterpret_cast<struct _cl_program *>(0x1234);
+    if (answer == kOfxStatOK) *program = reinterpret_cast<struct _cl_program*>(0x1234);
     return answer;
   }
 };
 OfxStatus ProgramSuiteRecord::answer = kOfxStatOK;
-const char *ProgramSuiteRecord::source = nullptr;
+const char* ProgramSuiteRecord::source = nullptr;
 int ProgramSuiteRecord::flag = -1;
 }  // namespace
 
 TEST_F(EffectServicesTest, OpenCLProgramsAreBuiltByTheHostWhenItOffersTo) {
-  struct _cl_program *program = nullptr;
+  struct _cl_program* program = nullptr;
   EXPECT_FALSE(OFX::isOpenCLProgramSuiteAvailable());
   EXPECT_FALSE(OFX::buildOpenCLProgram("kernel void k() {}", 1, &program));
   EXPECT_EQ(ProgramSuiteRecord::source, nullptr);
@@ -312,11 +312,11 @@ TEST_F(EffectServicesTest, OpenCLProgramsAreBuiltByTheHostWhenItOffersTo) {
   OfxOpenCLProgramSuiteV1 programs{&ProgramSuiteRecord::build};
   OFX::Private::openCLProgramSuite = &programs;
   EXPECT_TRUE(OFX::isOpenCLProgramSuiteAvailable());
-  const char *text = "kernel void k() {}";
+  const char* text = "kernel void k() {}";
   EXPECT_TRUE(OFX::buildOpenCLProgram(text, 1, &program));
   EXPECT_EQ(ProgramSuiteRecord::source, text);
   EXPECT_EQ(ProgramSuiteRecord::flag, 1);
-  EXPECT_EQ(program, reinterpret_cast<struct _cl_program *>(0x1234));
+  EXPECT_EQ(program, reinterpret_cast<struct _cl_program*>(0x1234));
   ProgramSuiteRecord::answer = kOfxStatFailed;
   EXPECT_FALSE(OFX::buildOpenCLProgram(text, 0, &program));
   EXPECT_EQ(ProgramSuiteRecord::flag, 0);

@@ -13,15 +13,15 @@ template <typename E>
 struct Named {
   E value;
   int number;
-  const char *text;
+  const char* text;
 };
 
 // Runs `map` on `text` and returns the message of the std::invalid_argument it throws.
 template <typename Map>
-std::string rejection(Map map, const std::string &text) {
+std::string rejection(Map map, const std::string& text) {
   try {
     map(text);
-  } catch (const std::invalid_argument &e) {
+  } catch (const std::invalid_argument& e) {
     return e.what();
   }
   ADD_FAILURE() << "accepted '" << text << "'";
@@ -38,7 +38,7 @@ TEST(Enumerations, ContextsMapBothWays) {
       {OFX::eContextGeneral, 5, "OfxImageEffectContextGeneral"},
       {OFX::eContextRetimer, 6, "OfxImageEffectContextRetimer"},
   };
-  for (const auto &n : table) {
+  for (const auto& n : table) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_EQ(OFX::mapStringToContext(n.text), n.value);
     EXPECT_STREQ(OFX::mapContextToString(n.value), n.text);
@@ -57,7 +57,7 @@ TEST(Enumerations, HostContextsAndRenderQualitiesMapFromTheirTexts) {
       {OFX::eHostContextProject, 6, "OfxImageEffectPropZorvaContextProject"},
       {OFX::eHostContextGenerator, 7, "OfxImageEffectPropZorvaContextGenerator"},
   };
-  for (const auto &n : contexts) {
+  for (const auto& n : contexts) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_EQ(OFX::mapStringToHostContext(n.text), n.value);
   }
@@ -67,7 +67,7 @@ TEST(Enumerations, HostContextsAndRenderQualitiesMapFromTheirTexts) {
       {OFX::eRenderQualityGood, 3, "OfxImageEffectPropRenderQualityGood"},
       {OFX::eRenderQualityBest, 4, "OfxImageEffectPropRenderQualityBest"},
   };
-  for (const auto &n : qualities) {
+  for (const auto& n : qualities) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_EQ(OFX::mapStringToRenderQuality(n.text), n.value);
   }
@@ -76,7 +76,7 @@ TEST(Enumerations, HostContextsAndRenderQualitiesMapFromTheirTexts) {
       {OFX::eChangePluginEdited, 1, "OfxChangePluginEdited"},
       {OFX::eChangeTime, 2, "OfxChangeTime"},
   };
-  for (const auto &n : reasons) {
+  for (const auto& n : reasons) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_EQ(OFX::mapStringToInstanceChangeReason(n.text), n.value);
   }
@@ -84,12 +84,12 @@ TEST(Enumerations, HostContextsAndRenderQualitiesMapFromTheirTexts) {
 
 TEST(Enumerations, DepthsAndComponentsMapBothWaysAndOtherTextsAreCustom) {
   const Named<OFX::BitDepthEnum> depths[] = {
-      {OFX::eBitDepthNone, 0, "OfxBitDepthNone"},       {OFX::eBitDepthByte, 1, "OfxBitDepthByte"},
-      {OFX::eBitDepthShort, 2, "OfxBitDepthShort"},     {OFX::eBitDepthFloat, 3, "OfxBitDepthFloat"},
-      {OFX::eBitDepthByteBGR, 5, "OfxBitDepthByteBGR"}, {OFX::eBitDepthShortBGR, 6, "OfxBitDepthShortBGR"},
+      {OFX::eBitDepthNone, 0, "OfxBitDepthNone"},         {OFX::eBitDepthByte, 1, "OfxBitDepthByte"},
+      {OFX::eBitDepthShort, 2, "OfxBitDepthShort"},       {OFX::eBitDepthFloat, 3, "OfxBitDepthFloat"},
+      {OFX::eBitDepthByteBGR, 5, "OfxBitDepthByteBGR"},   {OFX::eBitDepthShortBGR, 6, "OfxBitDepthShortBGR"},
       {OFX::eBitDepthFloatBGR, 7, "OfxBitDepthFloatBGR"},
   };
-  for (const auto &n : depths) {
+  for (const auto& n : depths) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_EQ(OFX::mapStringToBitDepth(n.text), n.value);
     EXPECT_STREQ(OFX::mapBitDepthToString(n.value), n.text);
@@ -99,7 +99,7 @@ TEST(Enumerations, DepthsAndComponentsMapBothWaysAndOtherTextsAreCustom) {
       {OFX::ePixelComponentRGBA, 1, "OfxImageComponentRGBA"},
       {OFX::ePixelComponentAlpha, 2, "OfxImageComponentAlpha"},
   };
-  for (const auto &n : components) {
+  for (const auto& n : components) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_EQ(OFX::mapStringToPixelComponent(n.text), n.value);
     EXPECT_STREQ(OFX::mapPixelComponentToString(n.value), n.text);
@@ -120,7 +120,7 @@ TEST(Enumerations, WrittenOnlyEnumerationsHaveTheirTexts) {
       {OFX::eImagePreMultiplied, 1, "OfxImageAlphaPremultiplied"},
       {OFX::eImageUnPreMultiplied, 2, "OfxImageAlphaUnPremultiplied"},
   };
-  for (const auto &n : premult) {
+  for (const auto& n : premult) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_EQ(OFX::mapStringToPreMultiplication(n.text), n.value);
     EXPECT_STREQ(OFX::mapPreMultiplicationToString(n.value), n.text);
@@ -131,7 +131,7 @@ TEST(Enumerations, WrittenOnlyEnumerationsHaveTheirTexts) {
       {OFX::eFieldLower, 2, "OfxFieldLower"},
       {OFX::eFieldUpper, 3, "OfxFieldUpper"},
   };
-  for (const auto &n : fields) {
+  for (const auto& n : fields) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_EQ(OFX::mapStringToField(n.text), n.value);
     EXPECT_STREQ(OFX::mapFieldToString(n.value), n.text);
@@ -141,7 +141,7 @@ TEST(Enumerations, WrittenOnlyEnumerationsHaveTheirTexts) {
       {OFX::eFieldExtractSingle, 1, "OfxFieldSingle"},
       {OFX::eFieldExtractDoubled, 2, "OfxFieldDoubled"},
   };
-  for (const auto &n : extractions) {
+  for (const auto& n : extractions) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_STREQ(OFX::mapFieldExtractionToString(n.value), n.text);
   }
@@ -150,7 +150,7 @@ TEST(Enumerations, WrittenOnlyEnumerationsHaveTheirTexts) {
       {OFX::eRenderInstanceSafe, 1, "OfxImageEffectRenderInstanceSafe"},
       {OFX::eRenderFullySafe, 2, "OfxImageEffectRenderFullySafe"},
   };
-  for (const auto &n : safeties) {
+  for (const auto& n : safeties) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_STREQ(OFX::mapRenderSafetyToString(n.value), n.text);
   }
@@ -159,7 +159,7 @@ TEST(Enumerations, WrittenOnlyEnumerationsHaveTheirTexts) {
       {OFX::ePresetThumbnailSolidImage, 1, "OfxProbPluginZorvaPresetThumbnailSolidImage"},
       {OFX::ePresetThumbnailImageWithAlpha, 2, "OfxProbPluginZorvaPresetThumbnailImageWithAlpha"},
   };
-  for (const auto &n : thumbnails) {
+  for (const auto& n : thumbnails) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_STREQ(OFX::mapPresetThumbnailToString(n.value), n.text);
   }
@@ -168,7 +168,7 @@ TEST(Enumerations, WrittenOnlyEnumerationsHaveTheirTexts) {
       {OFX::eMessageMessage, 2, "OfxMessageMessage"}, {OFX::eMessageWarning, 3, "OfxMessageWarning"},
       {OFX::eMessageLog, 4, "OfxMessageLog"},         {OFX::eMessageQuestion, 5, "OfxMessageQuestion"},
   };
-  for (const auto &n : messages) {
+  for (const auto& n : messages) {
     EXPECT_EQ(n.value, n.number);
     EXPECT_STREQ(OFX::mapMessageTypeToString(n.value), n.text);
   }
@@ -208,11 +208,14 @@ TEST(Enumerations, MessageTypesAndRepliesOutsideTheirTablesAreLogged) {
     OfxStatus status;
     OFX::MessageReplyEnum reply;
   } replies[] = {
-      {kOfxStatOK, OFX::eMessageReplyOK},        {kOfxStatReplyYes, OFX::eMessageReplyYes},
-      {kOfxStatReplyNo, OFX::eMessageReplyNo},   {kOfxStatFailed, OFX::eMessageReplyFailed},
-      {kOfxStatErrUnknown, OFX::eMessageReplyFailed}, {kOfxStatReplyDefault, OFX::eMessageReplyFailed},
+      {kOfxStatOK, OFX::eMessageReplyOK},
+      {kOfxStatReplyYes, OFX::eMessageReplyYes},
+      {kOfxStatReplyNo, OFX::eMessageReplyNo},
+      {kOfxStatFailed, OFX::eMessageReplyFailed},
+      {kOfxStatErrUnknown, OFX::eMessageReplyFailed},
+      {kOfxStatReplyDefault, OFX::eMessageReplyFailed},
   };
-  for (const Reply &r : replies) EXPECT_EQ(OFX::mapStatusToMessageReply(r.status), r.reply) << r.status;
+  for (const Reply& r : replies) EXPECT_EQ(OFX::mapStatusToMessageReply(r.status), r.reply) << r.status;
   EXPECT_EQ(OFX::eMessageReplyFailed, 3);
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{
                                "ERROR : Unknown message type enum '6'",

@@ -11,7 +11,7 @@
 namespace {
 struct NamedStatus {
   OfxStatus status;
-  const char *name;
+  const char* name;
 };
 const NamedStatus kNamedStatuses[] = {
     {0, "kOfxStatOK"},
@@ -38,7 +38,7 @@ const NamedStatus kNamedStatuses[] = {
 }  // namespace
 
 TEST(StatusNames, EveryStatusHasItsNameAndOthersAreUnknown) {
-  for (const NamedStatus &s : kNamedStatuses) EXPECT_STREQ(OFX::mapStatusToString(s.status), s.name) << s.status;
+  for (const NamedStatus& s : kNamedStatuses) EXPECT_STREQ(OFX::mapStatusToString(s.status), s.name) << s.status;
 }
 
 TEST(ThrowSuiteStatusException, SuccessAndRepliesPassSilently) {
@@ -56,7 +56,7 @@ TEST(ThrowSuiteStatusException, ExhaustedMemoryIsBadAllocWithoutALine) {
 }
 
 TEST(ThrowSuiteStatusException, EveryOtherStatusIsReportedAndThrownAsSuite) {
-  for (const NamedStatus &s : kNamedStatuses) {
+  for (const NamedStatus& s : kNamedStatuses) {
     if (s.status == kOfxStatOK || s.status == kOfxStatErrMemory ||
         (s.status >= kOfxStatReplyYes && s.status <= kOfxStatReplyDefault))
       continue;
@@ -64,7 +64,7 @@ TEST(ThrowSuiteStatusException, EveryOtherStatusIsReportedAndThrownAsSuite) {
     try {
       OFX::throwSuiteStatusException(s.status);
       ADD_FAILURE() << "no exception for " << s.status;
-    } catch (const OFX::Exception::Suite &e) {
+    } catch (const OFX::Exception::Suite& e) {
       EXPECT_EQ(e.status(), s.status);
       EXPECT_STREQ(e.what(), s.name);
     }
@@ -77,7 +77,7 @@ TEST(ThrowHostMissingSuiteException, ReportsTheNameAndThrowsUnsupported) {
   try {
     OFX::throwHostMissingSuiteException("message");
     ADD_FAILURE() << "returned";
-  } catch (const OFX::Exception::Suite &e) {
+  } catch (const OFX::Exception::Suite& e) {
     EXPECT_EQ(e.status(), kOfxStatErrUnsupported);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Threw suite exception! Host missing 'message' suite.\n");
@@ -104,6 +104,6 @@ TEST(LayerExceptions, TextExceptionsCopyTheirTextAndSuiteNamesItsStatus) {
   OFX::Exception::Suite copy = suite;
   EXPECT_EQ(copy.status(), kOfxStatErrBadHandle);
   EXPECT_STREQ(copy.what(), "kOfxStatErrBadHandle");
-  const std::exception &base = copy;
+  const std::exception& base = copy;
   EXPECT_STREQ(base.what(), "kOfxStatErrBadHandle");
 }

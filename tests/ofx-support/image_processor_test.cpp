@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ofx-support/exceptions.h"
 #include "ofx-support/clip.h"
+#include "ofx-support/exceptions.h"
 #include "ofx-support/image.h"
 #include "ofx-support/image_processor.h"
 #include "ofx-support/memory.h"
@@ -28,7 +28,7 @@ namespace {
 // image it adds 1 to the green channel of every pixel of each band.
 class CountingProcessor : public OFX::ImageProcessor {
  public:
-  explicit CountingProcessor(OFX::ImageEffect &effect) : OFX::ImageProcessor(effect) {}
+  explicit CountingProcessor(OFX::ImageEffect& effect) : OFX::ImageProcessor(effect) {}
   void preProcess() override { steps.push_back("pre"); }
   void postProcess() override { steps.push_back("post"); }
   void multiThreadProcessImages(OfxRectI band) override {
@@ -42,9 +42,9 @@ class CountingProcessor : public OFX::ImageProcessor {
     if (!dstImg_) return;
     for (int y = band.y1; y < band.y2; ++y)
       for (int x = band.x1; x < band.x2; ++x) {
-        auto *p = static_cast<unsigned char *>(dstImg_->getPixelAddress(x, y));
+        auto* p = static_cast<unsigned char*>(dstImg_->getPixelAddress(x, y));
         if (dstImg_->getPixelDepth() == OFX::eBitDepthFloat)
-          reinterpret_cast<float *>(p)[1] += 1.0f;
+          reinterpret_cast<float*>(p)[1] += 1.0f;
         else
           p[1] += 1;
       }
@@ -60,13 +60,13 @@ class CountingProcessor : public OFX::ImageProcessor {
 class ImageProcessorTest : public effecttest::EffectLayerTest {
  protected:
   ImageProcessorTest() : hostInstance(effects.makeInstance()), effect(hostInstance.handle()) {}
-  ofxtest::HostEffectInstance &hostInstance;
+  ofxtest::HostEffectInstance& hostInstance;
   effecttest::TestEffect effect;
 };
 
-std::vector<std::pair<int, int>> rowsOf(const std::vector<OfxRectI> &bands) {
+std::vector<std::pair<int, int>> rowsOf(const std::vector<OfxRectI>& bands) {
   std::vector<std::pair<int, int>> rows;
-  for (const OfxRectI &b : bands) rows.push_back({b.y1, b.y2});
+  for (const OfxRectI& b : bands) rows.push_back({b.y1, b.y2});
   return rows;
 }
 }  // namespace
@@ -76,7 +76,7 @@ TEST_F(ImageProcessorTest, BandsSplitTheWindowsRowsByThreadIndex) {
   processor.setRenderWindow(OfxRectI{-4, 10, 60, 110});
   for (unsigned int i = 0; i < 3; ++i) processor.multiThreadFunction(i, 3);
   EXPECT_EQ(rowsOf(processor.bands), (std::vector<std::pair<int, int>>{{10, 43}, {43, 76}, {76, 110}}));
-  for (const OfxRectI &b : processor.bands) {
+  for (const OfxRectI& b : processor.bands) {
     EXPECT_EQ(b.x1, -4);
     EXPECT_EQ(b.x2, 60);
   }
@@ -99,10 +99,10 @@ TEST_F(ImageProcessorTest, OnARealMultithreadedHostEveryPixelOfTheWindowIsWritte
     unsigned int bands;
     OfxRectI window;
   };
-  const std::vector<Case> cases = {{1, {0, 0, 16, 9}},    {3, {-3, 2, 13, 27}}, {7, {1, -5, 9, 45}},
-                                   {16, {0, 1, 16, 4}},   {16, {-2, -7, 14, 38}}, {3, {0, 0, 16, 1}}};
+  const std::vector<Case> cases = {{1, {0, 0, 16, 9}},  {3, {-3, 2, 13, 27}},   {7, {1, -5, 9, 45}},
+                                   {16, {0, 1, 16, 4}}, {16, {-2, -7, 14, 38}}, {3, {0, 0, 16, 1}}};
   for (bool sequential : {false, true})
-    for (const Case &c : cases)
+    for (const Case& c : cases)
       for (ChannelType type : {ChannelType::Byte, ChannelType::Float}) {
         threads.numCPUs = c.bands;
         threads.sequential = sequential;
@@ -146,7 +146,7 @@ TEST_F(ImageProcessorTest, TheHostsSharesRunAtTheSameTime) {
   // get past this.
   class MeetingProcessor : public OFX::ImageProcessor {
    public:
-    explicit MeetingProcessor(OFX::ImageEffect &effect) : OFX::ImageProcessor(effect) {}
+    explicit MeetingProcessor(OFX::ImageEffect& effect) : OFX::ImageProcessor(effect) {}
     void multiThreadProcessImages(OfxRectI) override {
       std::unique_lock<std::mutex> lock(mutex);
       ++arrived;
@@ -174,7 +174,7 @@ TEST_F(ImageProcessorTest, NothingRunsWithoutADestinationOrForAnEmptyOrInvertedW
   const std::vector<std::pair<bool, OfxRectI>> cases = {
       {false, {0, 0, 8, 4}}, {true, {0, 0, 0, 4}}, {true, {0, 2, 8, 2}},
       {true, {5, 0, 2, 4}},  {true, {0, 3, 8, 1}}, {true, {2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647}}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     CountingProcessor processor(effect);
     if (c.first) processor.setDstImg(dst.get());
     processor.setRenderWindow(c.second);
@@ -218,7 +218,7 @@ TEST_F(ImageProcessorTest, OneThreadOrAnUnknownCountRunsOnTheCallingThread) {
   try {
     processor.multiThread(3);
     ADD_FAILURE() << "no exception";
-  } catch (const OFX::Exception::Suite &e) {
+  } catch (const OFX::Exception::Suite& e) {
     EXPECT_EQ(e.status(), kOfxStatErrFatal);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Threw suite exception!\n");
@@ -263,7 +263,7 @@ TEST_F(ImageProcessorTest, MutexesAreTheHostsWithItsLockCount) {
   EXPECT_FALSE(tookIt);
   held.unlock();
 
-  for (const char *function : {"mutexCreate", "mutexLock", "mutexUnLock"}) {
+  for (const char* function : {"mutexCreate", "mutexLock", "mutexUnLock"}) {
     threads.control().fail(function, kOfxStatErrBadHandle);
     testing::internal::CaptureStderr();
     EXPECT_THROW(
@@ -280,11 +280,11 @@ TEST_F(ImageProcessorTest, MutexesAreTheHostsWithItsLockCount) {
 }
 
 TEST_F(ImageProcessorTest, MemoryComesFromTheHostAndAnyFailureIsExhaustion) {
-  void *block = OFX::Memory::allocate(100, &effect);
+  void* block = OFX::Memory::allocate(100, &effect);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(memory.blockSize(block), 100u);
-  EXPECT_EQ(memory.blockOwner(block), static_cast<void *>(hostInstance.handle()));
-  void *plain = OFX::Memory::allocate(8);
+  EXPECT_EQ(memory.blockOwner(block), static_cast<void*>(hostInstance.handle()));
+  void* plain = OFX::Memory::allocate(8);
   EXPECT_EQ(memory.blockOwner(plain), nullptr);
   OFX::Memory::free(block);
   OFX::Memory::free(plain);

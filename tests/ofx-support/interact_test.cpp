@@ -31,58 +31,56 @@ struct Seen {
 // An overlay whose every event is recorded and answered with `answer`.
 class RecordingOverlay : public OFX::OverlayInteract {
  public:
-  RecordingOverlay(OfxInteractHandle handle, Seen &seen, bool answer = false)
+  RecordingOverlay(OfxInteractHandle handle, Seen& seen, bool answer = false)
       : OFX::OverlayInteract(handle), seen_(seen), answer_(answer) {}
   ~RecordingOverlay() override { seen_.calls.push_back("deleted"); }
-  bool draw(const OFX::DrawArgs &a) override { return record("draw", seen_.draws, a); }
-  bool penMotion(const OFX::PenArgs &a) override { return record("penMotion", seen_.pens, a); }
-  bool penDown(const OFX::PenArgs &a) override { return record("penDown", seen_.pens, a); }
-  bool penUp(const OFX::PenArgs &a) override { return record("penUp", seen_.pens, a); }
-  bool keyDown(const OFX::KeyArgs &a) override { return record("keyDown", seen_.keys, a); }
-  bool keyUp(const OFX::KeyArgs &a) override { return record("keyUp", seen_.keys, a); }
-  bool keyRepeat(const OFX::KeyArgs &a) override { return record("keyRepeat", seen_.keys, a); }
-  void gainFocus(const OFX::FocusArgs &a) override { record("gainFocus", seen_.focus, a); }
-  void loseFocus(const OFX::FocusArgs &a) override { record("loseFocus", seen_.focus, a); }
+  bool draw(const OFX::DrawArgs& a) override { return record("draw", seen_.draws, a); }
+  bool penMotion(const OFX::PenArgs& a) override { return record("penMotion", seen_.pens, a); }
+  bool penDown(const OFX::PenArgs& a) override { return record("penDown", seen_.pens, a); }
+  bool penUp(const OFX::PenArgs& a) override { return record("penUp", seen_.pens, a); }
+  bool keyDown(const OFX::KeyArgs& a) override { return record("keyDown", seen_.keys, a); }
+  bool keyUp(const OFX::KeyArgs& a) override { return record("keyUp", seen_.keys, a); }
+  bool keyRepeat(const OFX::KeyArgs& a) override { return record("keyRepeat", seen_.keys, a); }
+  void gainFocus(const OFX::FocusArgs& a) override { record("gainFocus", seen_.focus, a); }
+  void loseFocus(const OFX::FocusArgs& a) override { record("loseFocus", seen_.focus, a); }
 
  private:
   template <typename Args>
-  bool record(const char *call, std::vector<Args> &into, const Args &args) {
+  bool record(const char* call, std::vector<Args>& into, const Args& args) {
     seen_.calls.push_back(call);
     into.push_back(args);
     return answer_;
   }
-  Seen &seen_;
+  Seen& seen_;
   bool answer_;
 };
 
-OfxStatus descriptorEntry(const char *, const void *, OfxPropertySetHandle, OfxPropertySetHandle) {
-  return kOfxStatOK;
-}
+OfxStatus descriptorEntry(const char*, const void*, OfxPropertySetHandle, OfxPropertySetHandle) { return kOfxStatOK; }
 
 // A parameter interact descriptor that makes recording overlays (or fails to) and
 // states its sizes when described.
 class TestDescriptor : public OFX::ParamInteractDescriptor {
  public:
-  explicit TestDescriptor(Seen &seen) : seen_(seen) {}
-  OFX::Interact *createInstance(OfxInteractHandle handle, OFX::ImageEffect *effect) override {
+  explicit TestDescriptor(Seen& seen) : seen_(seen) {}
+  OFX::Interact* createInstance(OfxInteractHandle handle, OFX::ImageEffect* effect) override {
     created.emplace_back(handle, effect);
     if (throwOnCreate) throw std::runtime_error("no interact today");
     return new RecordingOverlay(handle, seen_);
   }
-  OfxPluginEntryPoint *getMainEntry() override { return &descriptorEntry; }
+  OfxPluginEntryPoint* getMainEntry() override { return &descriptorEntry; }
   void describe() override {
     seen_.calls.push_back("describe");
     setInteractSizeAspect(2.5);
     setInteractMinimumSize(32, 16);
     setInteractPreferredSize(320, 48);
   }
-  void setParamName(const std::string &) override {}
+  void setParamName(const std::string&) override {}
 
   bool throwOnCreate = false;
-  std::vector<std::pair<OfxInteractHandle, OFX::ImageEffect *>> created;
+  std::vector<std::pair<OfxInteractHandle, OFX::ImageEffect*>> created;
 
  private:
-  Seen &seen_;
+  Seen& seen_;
 };
 
 class InteractTest : public effecttest::EffectLayerTest {
@@ -96,46 +94,46 @@ class InteractTest : public effecttest::EffectLayerTest {
   }
   ~InteractTest() override { OFX::Private::interactSuite = nullptr; }
 
-  ofxtest::HostInteract &overlayHandle() { return interacts.makeOverlay(hostInstance.handle()); }
-  OfxStatus run(const std::string &action, OfxInteractHandle handle) {
+  ofxtest::HostInteract& overlayHandle() { return interacts.makeOverlay(hostInstance.handle()); }
+  OfxStatus run(const std::string& action, OfxInteractHandle handle) {
     return OFX::Private::interactMainEntry(action, handle, OFX::PropertySet(in.handle()), OFX::PropertySet());
   }
   // The in-argument reads, as "property index".
   std::vector<std::string> reads() {
     std::vector<std::string> out;
-    for (const ofxtest::Call &call : host.log().calls())
+    for (const ofxtest::Call& call : host.log().calls())
       if (call.set == "in" && call.op.compare(0, 3, "get") == 0)
         out.push_back(call.property + " " + std::to_string(call.index));
     return out;
   }
 
-  ofxtest::InteractSuite &interacts;
-  ofxtest::HostEffectInstance &hostInstance;
+  ofxtest::InteractSuite& interacts;
+  ofxtest::HostEffectInstance& hostInstance;
   effecttest::TestEffect effect;
   ofxtest::PropertySet in;
   Seen seen;
 };
 
-bool hasLine(const TraceFile &trace, const std::string &line) {
-  for (const std::string &l : trace.lines())
+bool hasLine(const TraceFile& trace, const std::string& line) {
+  for (const std::string& l : trace.lines())
     if (l == line) return true;
   return false;
 }
 }  // namespace
 
 TEST_F(InteractTest, AnOverlayIsRecordedInItsHandleAndIsOnItsEffectsListWhileItLives) {
-  ofxtest::HostInteract &handle = overlayHandle();
-  auto *overlay = new OFX::OverlayInteract(handle.handle());
+  ofxtest::HostInteract& handle = overlayHandle();
+  auto* overlay = new OFX::OverlayInteract(handle.handle());
   EXPECT_EQ(handle.props().getPointer(kOfxPropInstanceData), overlay);
   EXPECT_EQ(overlay->getEffect(), &effect);
   EXPECT_EQ(OFX::Private::retrieveInteractPointer(handle.handle()), overlay);
   EXPECT_EQ(OFX::Private::retrieveEffectFromInteractHandle(handle.handle()), &effect);
-  EXPECT_EQ(effect.getOverlayInteracts(), (std::list<OFX::OverlayInteract *>{overlay}));
+  EXPECT_EQ(effect.getOverlayInteracts(), (std::list<OFX::OverlayInteract*>{overlay}));
   delete overlay;
   EXPECT_TRUE(effect.getOverlayInteracts().empty());
 
   // A parameter's interact finds the same effect but is no overlay.
-  ofxtest::HostInteract &paramHandle = interacts.makeParamInteract(hostInstance.handle());
+  ofxtest::HostInteract& paramHandle = interacts.makeParamInteract(hostInstance.handle());
   OFX::ParamInteract param(paramHandle.handle(), &effect);
   EXPECT_EQ(param.getEffect(), &effect);
   EXPECT_EQ(paramHandle.props().getPointer(kOfxPropInstanceData), &param);
@@ -143,7 +141,7 @@ TEST_F(InteractTest, AnOverlayIsRecordedInItsHandleAndIsOnItsEffectsListWhileItL
 }
 
 TEST_F(InteractTest, AnEffectHandleWithoutItsInstanceLeavesTheInteractWithoutEffect) {
-  ofxtest::HostEffectInstance &bare = effects.makeInstance(kOfxImageEffectContextFilter, "bare");
+  ofxtest::HostEffectInstance& bare = effects.makeInstance(kOfxImageEffectContextFilter, "bare");
   TraceFile trace;
   OFX::OverlayInteract overlay(interacts.makeOverlay(bare.handle()).handle());
   EXPECT_EQ(overlay.getEffect(), nullptr);
@@ -153,28 +151,28 @@ TEST_F(InteractTest, AnEffectHandleWithoutItsInstanceLeavesTheInteractWithoutEff
 
 TEST_F(InteractTest, AFailedConstructionRaisesAndLeavesNoRecordInTheHandle) {
   struct Case {
-    const char *what;
-    std::function<void(ofxtest::HostInteract &)> arrange;
+    const char* what;
+    std::function<void(ofxtest::HostInteract&)> arrange;
     Raised::Kind kind;
     OfxStatus status;
   };
   const std::vector<Case> cases = {
       {"property set refused",
-       [&](ofxtest::HostInteract &) { interacts.control().fail("interactGetPropertySet", kOfxStatErrBadHandle); },
+       [&](ofxtest::HostInteract&) { interacts.control().fail("interactGetPropertySet", kOfxStatErrBadHandle); },
        Raised::Suite, kOfxStatErrBadHandle},
-      {"no interact suite", [](ofxtest::HostInteract &) { OFX::Private::interactSuite = nullptr; },
+      {"no interact suite", [](ofxtest::HostInteract&) { OFX::Private::interactSuite = nullptr; },
        Raised::HostInadequate, kOfxStatOK},
       {"instance data refused",
-       [](ofxtest::HostInteract &h) {
+       [](ofxtest::HostInteract& h) {
          h.props().injectStatus(kOfxPropInstanceData, kOfxStatErrUnsupported, ofxtest::kSet);
        },
        Raised::UnknownToHost, kOfxStatOK},
-      {"no effect property", [](ofxtest::HostInteract &h) { h.props().remove(kOfxPropEffectInstance); },
+      {"no effect property", [](ofxtest::HostInteract& h) { h.props().remove(kOfxPropEffectInstance); },
        Raised::UnknownToHost, kOfxStatOK},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ofxtest::HostInteract &handle = overlayHandle();
+    ofxtest::HostInteract& handle = overlayHandle();
     c.arrange(handle);
     Raised r = raisedBy([&] { OFX::OverlayInteract overlay(handle.handle()); });
     EXPECT_EQ(r.kind, c.kind);
@@ -189,7 +187,7 @@ TEST_F(InteractTest, AFailedConstructionRaisesAndLeavesNoRecordInTheHandle) {
 }
 
 TEST_F(InteractTest, TheInteractsPropertiesAreReadFromItsOwnSet) {
-  ofxtest::HostInteract &handle = interacts.makeParamInteract(hostInstance.handle());
+  ofxtest::HostInteract& handle = interacts.makeParamInteract(hostInstance.handle());
   handle.props().defineDouble(kOfxInteractPropPixelScale, {0.5, 2.0});
   OFX::ParamInteract interact(handle.handle(), &effect);
   EXPECT_TRUE(interact.hasAlpha());
@@ -215,7 +213,7 @@ TEST_F(InteractTest, TheInteractsPropertiesAreReadFromItsOwnSet) {
 }
 
 TEST_F(InteractTest, RedrawAndSwapRequestsReachTheHostForThisInteract) {
-  ofxtest::HostInteract &handle = overlayHandle();
+  ofxtest::HostInteract& handle = overlayHandle();
   OFX::OverlayInteract overlay(handle.handle());
   overlay.requestRedraw();
   overlay.swapBuffers();
@@ -235,8 +233,8 @@ TEST_F(InteractTest, RedrawAndSwapRequestsReachTheHostForThisInteract) {
 }
 
 TEST_F(InteractTest, AnEffectAsksEachOfItsOverlaysToRedrawInTheOrderTheyWereMade) {
-  ofxtest::HostInteract &first = overlayHandle();
-  ofxtest::HostInteract &second = overlayHandle();
+  ofxtest::HostInteract& first = overlayHandle();
+  ofxtest::HostInteract& second = overlayHandle();
   {
     OFX::OverlayInteract a(first.handle());
     OFX::OverlayInteract b(second.handle());
@@ -254,26 +252,26 @@ TEST_F(InteractTest, AnEffectAsksEachOfItsOverlaysToRedrawInTheOrderTheyWereMade
 }
 
 TEST_F(InteractTest, SlavedParametersAreListedOnceAndRenumberedWhenOneGoes) {
-  ofxtest::HostParamSet *paramSet = ofxtest::HostParamSet::fromHandle(hostInstance.paramSet);
+  ofxtest::HostParamSet* paramSet = ofxtest::HostParamSet::fromHandle(hostInstance.paramSet);
   ASSERT_NE(paramSet, nullptr);
-  for (const char *name : {"Zoom", "Pan", "Tilt"}) paramSet->add(name, kOfxParamTypeDouble);
-  OFX::Param *zoom = effect.fetchDoubleParam("Zoom");
-  OFX::Param *pan = effect.fetchDoubleParam("Pan");
-  OFX::Param *tilt = effect.fetchDoubleParam("Tilt");
-  ofxtest::HostInteract &handle = overlayHandle();
-  ofxtest::PropertySet &props = handle.props();
+  for (const char* name : {"Zoom", "Pan", "Tilt"}) paramSet->add(name, kOfxParamTypeDouble);
+  OFX::Param* zoom = effect.fetchDoubleParam("Zoom");
+  OFX::Param* pan = effect.fetchDoubleParam("Pan");
+  OFX::Param* tilt = effect.fetchDoubleParam("Tilt");
+  ofxtest::HostInteract& handle = overlayHandle();
+  ofxtest::PropertySet& props = handle.props();
   OFX::OverlayInteract overlay(handle.handle());
 
   overlay.addParamToSlaveTo(zoom);
   overlay.addParamToSlaveTo(zoom);
-  EXPECT_EQ(overlay.getSlaveParams(), (std::list<OFX::Param *>{zoom}));
+  EXPECT_EQ(overlay.getSlaveParams(), (std::list<OFX::Param*>{zoom}));
   EXPECT_EQ(props.getStrings(kOfxInteractPropSlaveToParam), (std::vector<std::string>{"Zoom"}));
 
   overlay.addParamToSlaveTo(pan);
   overlay.addParamToSlaveTo(tilt);
   EXPECT_EQ(props.getStrings(kOfxInteractPropSlaveToParam), (std::vector<std::string>{"Zoom", "Pan", "Tilt"}));
   overlay.removeParamToSlaveTo(zoom);
-  EXPECT_EQ(overlay.getSlaveParams(), (std::list<OFX::Param *>{pan, tilt}));
+  EXPECT_EQ(overlay.getSlaveParams(), (std::list<OFX::Param*>{pan, tilt}));
   EXPECT_EQ(props.getStrings(kOfxInteractPropSlaveToParam), (std::vector<std::string>{"Pan", "Tilt"}));
   overlay.removeParamToSlaveTo(zoom);  // no longer there: nothing at all
   EXPECT_EQ(host.log().count("reset", kOfxInteractPropSlaveToParam), 1);
@@ -282,13 +280,13 @@ TEST_F(InteractTest, SlavedParametersAreListedOnceAndRenumberedWhenOneGoes) {
   // A refused write leaves the parameter out of the list too.
   props.injectStatus(kOfxInteractPropSlaveToParam, kOfxStatErrValue, ofxtest::kSet);
   EXPECT_EQ(raisedBy([&] { overlay.addParamToSlaveTo(zoom); }).kind, Raised::IllegalValue);
-  EXPECT_EQ(overlay.getSlaveParams(), (std::list<OFX::Param *>{pan, tilt}));
+  EXPECT_EQ(overlay.getSlaveParams(), (std::list<OFX::Param*>{pan, tilt}));
 }
 
 TEST_F(InteractTest, EachEventReachesItsOperationAndAnswersWhetherItWasHandled) {
   struct Case {
-    const char *action;
-    const char *call;  // "" when nothing is called
+    const char* action;
+    const char* call;  // "" when nothing is called
     OfxStatus whenHandled, whenNot;
   };
   const OfxStatus OK = kOfxStatOK, RD = kOfxStatReplyDefault;
@@ -305,12 +303,12 @@ TEST_F(InteractTest, EachEventReachesItsOperationAndAnswersWhetherItWasHandled) 
       {"OfxInteractActionWink", "", RD, RD},
       {kOfxActionCreateInstance, "", RD, RD},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     for (bool answer : {true, false}) {
       SCOPED_TRACE(std::string(c.action) + (answer ? " handled" : " not handled"));
       seen = Seen();
       ofxtest::defineInteractArguments(in, c.action);
-      ofxtest::HostInteract &handle = overlayHandle();
+      ofxtest::HostInteract& handle = overlayHandle();
       RecordingOverlay overlay(handle.handle(), seen, answer);
       EXPECT_EQ(run(c.action, handle.handle()), answer ? c.whenHandled : c.whenNot);
       EXPECT_EQ(seen.calls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
@@ -329,25 +327,24 @@ TEST_F(InteractTest, EventRecordsCarryTheirValuesReadInTheirOrder) {
   const std::vector<std::string> colour = {"OfxInteractPropBackgroundColour 0", "OfxInteractPropBackgroundColour 1",
                                            "OfxInteractPropBackgroundColour 2"};
   const std::vector<std::string> pixel = {"OfxInteractPropPixelScale 0", "OfxInteractPropPixelScale 1"};
-  auto join = [](std::vector<std::string> a, const std::vector<std::string> &b) {
+  auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
   struct Case {
-    const char *action;
+    const char* action;
     std::vector<std::string> reads;
   };
   const Case cases[] = {
       {kOfxInteractActionDraw, with(join(colour, pixel))},
       {kOfxInteractActionLoseFocus, with(join(pixel, colour))},
-      {kOfxInteractActionPenDown,
-       with(join(pixel, {"OfxInteractPropPenPosition 0", "OfxInteractPropPenPosition 1",
-                         "OfxInteractPropPenPressure 0"}))},
+      {kOfxInteractActionPenDown, with(join(pixel, {"OfxInteractPropPenPosition 0", "OfxInteractPropPenPosition 1",
+                                                    "OfxInteractPropPenPressure 0"}))},
       {kOfxInteractActionKeyUp, with({"kOfxPropKeyString 0"})},
   };
-  ofxtest::HostInteract &handle = overlayHandle();
+  ofxtest::HostInteract& handle = overlayHandle();
   RecordingOverlay overlay(handle.handle(), seen);
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     ofxtest::defineInteractArguments(in, c.action);
     host.log().clear();
@@ -356,7 +353,7 @@ TEST_F(InteractTest, EventRecordsCarryTheirValuesReadInTheirOrder) {
   }
 
   ASSERT_EQ(seen.draws.size(), 1u);
-  const OFX::DrawArgs &draw = seen.draws[0];
+  const OFX::DrawArgs& draw = seen.draws[0];
   EXPECT_EQ(draw.time, 12.5);
   EXPECT_EQ(draw.renderScale.x, 0.5);
   EXPECT_EQ(draw.renderScale.y, 0.25);
@@ -387,7 +384,7 @@ TEST_F(InteractTest, EventRecordsCarryTheirValuesReadInTheirOrder) {
 }
 
 TEST_F(InteractTest, DestroyDeletesTheInteractAndAHandleWithoutOneIsAnsweredByDefault) {
-  ofxtest::HostInteract &handle = overlayHandle();
+  ofxtest::HostInteract& handle = overlayHandle();
   new RecordingOverlay(handle.handle(), seen);
   ASSERT_EQ(effect.getOverlayInteracts().size(), 1u);
   EXPECT_EQ(run(kOfxActionDestroyInstance, handle.handle()), kOfxStatOK);
@@ -395,14 +392,14 @@ TEST_F(InteractTest, DestroyDeletesTheInteractAndAHandleWithoutOneIsAnsweredByDe
   EXPECT_TRUE(effect.getOverlayInteracts().empty());
 
   TraceFile trace;
-  ofxtest::HostInteract &empty = overlayHandle();
-  for (const char *action : {kOfxActionDestroyInstance, kOfxInteractActionDraw})
+  ofxtest::HostInteract& empty = overlayHandle();
+  for (const char* action : {kOfxActionDestroyInstance, kOfxInteractActionDraw})
     EXPECT_EQ(run(action, empty.handle()), kOfxStatReplyDefault) << action;
   EXPECT_TRUE(hasLine(trace, "ERROR : Instance data handle in effect instance properties is NULL!"));
 }
 
 TEST_F(InteractTest, AFailingEventReadPassesToTheCallerWithoutCallingTheInteract) {
-  ofxtest::HostInteract &handle = overlayHandle();
+  ofxtest::HostInteract& handle = overlayHandle();
   RecordingOverlay overlay(handle.handle(), seen);
   ofxtest::defineInteractArguments(in, kOfxInteractActionPenUp);
   in.remove(kOfxInteractPropPenPressure);
@@ -416,12 +413,12 @@ TEST_F(InteractTest, AFailingEventReadPassesToTheCallerWithoutCallingTheInteract
 
 TEST_F(InteractTest, DescribeHandsTheDescriptorTheInteractsPropertiesAndAnswersByDefault) {
   TestDescriptor desc(seen);
-  ofxtest::HostInteract &handle = interacts.makeDescriptor();
+  ofxtest::HostInteract& handle = interacts.makeDescriptor();
   TraceFile trace;
   EXPECT_EQ(overlayInteractMainEntry(kOfxActionDescribe, handle.handle(), nullptr, nullptr, desc),
             kOfxStatReplyDefault);
   EXPECT_EQ(seen.calls, std::vector<std::string>{"describe"});
-  ofxtest::PropertySet &props = handle.props();
+  ofxtest::PropertySet& props = handle.props();
   EXPECT_EQ(props.getDoubles("OfxParamPropInteractSizeAspect"), std::vector<double>{2.5});
   EXPECT_EQ(props.getInts("OfxParamPropInteractMinimumSize"), (std::vector<int>{32, 16}));
   EXPECT_EQ(props.getInts("OfxParamPropInteractPreferedSize"), (std::vector<int>{320, 48}));
@@ -442,7 +439,7 @@ TEST_F(InteractTest, DescribeHandsTheDescriptorTheInteractsPropertiesAndAnswersB
 
 TEST_F(InteractTest, CreateInstanceMakesTheInteractOnItsEffectAndLaterActionsReachIt) {
   TestDescriptor desc(seen);
-  ofxtest::HostInteract &handle = overlayHandle();
+  ofxtest::HostInteract& handle = overlayHandle();
   EXPECT_EQ(overlayInteractMainEntry(kOfxActionCreateInstance, handle.handle(), nullptr, nullptr, desc), kOfxStatOK);
   ASSERT_EQ(desc.created.size(), 1u);
   EXPECT_EQ(desc.created[0].first, handle.handle());
@@ -452,8 +449,7 @@ TEST_F(InteractTest, CreateInstanceMakesTheInteractOnItsEffectAndLaterActionsRea
   ofxtest::defineInteractArguments(in, kOfxInteractActionDraw);
   EXPECT_EQ(overlayInteractMainEntry(kOfxInteractActionDraw, handle.handle(), in.handle(), nullptr, desc),
             kOfxStatReplyDefault);
-  EXPECT_EQ(overlayInteractMainEntry(kOfxActionDestroyInstance, handle.handle(), nullptr, nullptr, desc),
-            kOfxStatOK);
+  EXPECT_EQ(overlayInteractMainEntry(kOfxActionDestroyInstance, handle.handle(), nullptr, nullptr, desc), kOfxStatOK);
   EXPECT_EQ(seen.calls, (std::vector<std::string>{"draw", "deleted"}));
   EXPECT_TRUE(effect.getOverlayInteracts().empty());
   EXPECT_EQ(overlayInteractMainEntry(nullptr, handle.handle(), nullptr, nullptr, desc), kOfxStatReplyDefault);
@@ -461,27 +457,27 @@ TEST_F(InteractTest, CreateInstanceMakesTheInteractOnItsEffectAndLaterActionsRea
 
 TEST_F(InteractTest, EveryFailureInTheOverlayEntryAnswersFailedAndStillWritesTheStopLine) {
   struct Case {
-    const char *action;
-    std::function<void(TestDescriptor &, ofxtest::HostInteract &)> arrange;
+    const char* action;
+    std::function<void(TestDescriptor&, ofxtest::HostInteract&)> arrange;
   };
   const Case cases[] = {
-      {kOfxActionCreateInstance, [](TestDescriptor &d, ofxtest::HostInteract &) { d.throwOnCreate = true; }},
+      {kOfxActionCreateInstance, [](TestDescriptor& d, ofxtest::HostInteract&) { d.throwOnCreate = true; }},
       {kOfxActionCreateInstance,
-       [](TestDescriptor &, ofxtest::HostInteract &h) { h.props().remove(kOfxPropEffectInstance); }},
+       [](TestDescriptor&, ofxtest::HostInteract& h) { h.props().remove(kOfxPropEffectInstance); }},
       {kOfxActionDescribe,
-       [&](TestDescriptor &, ofxtest::HostInteract &) {
+       [&](TestDescriptor&, ofxtest::HostInteract&) {
          interacts.control().fail("interactGetPropertySet", kOfxStatErrBadHandle);
        }},
       {kOfxInteractActionDraw,
-       [&](TestDescriptor &, ofxtest::HostInteract &h) {
+       [&](TestDescriptor&, ofxtest::HostInteract& h) {
          new RecordingOverlay(h.handle(), seen);
          in.remove(kOfxInteractPropPixelScale);
        }},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     TestDescriptor desc(seen);
-    ofxtest::HostInteract &handle = overlayHandle();
+    ofxtest::HostInteract& handle = overlayHandle();
     ofxtest::defineInteractArguments(in, kOfxInteractActionDraw);
     c.arrange(desc, handle);
     TraceFile trace;

@@ -12,7 +12,7 @@
 
 namespace {
 struct Key {
-  void *data;
+  void* data;
   int length;
   double time;
   OFX::KeyframeInterpolationEnum interpolation;
@@ -22,7 +22,7 @@ struct Key {
 class UpliftEffect : public effecttest::TestEffect {
  public:
   using effecttest::TestEffect::TestEffect;
-  void keyframeUplift(const OFX::KeyframeUpliftArgs &args) override {
+  void keyframeUplift(const OFX::KeyframeUpliftArgs& args) override {
     count = args.keyframeCount;
     if (during) during(args);
     for (int i = 0; i < args.keyframeCount; ++i)
@@ -31,7 +31,7 @@ class UpliftEffect : public effecttest::TestEffect {
   }
   int count = -1;
   std::vector<Key> keys;
-  std::function<void(const OFX::KeyframeUpliftArgs &)> during;
+  std::function<void(const OFX::KeyframeUpliftArgs&)> during;
 };
 
 class KeyframeUpliftTest : public effecttest::EffectLayerTest {
@@ -50,7 +50,7 @@ class KeyframeUpliftTest : public effecttest::EffectLayerTest {
   }
   void uplift() { OFX::Private::keyframeUpliftAction(hostInstance.handle(), OFX::PropertySet(in.handle())); }
 
-  ofxtest::HostEffectInstance &hostInstance;
+  ofxtest::HostEffectInstance& hostInstance;
   UpliftEffect effect;
   ofxtest::PropertySet in;
   int blocks[3] = {};
@@ -61,8 +61,8 @@ TEST_F(KeyframeUpliftTest, EveryKeyIsReadAtItsOwnIndex) {
   uplift();
   EXPECT_EQ(effect.count, 3);
   ASSERT_EQ(effect.keys.size(), 3u);
-  const OFX::KeyframeInterpolationEnum expected[] = {OFX::eKeyframeInterpolationLinear,
-                                                     OFX::eKeyframeInterpolationSmooth, OFX::eKeyframeInterpolationHold};
+  const OFX::KeyframeInterpolationEnum expected[] = {
+      OFX::eKeyframeInterpolationLinear, OFX::eKeyframeInterpolationSmooth, OFX::eKeyframeInterpolationHold};
   const double times[] = {0.0, 10.0, 25.5};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -73,29 +73,29 @@ TEST_F(KeyframeUpliftTest, EveryKeyIsReadAtItsOwnIndex) {
   }
   EXPECT_EQ(static_cast<int>(effect.keys[2].interpolation), 6);
   int timeReadsAt2 = 0;
-  for (const ofxtest::Call &call : host.log().calls())
+  for (const ofxtest::Call& call : host.log().calls())
     if (call.op == "getDouble" && call.property == kOfxPropZorvaUpliftKeyframeTime && call.index == 2) ++timeReadsAt2;
   EXPECT_EQ(timeReadsAt2, 1);
 }
 
 TEST_F(KeyframeUpliftTest, AReaderOutsideTheKeysOrAnUnknownInterpolationRaisesIntoTheEffect) {
   struct Case {
-    const char *what;
-    std::function<void(const OFX::KeyframeUpliftArgs &)> read;
+    const char* what;
+    std::function<void(const OFX::KeyframeUpliftArgs&)> read;
     Raised::Kind kind;
   };
   const Case cases[] = {
-      {"data", [](const OFX::KeyframeUpliftArgs &a) { a.getKeyframeData(3); }, Raised::Suite},
-      {"length", [](const OFX::KeyframeUpliftArgs &a) { a.getKeyframeDataLength(-1); }, Raised::Suite},
-      {"time", [](const OFX::KeyframeUpliftArgs &a) { a.getKeyframeTime(3); }, Raised::Suite},
-      {"interpolation", [](const OFX::KeyframeUpliftArgs &a) { a.getKeyframeInterpolation(1); },
+      {"data", [](const OFX::KeyframeUpliftArgs& a) { a.getKeyframeData(3); }, Raised::Suite},
+      {"length", [](const OFX::KeyframeUpliftArgs& a) { a.getKeyframeDataLength(-1); }, Raised::Suite},
+      {"time", [](const OFX::KeyframeUpliftArgs& a) { a.getKeyframeTime(3); }, Raised::Suite},
+      {"interpolation", [](const OFX::KeyframeUpliftArgs& a) { a.getKeyframeInterpolation(1); },
        Raised::InvalidArgument},
   };
   in.defineString(kOfxPropZorvaUpliftKeyframeInterpolation,
                   {"OfxZorvaKeyframeInterpolationLinear", "OfxZorvaKeyframeInterpolationWobbly"});
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    effect.during = [&](const OFX::KeyframeUpliftArgs &args) {
+    effect.during = [&](const OFX::KeyframeUpliftArgs& args) {
       Raised r = raisedBy([&] { c.read(args); });
       EXPECT_EQ(r.kind, c.kind);
       if (c.kind == Raised::Suite) {

@@ -34,8 +34,8 @@ void resetLayerState() {
   delete hostDescription;
   hostDescription = nullptr;
   hostDescriptionMade = false;
-  for (auto &uid : effectDescriptors)
-    for (auto &filed : uid.second) delete filed.second;
+  for (auto& uid : effectDescriptors)
+    for (auto& filed : uid.second) delete filed.second;
   effectDescriptors.clear();
   OFX::Log::setFolder("");
 }
@@ -49,10 +49,10 @@ LayerTest::LayerTest() : layer(host.extension<LayerHost>()) {
 
 LayerTest::~LayerTest() { resetLayerState(); }
 
-OfxPlugin *LayerTest::plugin() { return OfxGetPlugin(0); }
+OfxPlugin* LayerTest::plugin() { return OfxGetPlugin(0); }
 
-OfxStatus LayerTest::send(const char *action, const void *handle, ofxtest::PropertySet *inArgs,
-                          ofxtest::PropertySet *outArgs) {
+OfxStatus LayerTest::send(const char* action, const void* handle, ofxtest::PropertySet* inArgs,
+                          ofxtest::PropertySet* outArgs) {
   return plugin()->mainEntry(action, handle, inArgs ? inArgs->handle() : nullptr,
                              outArgs ? outArgs->handle() : nullptr);
 }
@@ -62,13 +62,13 @@ OfxStatus LayerTest::load() {
   return send(kOfxActionLoad);
 }
 
-Effect &LayerTest::loadedInstance() {
+Effect& LayerTest::loadedInstance() {
   EXPECT_EQ(load(), kOfxStatOK);
   EXPECT_EQ(send(kOfxActionDescribe, layer.makeDescriptor().handle()), kOfxStatOK);
-  ofxtest::PropertySet &in = host.makePropertySet("inArgs");
+  ofxtest::PropertySet& in = host.makePropertySet("inArgs");
   defineActionArguments(in, kOfxImageEffectActionDescribeInContext);
   EXPECT_EQ(send(kOfxImageEffectActionDescribeInContext, layer.makeDescriptor().handle(), &in), kOfxStatOK);
-  Effect &instance = layer.makeInstance();
+  Effect& instance = layer.makeInstance();
   EXPECT_EQ(send(kOfxActionCreateInstance, instance.handle()), kOfxStatOK);
   return instance;
 }

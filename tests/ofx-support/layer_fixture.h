@@ -24,17 +24,17 @@ class LayerTest : public testing::Test {
   LayerTest();
   ~LayerTest() override;
 
-  OfxPlugin *plugin();
-  OfxStatus send(const char *action, const void *handle = nullptr, ofxtest::PropertySet *inArgs = nullptr,
-                 ofxtest::PropertySet *outArgs = nullptr);
+  OfxPlugin* plugin();
+  OfxStatus send(const char* action, const void* handle = nullptr, ofxtest::PropertySet* inArgs = nullptr,
+                 ofxtest::PropertySet* outArgs = nullptr);
   // setHost, then the load action.
   OfxStatus load();
   // Load, describe, describe in the filter context and create an instance.
-  Effect &loadedInstance();
+  Effect& loadedInstance();
   std::vector<std::string> calls() const { return script.recorded(); }
 
   ofxtest::TestHost host;
-  LayerHost &layer;
+  LayerHost& layer;
   testplugin::Script script;
   testplugin::ScriptScope scope{script};
 };

@@ -2,29 +2,29 @@
 
 namespace layertest {
 namespace {
-LayerHost *current() {
-  ofxtest::TestHost *host = ofxtest::TestHost::current();
+LayerHost* current() {
+  ofxtest::TestHost* host = ofxtest::TestHost::current();
   return host ? &host->extension<LayerHost>() : nullptr;
 }
 
-OfxStatus getPropertySet(OfxImageEffectHandle handle, OfxPropertySetHandle *props) {
-  LayerHost *layer = current();
-  Effect *effect = layer ? layer->effectOf(handle) : nullptr;
+OfxStatus getPropertySet(OfxImageEffectHandle handle, OfxPropertySetHandle* props) {
+  LayerHost* layer = current();
+  Effect* effect = layer ? layer->effectOf(handle) : nullptr;
   if (!effect) return kOfxStatErrBadHandle;
   if (layer->getPropertySetAnswer != kOfxStatOK) return layer->getPropertySetAnswer;
   *props = effect->props.handle();
   return kOfxStatOK;
 }
 
-OfxStatus getParamSet(OfxImageEffectHandle handle, OfxParamSetHandle *paramSet) {
-  LayerHost *layer = current();
-  Effect *effect = layer ? layer->effectOf(handle) : nullptr;
+OfxStatus getParamSet(OfxImageEffectHandle handle, OfxParamSetHandle* paramSet) {
+  LayerHost* layer = current();
+  Effect* effect = layer ? layer->effectOf(handle) : nullptr;
   if (!effect) return kOfxStatErrBadHandle;
   *paramSet = effect->paramSet();
   return kOfxStatOK;
 }
 
-OfxStatus paramSetGetPropertySet(OfxParamSetHandle paramSet, OfxPropertySetHandle *props) {
+OfxStatus paramSetGetPropertySet(OfxParamSetHandle paramSet, OfxPropertySetHandle* props) {
   auto handle = reinterpret_cast<OfxPropertySetHandle>(paramSet);
   if (!ofxtest::PropertySet::fromHandle(handle)) return kOfxStatErrBadHandle;
   *props = handle;
@@ -53,10 +53,10 @@ const SuiteId kLoadOrderTail[3] = {
     {kOfxOpenCLProgramSuite, 1},
 };
 
-Effect::Effect(ofxtest::CallLog *log, const std::string &label)
+Effect::Effect(ofxtest::CallLog* log, const std::string& label)
     : props(label, log), paramSetProps(label + ".params", log) {}
 
-LayerHost::LayerHost(ofxtest::TestHost &h) : host(h) {
+LayerHost::LayerHost(ofxtest::TestHost& h) : host(h) {
   imageEffect.getPropertySet = getPropertySet;
   imageEffect.getParamSet = getParamSet;
   parameter.paramSetGetPropertySet = paramSetGetPropertySet;
@@ -79,30 +79,30 @@ LayerHost::LayerHost(ofxtest::TestHost &h) : host(h) {
 }
 
 LayerHost::~LayerHost() {
-  for (Effect *e : effects_) delete e;
+  for (Effect* e : effects_) delete e;
 }
 
-Effect &LayerHost::makeDescriptor() {
-  Effect *e = new Effect(&host.log(), "descriptor");
+Effect& LayerHost::makeDescriptor() {
+  Effect* e = new Effect(&host.log(), "descriptor");
   e->props.setAcceptsNewProperties(true);
   effects_.insert(e);
   return *e;
 }
 
-Effect &LayerHost::makeInstance(const char *context) {
-  Effect *e = new Effect(&host.log(), "instance");
+Effect& LayerHost::makeInstance(const char* context) {
+  Effect* e = new Effect(&host.log(), "instance");
   e->props.defineString(kOfxImageEffectPropContext, {context});
   e->props.definePointer(kOfxPropInstanceData, {nullptr});
   effects_.insert(e);
   return *e;
 }
 
-Effect *LayerHost::effectOf(const void *handle) const {
-  auto *e = static_cast<Effect *>(const_cast<void *>(handle));
+Effect* LayerHost::effectOf(const void* handle) const {
+  auto* e = static_cast<Effect*>(const_cast<void*>(handle));
   return effects_.count(e) ? e : nullptr;
 }
 
-void defineActionArguments(ofxtest::PropertySet &args, const std::string &action) {
+void defineActionArguments(ofxtest::PropertySet& args, const std::string& action) {
   const bool render = action == kOfxImageEffectActionRender || action == kOfxImageEffectActionIsIdentity;
   if (render || action == kOfxImageEffectActionGetRegionOfDefinition ||
       action == kOfxImageEffectActionGetRegionsOfInterest || action == kOfxImageEffectActionGetFramesNeeded ||

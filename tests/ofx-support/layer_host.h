@@ -14,7 +14,7 @@ namespace layertest {
 // An effect (descriptor or instance) handle of this host: the handle is the
 // object's address.
 struct Effect {
-  Effect(ofxtest::CallLog *log, const std::string &label);
+  Effect(ofxtest::CallLog* log, const std::string& label);
   ofxtest::PropertySet props;          // the effect's property set
   ofxtest::PropertySet paramSetProps;  // the property set of its parameter set
   OfxImageEffectHandle handle() { return reinterpret_cast<OfxImageEffectHandle>(this); }
@@ -23,20 +23,20 @@ struct Effect {
 
 class LayerHost : public ofxtest::TestHost::Extension {
  public:
-  explicit LayerHost(ofxtest::TestHost &host);
+  explicit LayerHost(ofxtest::TestHost& host);
   ~LayerHost() override;
 
   // A descriptor handle, whose property set takes any property written to it.
-  Effect &makeDescriptor();
+  Effect& makeDescriptor();
   // An instance handle in that context, with "OfxPropInstanceData" still null.
-  Effect &makeInstance(const char *context = kOfxImageEffectContextFilter);
+  Effect& makeInstance(const char* context = kOfxImageEffectContextFilter);
   // The effect of a handle, or null when the handle is not one of ours.
-  Effect *effectOf(const void *handle) const;
+  Effect* effectOf(const void* handle) const;
 
   // What the image-effect suite's getPropertySet answers (kOfxStatOK: the handle's set).
   OfxStatus getPropertySetAnswer = kOfxStatOK;
 
-  ofxtest::TestHost &host;
+  ofxtest::TestHost& host;
   OfxImageEffectSuiteV1 imageEffect{};
   OfxParameterSuiteV1 parameter{};
   OfxMemorySuiteV1 memory{};
@@ -55,19 +55,19 @@ class LayerHost : public ofxtest::TestHost::Extension {
   OfxOpenCLProgramSuiteV1 openCLProgram{};
 
  private:
-  std::set<Effect *> effects_;
+  std::set<Effect*> effects_;
 };
 
 // The suites in the order the first load fetches them (the interact suite, fetched
 // only for hosts with overlays or custom interacts, comes before the last three).
 struct SuiteId {
-  const char *name;
+  const char* name;
   int version;
 };
 extern const SuiteId kLoadOrder[13];
 extern const SuiteId kLoadOrderTail[3];
 
 // Defines on `args` every in-argument that the action reads, with plain values.
-void defineActionArguments(ofxtest::PropertySet &args, const std::string &action);
+void defineActionArguments(ofxtest::PropertySet& args, const std::string& action);
 
 }  // namespace layertest

@@ -20,29 +20,30 @@ namespace P = OFX::Private;
 namespace {
 const std::string kUid = std::string(testplugin::kPluginIdentifier) + "10";
 
-std::vector<std::string> fetchNames(const ofxtest::TestHost &host) {
+std::vector<std::string> fetchNames(const ofxtest::TestHost& host) {
   std::vector<std::string> out;
-  for (const auto &f : host.fetches()) out.push_back(f.name + " " + std::to_string(f.version));
+  for (const auto& f : host.fetches()) out.push_back(f.name + " " + std::to_string(f.version));
   return out;
 }
 
 std::vector<std::string> expectedOrder(bool withInteract) {
   std::vector<std::string> out;
-  for (const auto &s : layertest::kLoadOrder) out.push_back(std::string(s.name) + " " + std::to_string(s.version));
+  for (const auto& s : layertest::kLoadOrder) out.push_back(std::string(s.name) + " " + std::to_string(s.version));
   if (withInteract) out.push_back("OfxInteractSuite 1");
-  for (const auto &s : layertest::kLoadOrderTail) out.push_back(std::string(s.name) + " " + std::to_string(s.version));
+  for (const auto& s : layertest::kLoadOrderTail) out.push_back(std::string(s.name) + " " + std::to_string(s.version));
   return out;
 }
 
 // The seventeen suite pointers, in the order of their declaration.
-std::vector<const void *> suitePointers() {
-  return {P::imageEffectSuite, P::propertySuite, P::parameterSuite,    P::memorySuite,      P::multiThreadSuite,
-          P::messageSuite,     P::messageSuiteV2, P::progressSuite,    P::hostProgressSuite, P::timeLineSuite,
-          P::stereoscopicSuite, P::keyframeSuite, P::hostEffectSuite,  P::interactSuite,    P::hwndInteractSuite,
-          P::hwndOverlayInteractSuite, P::openCLProgramSuite};
+std::vector<const void*> suitePointers() {
+  return {P::imageEffectSuite,  P::propertySuite, P::parameterSuite,    P::memorySuite,
+          P::multiThreadSuite,  P::messageSuite,  P::messageSuiteV2,    P::progressSuite,
+          P::hostProgressSuite, P::timeLineSuite, P::stereoscopicSuite, P::keyframeSuite,
+          P::hostEffectSuite,   P::interactSuite, P::hwndInteractSuite, P::hwndOverlayInteractSuite,
+          P::openCLProgramSuite};
 }
 
-bool hasLine(const TraceFile &trace, const std::string &line) {
+bool hasLine(const TraceFile& trace, const std::string& line) {
   std::vector<std::string> lines = trace.lines();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -51,7 +52,7 @@ bool hasLine(const TraceFile &trace, const std::string &line) {
 TEST_F(LayerTest, TheFirstLoadFetchesEverySuiteInOrder) {
   ASSERT_EQ(load(), kOfxStatOK);
   EXPECT_EQ(fetchNames(host), expectedOrder(false));
-  std::vector<const void *> pointers = suitePointers();
+  std::vector<const void*> pointers = suitePointers();
   for (std::size_t i = 0; i < pointers.size(); ++i) {
     if (i == 13) {
       EXPECT_EQ(pointers[i], nullptr) << "no overlays, no custom interacts: no interact suite";
@@ -65,7 +66,7 @@ TEST_F(LayerTest, TheFirstLoadFetchesEverySuiteInOrder) {
 }
 
 TEST_F(LayerTest, OverlaysOrCustomInteractsMakeTheInteractSuiteMandatory) {
-  for (const char *feature : {kOfxImageEffectPropSupportsOverlays, kOfxParamHostPropSupportsCustomInteract}) {
+  for (const char* feature : {kOfxImageEffectPropSupportsOverlays, kOfxParamHostPropSupportsCustomInteract}) {
     SCOPED_TRACE(feature);
     layertest::resetLayerState();
     host.clearFetches();
@@ -76,7 +77,7 @@ TEST_F(LayerTest, OverlaysOrCustomInteractsMakeTheInteractSuiteMandatory) {
     ASSERT_EQ(load(), kOfxStatOK);
     EXPECT_EQ(fetchNames(host), expectedOrder(true));
     EXPECT_EQ(P::interactSuite, &layer.interact);
-    for (const void *p : suitePointers()) EXPECT_NE(p, nullptr);
+    for (const void* p : suitePointers()) EXPECT_NE(p, nullptr);
 
     layertest::resetLayerState();
     host.withholdSuite(kOfxInteractSuite, 1);
@@ -86,21 +87,21 @@ TEST_F(LayerTest, OverlaysOrCustomInteractsMakeTheInteractSuiteMandatory) {
 
 TEST_F(LayerTest, AMissingMandatorySuiteFailsTheLoadWhereItStands) {
   for (int missing = 0; missing < 6; ++missing) {
-    const layertest::SuiteId &suite = layertest::kLoadOrder[missing];
+    const layertest::SuiteId& suite = layertest::kLoadOrder[missing];
     SCOPED_TRACE(suite.name);
     layertest::resetLayerState();
     host.clearFetches();
-    const void *table = host.providedSuite(suite.name, suite.version);
+    const void* table = host.providedSuite(suite.name, suite.version);
     host.withholdSuite(suite.name, suite.version);
     TraceFile trace;
     OfxStatus status = 0;
     std::string printed = stdoutOf([&] { status = load(); });
     EXPECT_EQ(status, kOfxStatErrMissingHostFeature);
     EXPECT_EQ(printed, "Caught OFX::Exception::HostInadequate\n");
-    EXPECT_TRUE(hasLine(trace, std::string("    ERROR : Could not fetch the mandatory suite '") + suite.name +
-                                   "' version 1."));
+    EXPECT_TRUE(
+        hasLine(trace, std::string("    ERROR : Could not fetch the mandatory suite '") + suite.name + "' version 1."));
     EXPECT_EQ(host.fetches().size(), static_cast<std::size_t>(missing + 1));
-    std::vector<const void *> pointers = suitePointers();
+    std::vector<const void*> pointers = suitePointers();
     for (int i = 0; i < missing; ++i) EXPECT_NE(pointers[i], nullptr);
     EXPECT_FALSE(P::hostDescriptionMade);
     EXPECT_EQ(P::loadCount, 1);
@@ -111,15 +112,15 @@ TEST_F(LayerTest, AMissingMandatorySuiteFailsTheLoadWhereItStands) {
 
 TEST_F(LayerTest, MissingOptionalSuitesAreWarnedAndLeftNull) {
   for (int i = 6; i < 13; ++i) host.withholdSuite(layertest::kLoadOrder[i].name, layertest::kLoadOrder[i].version);
-  for (const auto &s : layertest::kLoadOrderTail) host.withholdSuite(s.name, s.version);
+  for (const auto& s : layertest::kLoadOrderTail) host.withholdSuite(s.name, s.version);
   TraceFile trace;
   ASSERT_EQ(load(), kOfxStatOK);
   for (int i = 6; i < 13; ++i) {
-    const auto &s = layertest::kLoadOrder[i];
+    const auto& s = layertest::kLoadOrder[i];
     EXPECT_TRUE(hasLine(trace, std::string("    WARNING : Could not fetch the optional suite '") + s.name +
                                    "' version " + std::to_string(s.version) + "."));
   }
-  std::vector<const void *> pointers = suitePointers();
+  std::vector<const void*> pointers = suitePointers();
   for (std::size_t i = 6; i < pointers.size(); ++i) EXPECT_EQ(pointers[i], nullptr) << i;
   ASSERT_NE(P::hostDescription, nullptr);
   EXPECT_FALSE(P::hostDescription->supportsProgressSuite);
@@ -131,7 +132,7 @@ TEST_F(LayerTest, EitherProgressSuiteGivesProgressSupport) {
   struct Case {
     bool standard, host, expected;
   } cases[] = {{true, true, true}, {false, true, true}, {true, false, true}, {false, false, false}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     layertest::resetLayerState();
     host.provideSuite(kOfxProgressSuite, 1, &layer.progress);
     host.provideSuite(kOfxZorvaProgressSuite, 2, &layer.hostProgress);
@@ -145,15 +146,15 @@ TEST_F(LayerTest, EitherProgressSuiteGivesProgressSupport) {
 }
 
 TEST_F(LayerTest, TheHostDescriptionReadsEveryHostProperty) {
-  ofxtest::PropertySet &p = host.hostProperties();
-  const char *flags[] = {
-      kOfxImageEffectHostPropIsBackground,        kOfxImageEffectPropSupportsOverlays,
-      kOfxImageEffectPropSupportsMultiResolution, kOfxImageEffectPropSupportsTiles,
-      kOfxImageEffectPropTemporalClipAccess,      kOfxImageEffectPropMultipleClipDepths,
+  ofxtest::PropertySet& p = host.hostProperties();
+  const char* flags[] = {
+      kOfxImageEffectHostPropIsBackground,         kOfxImageEffectPropSupportsOverlays,
+      kOfxImageEffectPropSupportsMultiResolution,  kOfxImageEffectPropSupportsTiles,
+      kOfxImageEffectPropTemporalClipAccess,       kOfxImageEffectPropMultipleClipDepths,
       kOfxImageEffectPropSupportsMultipleClipPARs, kOfxImageEffectPropSetableFrameRate,
-      kOfxImageEffectPropSetableFielding,         kOfxParamHostPropSupportsStringAnimation,
-      kOfxParamHostPropSupportsCustomInteract,    kOfxParamHostPropSupportsChoiceAnimation,
-      kOfxParamHostPropSupportsBooleanAnimation,  kOfxParamHostPropSupportsCustomAnimation,
+      kOfxImageEffectPropSetableFielding,          kOfxParamHostPropSupportsStringAnimation,
+      kOfxParamHostPropSupportsCustomInteract,     kOfxParamHostPropSupportsChoiceAnimation,
+      kOfxParamHostPropSupportsBooleanAnimation,   kOfxParamHostPropSupportsCustomAnimation,
   };
   // Every flag but the fourth from last set, with a value other than 1 for "not 0".
   for (std::size_t i = 0; i < 14; ++i) p.defineInt(flags[i], {i == 10 ? 0 : 2});
@@ -168,13 +169,13 @@ TEST_F(LayerTest, TheHostDescriptionReadsEveryHostProperty) {
   p.defineString(kOfxImageEffectPropSupportedPixelDepths, {kOfxBitDepthFloatBGR, kOfxBitDepthHalf, kOfxBitDepthByte});
   host.provideSuite(kOfxInteractSuite, 1, &layer.interact);
   ASSERT_EQ(load(), kOfxStatOK);
-  const OFX::ImageEffectHostDescription &d = *P::hostDescription;
+  const OFX::ImageEffectHostDescription& d = *P::hostDescription;
   EXPECT_EQ(d.hostName, "Zorva Studio");
-  const bool read[] = {d.hostIsBackground,        d.supportsOverlays,         d.supportsMultiResolution,
-                       d.supportsTiles,           d.temporalClipAccess,       d.supportsMultipleClipDepths,
-                       d.supportsMultipleClipPARs, d.supportsSetableFrameRate, d.supportsSetableFielding,
-                       d.supportsStringAnimation, d.supportsCustomInteract,   d.supportsChoiceAnimation,
-                       d.supportsBooleanAnimation, d.supportsCustomAnimation};
+  const bool read[] = {
+      d.hostIsBackground,         d.supportsOverlays,           d.supportsMultiResolution,  d.supportsTiles,
+      d.temporalClipAccess,       d.supportsMultipleClipDepths, d.supportsMultipleClipPARs, d.supportsSetableFrameRate,
+      d.supportsSetableFielding,  d.supportsStringAnimation,    d.supportsCustomInteract,   d.supportsChoiceAnimation,
+      d.supportsBooleanAnimation, d.supportsCustomAnimation};
   for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(read[i], i != 10) << flags[i];
   EXPECT_EQ(d.maxParameters, 300);
   EXPECT_EQ(d.maxPages, 7);
@@ -227,7 +228,7 @@ TEST_F(LayerTest, LoadLoadUnloadFetchesOnceAndDeletesTheDescriptorsAndRecord) {
   const OfxPlugin before = *plugin();
   ASSERT_EQ(send(kOfxActionUnload), kOfxStatOK);
   EXPECT_EQ(P::loadCount, 1);
-  std::vector<const void *> pointers = suitePointers();
+  std::vector<const void*> pointers = suitePointers();
   for (std::size_t i = 0; i < pointers.size(); ++i) {
     if (i != 13) {
       EXPECT_NE(pointers[i], nullptr) << i;
@@ -238,7 +239,7 @@ TEST_F(LayerTest, LoadLoadUnloadFetchesOnceAndDeletesTheDescriptorsAndRecord) {
   EXPECT_EQ(P::pluginRegistry->entries.count(kUid), 1u);
   // The next query makes the record again, with the same contents, and the plug-in
   // is still found by its uid.
-  OfxPlugin *again = plugin();
+  OfxPlugin* again = plugin();
   ASSERT_NE(again, nullptr);
   layertest::expectSameRecord(*again, before);
   EXPECT_EQ(P::pluginRegistry->entries[kUid].plugin, again);
@@ -256,9 +257,10 @@ TEST_F(LayerTest, LoadUnloadLoadFetchesAgainAndKeepsTheFirstDescription) {
   EXPECT_NE(P::timeLineSuite, nullptr);
   EXPECT_NE(P::keyframeSuite, nullptr);
   EXPECT_NE(P::hostEffectSuite, nullptr);
-  for (const void *p : std::vector<const void *>{P::imageEffectSuite, P::propertySuite, P::parameterSuite, P::memorySuite,
-                        P::multiThreadSuite, P::messageSuite, P::messageSuiteV2, P::stereoscopicSuite,
-                        P::interactSuite, P::hwndInteractSuite, P::hwndOverlayInteractSuite, P::openCLProgramSuite})
+  for (const void* p : std::vector<const void*>{P::imageEffectSuite, P::propertySuite, P::parameterSuite,
+                                                P::memorySuite, P::multiThreadSuite, P::messageSuite, P::messageSuiteV2,
+                                                P::stereoscopicSuite, P::interactSuite, P::hwndInteractSuite,
+                                                P::hwndOverlayInteractSuite, P::openCLProgramSuite})
     EXPECT_EQ(p, nullptr);
   EXPECT_NE(P::hostDescription, nullptr);
 
@@ -284,7 +286,7 @@ TEST_F(LayerTest, UnloadDeletesTheRecordOnceWithOrWithoutDescriptors) {
 }
 
 TEST_F(LayerTest, ALoadWithoutAHostFailsAndALaterLoadStillFetchesTheSuites) {
-  OfxPlugin *record = plugin();
+  OfxPlugin* record = plugin();
   record->setHost(nullptr);
   TraceFile trace;
   std::string printed = stdoutOf([&] { EXPECT_EQ(send(kOfxActionLoad), kOfxStatErrBadHandle); });
@@ -317,11 +319,13 @@ TEST_F(LayerTest, ActionsAfterAFailedLoadUseNoSuiteTheLoadDidNotObtain) {
   stdoutOf([&] { EXPECT_EQ(load(), kOfxStatErrMissingHostFeature); });
   ASSERT_EQ(P::imageEffectSuite, nullptr);
   TraceFile trace;
-  for (const char *action : {kOfxActionDescribe, kOfxActionCreateInstance, kOfxActionPurgeCaches}) {
+  for (const char* action : {kOfxActionDescribe, kOfxActionCreateInstance, kOfxActionPurgeCaches}) {
     SCOPED_TRACE(action);
-    std::string printed = stdoutOf([&] { EXPECT_EQ(send(action, layer.makeDescriptor().handle()), kOfxStatErrMissingHostFeature); });
+    std::string printed =
+        stdoutOf([&] { EXPECT_EQ(send(action, layer.makeDescriptor().handle()), kOfxStatErrMissingHostFeature); });
     EXPECT_EQ(printed, "Caught OFX::Exception::HostInadequate\n");
   }
-  EXPECT_TRUE(hasLine(trace, "    ERROR : The host's 'OfxImageEffectSuite' suite was not obtained by a successful load."));
+  EXPECT_TRUE(
+      hasLine(trace, "    ERROR : The host's 'OfxImageEffectSuite' suite was not obtained by a successful load."));
   EXPECT_TRUE(calls().empty());
 }

@@ -23,7 +23,7 @@ TEST(TraceLog, WritesNothingAndTouchesNoArgumentWithoutAFile) {
   LevelGuard guard;
   ASSERT_FALSE(OFX::Log::isOpen());
   // A pointer that must never be read: nothing formats it while no file is open.
-  const char *poison = reinterpret_cast<const char *>(16);
+  const char* poison = reinterpret_cast<const char*>(16);
   OFX::Log::print("%s", poison);
   OFX::Log::warning(true, "%s", poison);
   OFX::Log::error(true, "%s", poison);

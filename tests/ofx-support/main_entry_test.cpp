@@ -23,9 +23,9 @@ const std::string kUid = std::string(testplugin::kPluginIdentifier) + "10";
 // which of handle, inArgs and outArgs must be null (N) rather than given (R), the
 // operation each reaches, and the status when the effect answers false and true.
 struct InstanceAction {
-  const char *action;
-  const char *pattern;
-  const char *call;
+  const char* action;
+  const char* pattern;
+  const char* call;
   OfxStatus whenFalse;
   OfxStatus whenTrue;
 };
@@ -55,7 +55,7 @@ const InstanceAction kInstanceActions[] = {
     {kOfxImageEffectActionInvokeAbout, "RNN", "invokeAbout", RD, OK},
 };
 
-bool hasLine(const TraceFile &trace, const std::string &line) {
+bool hasLine(const TraceFile& trace, const std::string& line) {
   std::vector<std::string> lines = trace.lines();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -64,10 +64,10 @@ class MainEntryTest : public LayerTest {
  protected:
   // Sends an instance action with the arguments it reads (and an out-arguments set
   // where it takes one).
-  OfxStatus sendTo(Effect &instance, const InstanceAction &row) {
-    ofxtest::PropertySet &in = host.makePropertySet("inArgs");
+  OfxStatus sendTo(Effect& instance, const InstanceAction& row) {
+    ofxtest::PropertySet& in = host.makePropertySet("inArgs");
     layertest::defineActionArguments(in, row.action);
-    ofxtest::PropertySet &out = host.makePropertySet("outArgs");
+    ofxtest::PropertySet& out = host.makePropertySet("outArgs");
     out.setAcceptsNewProperties(true);
     return send(row.action, instance.handle(), row.pattern[1] == 'R' ? &in : nullptr,
                 row.pattern[2] == 'R' ? &out : nullptr);
@@ -76,10 +76,10 @@ class MainEntryTest : public LayerTest {
 }  // namespace
 
 TEST_F(MainEntryTest, EveryActionReachesItsOperationAndAnswersItsFixedStatus) {
-  Effect &instance = loadedInstance();
+  Effect& instance = loadedInstance();
   for (bool answer : {false, true}) {
     script.answer = answer;
-    for (const InstanceAction &row : kInstanceActions) {
+    for (const InstanceAction& row : kInstanceActions) {
       SCOPED_TRACE(row.action);
       script.clearCalls();
       EXPECT_EQ(sendTo(instance, row), answer ? row.whenTrue : row.whenFalse);
@@ -94,8 +94,8 @@ TEST_F(MainEntryTest, EveryActionReachesItsOperationAndAnswersItsFixedStatus) {
 
 TEST_F(MainEntryTest, TheLifecycleActionsRunInOrderAndAnswerOK) {
   loadedInstance();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"load", "describe", "describeInContext:2", "createInstance:2",
-                                               "construct"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"load", "describe", "describeInContext:2", "createInstance:2", "construct"}));
   // The describe actions filed their descriptors under the uid, context 0 and filter.
   ASSERT_EQ(OFX::Private::effectDescriptors.count(kUid), 1u);
   EXPECT_EQ(OFX::Private::effectDescriptors[kUid].size(), 2u);
@@ -104,32 +104,32 @@ TEST_F(MainEntryTest, TheLifecycleActionsRunInOrderAndAnswerOK) {
 }
 
 TEST_F(MainEntryTest, RenderRegionsAndTimeDomainWriteWhatTheEffectAnswered) {
-  Effect &instance = loadedInstance();
+  Effect& instance = loadedInstance();
   script.answer = true;
-  ofxtest::PropertySet &in = host.makePropertySet("inArgs");
+  ofxtest::PropertySet& in = host.makePropertySet("inArgs");
   layertest::defineActionArguments(in, kOfxImageEffectActionGetRegionOfDefinition);
-  ofxtest::PropertySet &rod = host.makePropertySet("rod");
+  ofxtest::PropertySet& rod = host.makePropertySet("rod");
   rod.setAcceptsNewProperties(true);
   EXPECT_EQ(send(kOfxImageEffectActionGetRegionOfDefinition, instance.handle(), &in, &rod), kOfxStatOK);
   EXPECT_EQ(rod.getDoubles(kOfxImageEffectPropRegionOfDefinition), (std::vector<double>{1, 2, 3, 4}));
-  ofxtest::PropertySet &domain = host.makePropertySet("domain");
+  ofxtest::PropertySet& domain = host.makePropertySet("domain");
   domain.setAcceptsNewProperties(true);
   EXPECT_EQ(send(kOfxImageEffectActionGetTimeDomain, instance.handle(), nullptr, &domain), kOfxStatOK);
   EXPECT_EQ(domain.getDoubles(kOfxImageEffectPropFrameRange), (std::vector<double>{5, 6}));
 }
 
 TEST_F(MainEntryTest, ARequiredArgumentThatIsNullFailsTheActionBeforeTheEffect) {
-  Effect &instance = loadedInstance();
-  const char *names[3] = {"'Handle passed to '%s' is null.", "'inArgs' handle passed to '%s' is null.",
+  Effect& instance = loadedInstance();
+  const char* names[3] = {"'Handle passed to '%s' is null.", "'inArgs' handle passed to '%s' is null.",
                           "'outArgs' handle passed to '%s' is null."};
-  for (const InstanceAction &row : kInstanceActions) {
+  for (const InstanceAction& row : kInstanceActions) {
     for (int which = 0; which < 3; ++which) {
       if (row.pattern[which] != 'R') continue;
       SCOPED_TRACE(std::string(row.action) + " argument " + std::to_string(which));
-      ofxtest::PropertySet &in = host.makePropertySet("inArgs");
+      ofxtest::PropertySet& in = host.makePropertySet("inArgs");
       layertest::defineActionArguments(in, row.action);
-      ofxtest::PropertySet &out = host.makePropertySet("outArgs");
-      const void *handle = which == 0 ? nullptr : instance.handle();
+      ofxtest::PropertySet& out = host.makePropertySet("outArgs");
+      const void* handle = which == 0 ? nullptr : instance.handle();
       OfxPropertySetHandle inArgs = which == 1 || row.pattern[1] == 'N' ? nullptr : in.handle();
       OfxPropertySetHandle outArgs = which == 2 || row.pattern[2] == 'N' ? nullptr : out.handle();
       script.clearCalls();
@@ -149,8 +149,8 @@ TEST_F(MainEntryTest, ARequiredArgumentThatIsNullFailsTheActionBeforeTheEffect) 
 }
 
 TEST_F(MainEntryTest, AnArgumentThatShouldBeNullOnlyWarns) {
-  Effect &instance = loadedInstance();
-  ofxtest::PropertySet &extra = host.makePropertySet("extra");
+  Effect& instance = loadedInstance();
+  ofxtest::PropertySet& extra = host.makePropertySet("extra");
   TraceFile trace;
   EXPECT_EQ(send(kOfxActionPurgeCaches, instance.handle(), &extra, &extra), kOfxStatReplyDefault);
   EXPECT_EQ(calls().back(), "purgeCaches");
@@ -167,7 +167,7 @@ TEST_F(MainEntryTest, EachExceptionKindMapsToItsStatusAndLine) {
   struct Case {
     Throw kind;
     OfxStatus status;
-    const char *printed;
+    const char* printed;
   } cases[] = {
       {Throw::Suite, kOfxStatErrFormat, "Caught OFX::Exception::Suite\n"},
       {Throw::HostInadequate, kOfxStatErrMissingHostFeature, "Caught OFX::Exception::HostInadequate\n"},
@@ -179,8 +179,8 @@ TEST_F(MainEntryTest, EachExceptionKindMapsToItsStatusAndLine) {
       {Throw::RuntimeError, kOfxStatFailed, "Caught Unknown exception\n"},
       {Throw::Number, kOfxStatFailed, "Caught Unknown exception\n"},
   };
-  Effect &instance = loadedInstance();
-  for (const Case &c : cases) {
+  Effect& instance = loadedInstance();
+  for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     script.throwFrom("render", c.kind, kOfxStatErrFormat);
     int level = OFX::Log::indentLevel();
@@ -193,7 +193,7 @@ TEST_F(MainEntryTest, EachExceptionKindMapsToItsStatusAndLine) {
 }
 
 TEST_F(MainEntryTest, TheTraceFramesEveryAction) {
-  Effect &instance = loadedInstance();
+  Effect& instance = loadedInstance();
   TraceFile trace;
   script.throwFrom("purgeCaches", Throw::Number);
   stdoutOf([&] { send(kOfxActionPurgeCaches, instance.handle()); });
@@ -207,7 +207,7 @@ TEST_F(MainEntryTest, TheTraceFramesEveryAction) {
 }
 
 TEST_F(MainEntryTest, UnknownAndNullActionNamesChangeNothing) {
-  Effect &instance = loadedInstance();
+  Effect& instance = loadedInstance();
   script.clearCalls();
   TraceFile trace;
   EXPECT_EQ(send("OfxActionPurgeCache", instance.handle()), kOfxStatReplyDefault);
@@ -222,7 +222,7 @@ TEST_F(MainEntryTest, UnknownAndNullActionNamesChangeNothing) {
 TEST_F(MainEntryTest, AUidWithoutAPluginFailsTheActionInsideTheEntry) {
   loadedInstance();
   TraceFile trace;
-  for (const char *uid : {"net.ofxtest:LayerProbe11", "", static_cast<const char *>(nullptr)}) {
+  for (const char* uid : {"net.ofxtest:LayerProbe11", "", static_cast<const char*>(nullptr)}) {
     OfxStatus status = 0;
     std::string printed = stdoutOf([&] { status = mainEntry(kOfxActionLoad, nullptr, nullptr, nullptr, uid); });
     EXPECT_EQ(status, kOfxStatErrBadHandle);
@@ -233,19 +233,19 @@ TEST_F(MainEntryTest, AUidWithoutAPluginFailsTheActionInsideTheEntry) {
 }
 
 TEST_F(MainEntryTest, NoActionLetsAnExceptionOutWhateverTheHandleOrArguments) {
-  Effect &instance = loadedInstance();
-  Effect &orphan = layer.makeInstance();  // never created: no instance recorded in it
-  Effect &descriptor = layer.makeDescriptor();
+  Effect& instance = loadedInstance();
+  Effect& orphan = layer.makeInstance();  // never created: no instance recorded in it
+  Effect& descriptor = layer.makeDescriptor();
   int foreign = 0;
-  ofxtest::PropertySet &empty = host.makePropertySet("empty");
-  const void *handles[] = {nullptr, &foreign, orphan.handle(), descriptor.handle(), instance.handle()};
-  std::vector<const char *> actions;
-  for (const InstanceAction &row : kInstanceActions) actions.push_back(row.action);
+  ofxtest::PropertySet& empty = host.makePropertySet("empty");
+  const void* handles[] = {nullptr, &foreign, orphan.handle(), descriptor.handle(), instance.handle()};
+  std::vector<const char*> actions;
+  for (const InstanceAction& row : kInstanceActions) actions.push_back(row.action);
   actions.push_back(kOfxActionDescribe);
   actions.push_back(kOfxImageEffectActionDescribeInContext);
   actions.push_back(kOfxActionCreateInstance);
-  for (const char *action : actions) {
-    for (const void *handle : handles) {
+  for (const char* action : actions) {
+    for (const void* handle : handles) {
       for (OfxPropertySetHandle args : {static_cast<OfxPropertySetHandle>(nullptr), empty.handle()}) {
         SCOPED_TRACE(std::string(action) + (handle ? " with a handle" : " without a handle"));
         OfxStatus status = kOfxStatOK;
@@ -267,7 +267,7 @@ TEST_F(MainEntryTest, NoActionLetsAnExceptionOutWhateverTheHandleOrArguments) {
 }
 
 TEST_F(MainEntryTest, DestroyingClearsTheInstanceDataAndAMissingInstanceIsNoError) {
-  Effect &instance = loadedInstance();
+  Effect& instance = loadedInstance();
   ASSERT_NE(instance.props.getPointer(kOfxPropInstanceData), nullptr);
   script.clearCalls();
   EXPECT_EQ(send(kOfxActionDestroyInstance, instance.handle()), kOfxStatOK);
@@ -277,16 +277,18 @@ TEST_F(MainEntryTest, DestroyingClearsTheInstanceDataAndAMissingInstanceIsNoErro
   EXPECT_EQ(calls(), std::vector<std::string>{"destruct"});
   // An instance action on the destroyed handle is refused, not run through null.
   testing::internal::CaptureStderr();
-  std::string printed = stdoutOf([&] { EXPECT_EQ(send(kOfxActionPurgeCaches, instance.handle()), kOfxStatErrBadHandle); });
+  std::string printed =
+      stdoutOf([&] { EXPECT_EQ(send(kOfxActionPurgeCaches, instance.handle()), kOfxStatErrBadHandle); });
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(printed, "Caught OFX::Exception::Suite\n");
 }
 
 TEST_F(MainEntryTest, ACreateInstanceThatGetsNoInstanceFailsWithExhaustedMemory) {
   ASSERT_EQ(load(), kOfxStatOK);
-  Effect &instance = layer.makeInstance();
+  Effect& instance = layer.makeInstance();
   script.createFails = true;
-  std::string printed = stdoutOf([&] { EXPECT_EQ(send(kOfxActionCreateInstance, instance.handle()), kOfxStatErrMemory); });
+  std::string printed =
+      stdoutOf([&] { EXPECT_EQ(send(kOfxActionCreateInstance, instance.handle()), kOfxStatErrMemory); });
   EXPECT_EQ(printed, "");
   EXPECT_EQ(instance.props.getPointer(kOfxPropInstanceData), nullptr);
   script.createFails = false;
@@ -296,15 +298,15 @@ TEST_F(MainEntryTest, ACreateInstanceThatGetsNoInstanceFailsWithExhaustedMemory)
 
 TEST_F(MainEntryTest, DescribeActionsFileTheirDescriptorOnlyWhenTheFactoryReturns) {
   ASSERT_EQ(load(), kOfxStatOK);
-  ofxtest::PropertySet &in = host.makePropertySet("inArgs");
+  ofxtest::PropertySet& in = host.makePropertySet("inArgs");
   layertest::defineActionArguments(in, kOfxImageEffectActionDescribeInContext);
-  auto &filed = OFX::Private::effectDescriptors[kUid];
+  auto& filed = OFX::Private::effectDescriptors[kUid];
   EXPECT_EQ(send(kOfxImageEffectActionDescribeInContext, layer.makeDescriptor().handle(), &in), kOfxStatOK);
-  OFX::ImageEffectDescriptor *first = filed[OFX::eContextFilter];
+  OFX::ImageEffectDescriptor* first = filed[OFX::eContextFilter];
   EXPECT_EQ(send(kOfxImageEffectActionDescribeInContext, layer.makeDescriptor().handle(), &in), kOfxStatOK);
   EXPECT_NE(filed[OFX::eContextFilter], first);
   EXPECT_NE(filed[OFX::eContextFilter], nullptr);
-  OFX::ImageEffectDescriptor *second = filed[OFX::eContextFilter];
+  OFX::ImageEffectDescriptor* second = filed[OFX::eContextFilter];
   script.throwFrom("describeInContext:2", Throw::Suite, kOfxStatErrValue);
   stdoutOf([&] {
     testing::internal::CaptureStderr();
@@ -315,7 +317,9 @@ TEST_F(MainEntryTest, DescribeActionsFileTheirDescriptorOnlyWhenTheFactoryReturn
   EXPECT_EQ(filed.count(OFX::eContextNone), 0u);
   // A context text the layer does not know fails the describe.
   in.defineString(kOfxImageEffectPropContext, {"OfxImageEffectContextFilter "});
-  stdoutOf([&] { EXPECT_EQ(send(kOfxImageEffectActionDescribeInContext, layer.makeDescriptor().handle(), &in), kOfxStatFailed); });
+  stdoutOf([&] {
+    EXPECT_EQ(send(kOfxImageEffectActionDescribeInContext, layer.makeDescriptor().handle(), &in), kOfxStatFailed);
+  });
 }
 
 TEST_F(MainEntryTest, TheFactorysLoadRunsOnlyAfterASuccessfulLoad) {

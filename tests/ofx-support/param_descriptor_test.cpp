@@ -13,7 +13,7 @@ using namespace OFX;
 
 namespace {
 // One property call as "op property[index] value".
-std::string text(const ofxtest::Call &c) {
+std::string text(const ofxtest::Call& c) {
   return c.op + " " + c.property + "[" + std::to_string(c.index) + "] " + c.value;
 }
 
@@ -31,42 +31,44 @@ class ParamDescriptorTest : public ParamTest {
   }
   std::vector<std::string> textsSince(std::size_t mark) {
     std::vector<std::string> out;
-    for (const ofxtest::Call &c : propertyCallsSince(mark)) out.push_back(text(c));
+    for (const ofxtest::Call& c : propertyCallsSince(mark)) out.push_back(text(c));
     return out;
   }
 
-  ofxtest::HostParamSet &hostSet;
+  ofxtest::HostParamSet& hostSet;
   ParamSetDescriptor described;
 };
 
 // A setter: how to define a descriptor of its class, the call, whether a refusal of
 // its first property throws, and the calls the host receives.
 struct Row {
-  const char *what;
-  std::function<ParamDescriptor *(ParamSetDescriptor &, const std::string &)> define;
-  std::function<void(ParamSetDescriptor &, ParamDescriptor *)> set;
+  const char* what;
+  std::function<ParamDescriptor*(ParamSetDescriptor&, const std::string&)> define;
+  std::function<void(ParamSetDescriptor&, ParamDescriptor*)> set;
   bool throws;
   std::vector<std::string> calls;
 };
 
-#define ROW(Kind, call, throws, ...)                                                                       \
-  Row {                                                                                                   \
-    #Kind "ParamDescriptor::" #call,                                                                      \
+#define ROW(Kind, call, throws, ...)                                                                    \
+  Row {                                                                                                 \
+#Kind "ParamDescriptor::" #call,                                                                      \
         [](ParamSetDescriptor &s, const std::string &n) -> ParamDescriptor * { return s.define##Kind##Param(n); }, \
         [&](ParamSetDescriptor &s, ParamDescriptor *d) {                                                  \
           (void)s;                                                                                        \
           static_cast<Kind##ParamDescriptor *>(d)->call;                                                  \
         },                                                                                                \
-        throws, { __VA_ARGS__ }                                                                           \
+        throws, { \
+      __VA_ARGS__                                                                                       \
+    }                                                                                                   \
   }
 }  // namespace
 
 TEST_F(ParamDescriptorTest, EverySetterWritesItsPropertiesInOrderAndThrowsOrOnlyTraces) {
-  const std::string entry = ofxtest::valueText(reinterpret_cast<void *>(&customParamIterpolationV1Entry));
-  const std::string null = ofxtest::valueText(static_cast<const void *>(nullptr));
+  const std::string entry = ofxtest::valueText(reinterpret_cast<void*>(&customParamIterpolationV1Entry));
+  const std::string null = ofxtest::valueText(static_cast<const void*>(nullptr));
   const Row rows[] = {
-      ROW(Double, setLabels("L", "S", "Long"), true, "setString OfxPropLabel[0] L",
-          "setString OfxPropShortLabel[0] S", "setString OfxPropLongLabel[0] Long"),
+      ROW(Double, setLabels("L", "S", "Long"), true, "setString OfxPropLabel[0] L", "setString OfxPropShortLabel[0] S",
+          "setString OfxPropLongLabel[0] Long"),
       ROW(Double, setHint("a hint"), false, "setString OfxParamPropHint[0] a hint"),
       ROW(Double, setScriptName("Zoom"), false, "setString OfxParamPropScriptName[0] Zoom"),
       ROW(Double, setIsSecret(true), true, "setInt OfxParamPropSecret[0] 1"),
@@ -106,7 +108,8 @@ TEST_F(ParamDescriptorTest, EverySetterWritesItsPropertiesInOrderAndThrowsOrOnly
       ROW(Int3D, setDimensionLabels("u", "v", "w"), true, "setString OfxParamPropDimensionLabel[0] u",
           "setString OfxParamPropDimensionLabel[1] v", "setString OfxParamPropDimensionLabel[2] w"),
       ROW(Double, setDoubleType(eDoubleTypeAngle), true, "setString OfxParamPropDoubleType[0] OfxParamDoubleTypeAngle"),
-      ROW(Double2D, setDoubleType(eDoubleTypePolar), true, "setString OfxParamPropDoubleType[0] OfxParamDoubleTypePolar"),
+      ROW(Double2D, setDoubleType(eDoubleTypePolar), true,
+          "setString OfxParamPropDoubleType[0] OfxParamDoubleTypePolar"),
       ROW(Double3D, setDoubleType(eDoubleTypeChrominance), true,
           "setString OfxParamPropDoubleType[0] OfxParamDoubleTypeChrominance"),
       ROW(Double, setDoubleType(static_cast<DoubleTypeEnum>(13)), true),
@@ -154,7 +157,8 @@ TEST_F(ParamDescriptorTest, EverySetterWritesItsPropertiesInOrderAndThrowsOrOnly
       ROW(Choice, appendOption("left eye"), true, "getDimension OfxParamPropChoiceOption[-1] 0",
           "setString OfxParamPropChoiceOption[0] left eye"),
       ROW(String, setDefault("text"), true, "setString OfxParamPropDefault[0] text"),
-      ROW(String, setStringType(eStringTypeFilePath), true, "setString OfxParamPropStringMode[0] OfxParamStringIsFilePath"),
+      ROW(String, setStringType(eStringTypeFilePath), true,
+          "setString OfxParamPropStringMode[0] OfxParamStringIsFilePath"),
       ROW(String, setStringType(eStringTypeRichTextFormat), true,
           "setString OfxParamPropStringMode[0] OfxParamStringIsRichTextFormat"),
       ROW(String, setStringType(static_cast<StringTypeEnum>(6)), true),
@@ -169,19 +173,19 @@ TEST_F(ParamDescriptorTest, EverySetterWritesItsPropertiesInOrderAndThrowsOrOnly
           "setString OfxParamPropPageChild[0] OfxParamPageSkipColumn"),
   };
   int serial = 0;
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     // As the host accepts it.
-    ParamDescriptor *d = row.define(described, "p" + std::to_string(++serial));
+    ParamDescriptor* d = row.define(described, "p" + std::to_string(++serial));
     ASSERT_NE(d, nullptr);
     std::size_t start = mark();
     row.set(described, d);
     EXPECT_EQ(textsSince(start), row.calls);
-    for (const ofxtest::Call &c : propertyCallsSince(start)) EXPECT_EQ(c.status, kOfxStatOK);
+    for (const ofxtest::Call& c : propertyCallsSince(start)) EXPECT_EQ(c.status, kOfxStatOK);
     if (row.calls.empty()) continue;
 
     // As the host refuses the first property.
-    ParamDescriptor *refused = row.define(described, "p" + std::to_string(++serial));
+    ParamDescriptor* refused = row.define(described, "p" + std::to_string(++serial));
     std::string first = propertyCallsSince(start).front().property;
     hostSet.find(refused->getName())->props().injectStatus(first, kOfxStatErrUnknown);
     start = mark();
@@ -213,8 +217,8 @@ TEST_F(ParamDescriptorTest, ConstructionWritesNothingAndKeepsNameAndType) {
 }
 
 TEST_F(ParamDescriptorTest, LabelsThrowOnlyForTheLabel) {
-  ParamDescriptor *d = described.defineDoubleParam("Zoom");
-  ofxtest::PropertySet &props = hostSet.find("Zoom")->props();
+  ParamDescriptor* d = described.defineDoubleParam("Zoom");
+  ofxtest::PropertySet& props = hostSet.find("Zoom")->props();
   props.injectStatus(kOfxPropShortLabel, kOfxStatErrValue);
   Raised r = raisedBy([&] { d->setLabels("Zoom", "Z", "Zoom factor"); });
   EXPECT_EQ(r.kind, Raised::Nothing);
@@ -231,8 +235,8 @@ TEST_F(ParamDescriptorTest, LabelsThrowOnlyForTheLabel) {
 }
 
 TEST_F(ParamDescriptorTest, ASetterStopsAtTheFirstWriteThatThrows) {
-  auto *d = described.defineInt2DParam("Size");
-  ofxtest::PropertySet &props = hostSet.find("Size")->props();
+  auto* d = described.defineInt2DParam("Size");
+  ofxtest::PropertySet& props = hostSet.find("Size")->props();
   props.injectStatus(kOfxParamPropMax, kOfxStatFailed);
   Raised r = raisedBy([&] { d->setRange(1, 2, 3, 4); });
   EXPECT_EQ(r.kind, Raised::Suite);
@@ -244,19 +248,19 @@ TEST_F(ParamDescriptorTest, ASetterStopsAtTheFirstWriteThatThrows) {
 }
 
 TEST_F(ParamDescriptorTest, AppendsGoToTheHostsNextIndex) {
-  auto *flip = described.defineChoiceParam("FlipHorizontal");
-  for (const char *label : {"", "left", "right"}) flip->appendOption(label);
+  auto* flip = described.defineChoiceParam("FlipHorizontal");
+  for (const char* label : {"", "left", "right"}) flip->appendOption(label);
   EXPECT_EQ(hostSet.find("FlipHorizontal")->props().getStrings(kOfxParamPropChoiceOption),
             (std::vector<std::string>{"", "left", "right"}));
 
   // A list the host pre-filled is appended to, not overwritten.
-  auto *choice = described.defineChoiceParam("Prefilled");
+  auto* choice = described.defineChoiceParam("Prefilled");
   hostSet.find("Prefilled")->props().defineString(kOfxParamPropChoiceOption, {"host one", "host two"});
   choice->appendOption("ours");
   EXPECT_EQ(hostSet.find("Prefilled")->props().getStrings(kOfxParamPropChoiceOption),
             (std::vector<std::string>{"host one", "host two", "ours"}));
 
-  auto *page = described.definePageParam("Controls");
+  auto* page = described.definePageParam("Controls");
   page->addChild(*described.defineDoubleParam("Horizontal"));
   page->addChild(PageSkipRow);
   page->addChild(*choice);
@@ -272,33 +276,31 @@ TEST_F(ParamDescriptorTest, AppendsGoToTheHostsNextIndex) {
 }
 
 namespace {
-OfxStatus interactEntry(const char *, const void *, OfxPropertySetHandle, OfxPropertySetHandle) {
-  return kOfxStatOK;
-}
+OfxStatus interactEntry(const char*, const void*, OfxPropertySetHandle, OfxPropertySetHandle) { return kOfxStatOK; }
 
 class TestInteract : public ParamInteractDescriptor {
  public:
-  explicit TestInteract(int &deleted) : deleted_(deleted) {}
+  explicit TestInteract(int& deleted) : deleted_(deleted) {}
   ~TestInteract() override { ++deleted_; }
-  OFX::Interact *createInstance(OfxInteractHandle, OFX::ImageEffect *) override { return nullptr; }
-  OfxPluginEntryPoint *getMainEntry() override { return &interactEntry; }
-  void setParamName(const std::string &name) override { names.push_back(name); }
+  OFX::Interact* createInstance(OfxInteractHandle, OFX::ImageEffect*) override { return nullptr; }
+  OfxPluginEntryPoint* getMainEntry() override { return &interactEntry; }
+  void setParamName(const std::string& name) override { names.push_back(name); }
   std::vector<std::string> names;
 
  private:
-  int &deleted_;
+  int& deleted_;
 };
 }  // namespace
 
 TEST_F(ParamDescriptorTest, AnInteractDescriptorIsOwnedReplacedAndDeletedWithTheSet) {
-  const std::string entry = ofxtest::valueText(reinterpret_cast<void *>(&interactEntry));
+  const std::string entry = ofxtest::valueText(reinterpret_cast<void*>(&interactEntry));
   int deletedA = 0, deletedB = 0;
   {
     ParamSetDescriptor set;
     set.setParamSetHandle(hostSet.handle());
-    auto *d = set.defineDoubleParam("Overlay");
-    ofxtest::PropertySet &props = hostSet.find("Overlay")->props();
-    auto *a = new TestInteract(deletedA);
+    auto* d = set.defineDoubleParam("Overlay");
+    ofxtest::PropertySet& props = hostSet.find("Overlay")->props();
+    auto* a = new TestInteract(deletedA);
     d->setInteractDescriptor(a);
     EXPECT_EQ(ofxtest::valueText(props.getPointer(kOfxParamPropInteractV1)), entry);
     d->setInteractDescriptor(a);  // the same one again: kept, told again
@@ -306,7 +308,7 @@ TEST_F(ParamDescriptorTest, AnInteractDescriptorIsOwnedReplacedAndDeletedWithThe
     EXPECT_EQ(a->names, (std::vector<std::string>{"Overlay", "Overlay"}));
     EXPECT_EQ(host.log().count("setPointer", kOfxParamPropInteractV1), 2);
 
-    auto *b = new TestInteract(deletedB);
+    auto* b = new TestInteract(deletedB);
     d->setInteractDescriptor(b);
     EXPECT_EQ(deletedA, 1);
     // A refused write still leaves the interact owned by the descriptor.
@@ -318,7 +320,7 @@ TEST_F(ParamDescriptorTest, AnInteractDescriptorIsOwnedReplacedAndDeletedWithThe
   EXPECT_EQ(deletedB, 1);
 
   int deletedC = 0;
-  auto *d = described.defineDoubleParam("Cleared");
+  auto* d = described.defineDoubleParam("Cleared");
   d->setInteractDescriptor(new TestInteract(deletedC));
   d->setInteractDescriptor(nullptr);
   EXPECT_EQ(deletedC, 1);

@@ -20,12 +20,12 @@ class ParamInstanceTest : public ParamTest {
     set.setParamSetHandle(hostSet.handle());
     zoom = set.fetchDoubleParam("Zoom");
   }
-  ofxtest::PropertySet &zoomProps() { return zoomHost->props(); }
+  ofxtest::PropertySet& zoomProps() { return zoomHost->props(); }
 
-  ofxtest::HostParamSet &hostSet;
-  ofxtest::HostParam *zoomHost;
+  ofxtest::HostParamSet& hostSet;
+  ofxtest::HostParam* zoomHost;
   ParamSet set;
-  DoubleParam *zoom;
+  DoubleParam* zoom;
 };
 
 ofxtest::ParamValue number(double v) {
@@ -70,13 +70,13 @@ TEST_F(ParamInstanceTest, CommonPropertiesTravelToTheHostAndBack) {
   zoomHost->setKey(1.0, number(0.5));
   EXPECT_TRUE(zoom->getIsAnimating());
 
-  const std::pair<const char *, CacheInvalidationEnum> invalidations[] = {
+  const std::pair<const char*, CacheInvalidationEnum> invalidations[] = {
       {kOfxParamInvalidateValueChange, eCacheInvalidateValueChange},
       {kOfxParamInvalidateValueChangeToEnd, eCacheInvalidateValueChangeToEnd},
       {kOfxParamInvalidateAll, eCacheInvalidateValueAll},
       {"OfxParamInvalidateNothing", eCacheInvalidateValueAll},
   };
-  for (const auto &c : invalidations) {
+  for (const auto& c : invalidations) {
     zoomProps().defineString(kOfxParamPropCacheInvalidation, {c.first});
     EXPECT_EQ(zoom->getCacheInvalidation(), c.second) << c.first;
   }
@@ -84,44 +84,75 @@ TEST_F(ParamInstanceTest, CommonPropertiesTravelToTheHostAndBack) {
 
 TEST_F(ParamInstanceTest, EachCommonPropertyThrowsOrOnlyTracesAHostRefusal) {
   struct Row {
-    const char *what;
-    const char *property;
+    const char* what;
+    const char* property;
     bool throws;
-    std::function<std::string(DoubleParam &)> run;  // a read's result as text
+    std::function<std::string(DoubleParam&)> run;  // a read's result as text
   };
-  auto labelsOf = [](DoubleParam &p) {
+  auto labelsOf = [](DoubleParam& p) {
     std::string a = "-", b = "-", c = "-";
     p.getLabels(a, b, c);
     return a + "|" + b + "|" + c;
   };
   const Row rows[] = {
-      {"setLabels", kOfxPropLabel, true, [](DoubleParam &p) { p.setLabels("a", "b", "c"); return ""; }},
-      {"setLabels", kOfxPropShortLabel, false, [](DoubleParam &p) { p.setLabels("a", "b", "c"); return ""; }},
-      {"setLabels", kOfxPropLongLabel, false, [](DoubleParam &p) { p.setLabels("a", "b", "c"); return ""; }},
+      {"setLabels", kOfxPropLabel, true,
+       [](DoubleParam& p) {
+         p.setLabels("a", "b", "c");
+         return "";
+       }},
+      {"setLabels", kOfxPropShortLabel, false,
+       [](DoubleParam& p) {
+         p.setLabels("a", "b", "c");
+         return "";
+       }},
+      {"setLabels", kOfxPropLongLabel, false,
+       [](DoubleParam& p) {
+         p.setLabels("a", "b", "c");
+         return "";
+       }},
       {"getLabels", kOfxPropLabel, true, labelsOf},
       {"getLabels", kOfxPropShortLabel, false, labelsOf},
       {"getLabels", kOfxPropLongLabel, false, labelsOf},
-      {"setIsSecret", kOfxParamPropSecret, true, [](DoubleParam &p) { p.setIsSecret(true); return ""; }},
-      {"getIsSecret", kOfxParamPropSecret, true, [](DoubleParam &p) { return std::to_string(p.getIsSecret()); }},
-      {"setHint", kOfxParamPropHint, false, [](DoubleParam &p) { p.setHint("h"); return ""; }},
-      {"getHint", kOfxParamPropHint, false, [](DoubleParam &p) { return "[" + p.getHint() + "]"; }},
-      {"getScriptName", kOfxParamPropScriptName, false, [](DoubleParam &p) { return "[" + p.getScriptName() + "]"; }},
-      {"setEnabled", kOfxParamPropEnabled, true, [](DoubleParam &p) { p.setEnabled(true); return ""; }},
-      {"getIsEnable", kOfxParamPropEnabled, true, [](DoubleParam &p) { return std::to_string(p.getIsEnable()); }},
-      {"setDataPtr", kOfxParamPropDataPtr, true, [](DoubleParam &p) { p.setDataPtr(nullptr); return ""; }},
-      {"getParent", kOfxParamPropParent, true, [](DoubleParam &p) { return p.getParent() ? "group" : "none"; }},
+      {"setIsSecret", kOfxParamPropSecret, true,
+       [](DoubleParam& p) {
+         p.setIsSecret(true);
+         return "";
+       }},
+      {"getIsSecret", kOfxParamPropSecret, true, [](DoubleParam& p) { return std::to_string(p.getIsSecret()); }},
+      {"setHint", kOfxParamPropHint, false,
+       [](DoubleParam& p) {
+         p.setHint("h");
+         return "";
+       }},
+      {"getHint", kOfxParamPropHint, false, [](DoubleParam& p) { return "[" + p.getHint() + "]"; }},
+      {"getScriptName", kOfxParamPropScriptName, false, [](DoubleParam& p) { return "[" + p.getScriptName() + "]"; }},
+      {"setEnabled", kOfxParamPropEnabled, true,
+       [](DoubleParam& p) {
+         p.setEnabled(true);
+         return "";
+       }},
+      {"getIsEnable", kOfxParamPropEnabled, true, [](DoubleParam& p) { return std::to_string(p.getIsEnable()); }},
+      {"setDataPtr", kOfxParamPropDataPtr, true,
+       [](DoubleParam& p) {
+         p.setDataPtr(nullptr);
+         return "";
+       }},
+      {"getParent", kOfxParamPropParent, true, [](DoubleParam& p) { return p.getParent() ? "group" : "none"; }},
       {"setEvaluateOnChange", kOfxParamPropEvaluateOnChange, true,
-       [](DoubleParam &p) { p.setEvaluateOnChange(true); return ""; }},
+       [](DoubleParam& p) {
+         p.setEvaluateOnChange(true);
+         return "";
+       }},
       {"getEvaluateOnChange", kOfxParamPropEvaluateOnChange, true,
-       [](DoubleParam &p) { return std::to_string(p.getEvaluateOnChange()); }},
+       [](DoubleParam& p) { return std::to_string(p.getEvaluateOnChange()); }},
       {"getIsAnimating", kOfxParamPropIsAnimating, true,
-       [](DoubleParam &p) { return std::to_string(p.getIsAnimating()); }},
+       [](DoubleParam& p) { return std::to_string(p.getIsAnimating()); }},
       {"getIsAutoKeying", kOfxParamPropIsAutoKeying, true,
-       [](DoubleParam &p) { return std::to_string(p.getIsAutoKeying()); }},
+       [](DoubleParam& p) { return std::to_string(p.getIsAutoKeying()); }},
       {"getIsPersistant", kOfxParamPropPersistant, true,
-       [](DoubleParam &p) { return std::to_string(p.getIsPersistant()); }},
+       [](DoubleParam& p) { return std::to_string(p.getIsPersistant()); }},
       {"getCacheInvalidation", kOfxParamPropCacheInvalidation, true,
-       [](DoubleParam &p) { return std::to_string(p.getCacheInvalidation()); }},
+       [](DoubleParam& p) { return std::to_string(p.getCacheInvalidation()); }},
   };
   // What a logged read gives: the failed property reads as "".
   const std::map<std::string, std::string> loggedReads = {
@@ -130,9 +161,10 @@ TEST_F(ParamInstanceTest, EachCommonPropertyThrowsOrOnlyTracesAHostRefusal) {
       {"getHint" + std::string(kOfxParamPropHint), "[]"},
       {"getScriptName" + std::string(kOfxParamPropScriptName), "[]"},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.what) + " refused on " + row.property);
-    for (const char *label : {kOfxPropLabel, kOfxPropShortLabel, kOfxPropLongLabel}) zoomProps().defineString(label, {"Zoom"});
+    for (const char* label : {kOfxPropLabel, kOfxPropShortLabel, kOfxPropLongLabel})
+      zoomProps().defineString(label, {"Zoom"});
     zoomProps().injectStatus(row.property, kOfxStatErrUnknown);
     std::string result;
     Raised r = raisedBy([&] { result = row.run(*zoom); });
@@ -156,7 +188,7 @@ TEST_F(ParamInstanceTest, TheParentIsTheGroupOfTheOwningSet) {
   EXPECT_EQ(countOf("paramGetHandle"), handles);  // nothing fetched
 
   zoomProps().defineString(kOfxParamPropParent, {"AdjustmentsGroup"});
-  GroupParam *group = zoom->getParent();
+  GroupParam* group = zoom->getParent();
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->getName(), "AdjustmentsGroup");
   EXPECT_EQ(set.findPreviouslyFetchedParam("AdjustmentsGroup"), group);
@@ -186,14 +218,18 @@ TEST_F(ParamInstanceTest, KeysAreTheHostsKeys) {
     double time;
     int search;
     int index;
-    const char *sent;  // time and direction as the host received them
+    const char* sent;  // time and direction as the host received them
   } searches[] = {
-      {3, eKeySearchNear, 1, "3, 0"},       {2, eKeySearchNear, -1, "2, 0"},
-      {3, eKeySearchBackwards, 0, "3, -1"}, {1, eKeySearchBackwards, -1, "1, -1"},
-      {3, eKeySearchForwards, 2, "3, 1"},   {5, eKeySearchForwards, -1, "5, 1"},
-      {0, 3, 0, "0, 1"},                    {4, 7, 2, "4, 1"},
+      {3, eKeySearchNear, 1, "3, 0"},
+      {2, eKeySearchNear, -1, "2, 0"},
+      {3, eKeySearchBackwards, 0, "3, -1"},
+      {1, eKeySearchBackwards, -1, "1, -1"},
+      {3, eKeySearchForwards, 2, "3, 1"},
+      {5, eKeySearchForwards, -1, "5, 1"},
+      {0, 3, 0, "0, 1"},
+      {4, 7, 2, "4, 1"},
   };
-  for (const Search &s : searches) {
+  for (const Search& s : searches) {
     EXPECT_EQ(zoom->getKeyIndex(s.time, static_cast<KeySearchEnum>(s.search)), s.index) << s.sent;
     EXPECT_EQ(lastValue("paramGetKeyIndex").substr(0, std::string(s.sent).size()), s.sent);
   }
@@ -213,7 +249,7 @@ TEST_F(ParamInstanceTest, KeysAreTheHostsKeys) {
 TEST_F(ParamInstanceTest, KeyOperationsPassOtherHostFailuresThroughTheStatusRule) {
   zoomHost->setKey(1.0, number(1));
   struct Row {
-    const char *function;
+    const char* function;
     OfxStatus status;
     Raised::Kind kind;
     std::function<void()> call;
@@ -225,7 +261,7 @@ TEST_F(ParamInstanceTest, KeyOperationsPassOtherHostFailuresThroughTheStatusRule
       {"paramDeleteAllKeys", kOfxStatFailed, Raised::Suite, [&] { zoom->deleteAllKeys(); }},
       {"paramDeleteAllKeys", kOfxStatReplyNo, Raised::Nothing, [&] { zoom->deleteAllKeys(); }},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     params.fail(row.function, row.status);
     Raised r = raisedBy(row.call);
     params.clearFailures();
@@ -238,14 +274,14 @@ TEST_F(ParamInstanceTest, KeyOperationsPassOtherHostFailuresThroughTheStatusRule
 }
 
 TEST_F(ParamInstanceTest, AHostWithoutAKeyFunctionIsReportedByItsName) {
-  const std::pair<const char *, std::function<void()>> rows[] = {
+  const std::pair<const char*, std::function<void()>> rows[] = {
       {"paramGetNumKeys", [&] { zoom->getNumKeys(); }},
       {"paramGetKeyTime", [&] { zoom->getKeyTime(0); }},
       {"paramGetKeyIndex", [&] { zoom->getKeyIndex(0, eKeySearchNear); }},
       {"paramDeleteKey", [&] { zoom->deleteKeyAtTime(0); }},
       {"paramDeleteAllKeys", [&] { zoom->deleteAllKeys(); }},
   };
-  for (const auto &row : rows) {
+  for (const auto& row : rows) {
     params.removeFunction(row.first);
     Raised r = raisedBy(row.second);
     params.restoreFunctions();
@@ -298,7 +334,7 @@ TEST_F(ParamInstanceTest, WithoutTheKeyframeSuiteBothInterpolationOperationsRepo
       [&] { zoom->getKeyInterpolation(2.0); },
       [&] { zoom->setKeyInterpolation(2.0, eKeyframeInterpolationLinear); },
   };
-  for (const auto &call : calls) {
+  for (const auto& call : calls) {
     Raised r = raisedBy(call);
     EXPECT_EQ(r.kind, Raised::Suite);
     EXPECT_EQ(r.status, kOfxStatErrUnsupported);

@@ -11,18 +11,18 @@
 namespace {
 struct TypeCase {
   OFX::ParamTypeEnum type;
-  const char *hostType;
-  std::function<OFX::ParamDescriptor *(OFX::ParamSetDescriptor &, const std::string &)> define;
-  std::function<OFX::Param *(OFX::ParamSet &, const std::string &)> fetch;
+  const char* hostType;
+  std::function<OFX::ParamDescriptor*(OFX::ParamSetDescriptor&, const std::string&)> define;
+  std::function<OFX::Param*(OFX::ParamSet&, const std::string&)> fetch;
 };
 
-#define TYPE_CASE(enumerator, hostType, Kind)                                                 \
-  TypeCase {                                                                                 \
-    OFX::enumerator, hostType,                                                               \
-        [](OFX::ParamSetDescriptor &s, const std::string &n) -> OFX::ParamDescriptor * {     \
-          return s.define##Kind##Param(n);                                                   \
-        },                                                                                   \
-        [](OFX::ParamSet &s, const std::string &n) -> OFX::Param * { return s.fetch##Kind##Param(n); } \
+#define TYPE_CASE(enumerator, hostType, Kind)                                                         \
+  TypeCase {                                                                                          \
+    OFX::enumerator, hostType,                                                                        \
+        [](OFX::ParamSetDescriptor& s, const std::string& n) -> OFX::ParamDescriptor* {               \
+          return s.define##Kind##Param(n);                                                            \
+        },                                                                                            \
+        [](OFX::ParamSet& s, const std::string& n) -> OFX::Param* { return s.fetch##Kind##Param(n); } \
   }
 
 const TypeCase typeCases[] = {
@@ -47,22 +47,23 @@ const TypeCase typeCases[] = {
 
 class ParamSetTest : public ParamTest {
  protected:
-  ParamSetTest() : hostDescriptors(params.makeParamSet("descriptors")), hostInstance(params.makeParamSet("instance", true)) {
+  ParamSetTest()
+      : hostDescriptors(params.makeParamSet("descriptors")), hostInstance(params.makeParamSet("instance", true)) {
     described.setParamSetHandle(hostDescriptors.handle());
     instance.setParamSetHandle(hostInstance.handle());
   }
 
-  ofxtest::HostParamSet &hostDescriptors;
-  ofxtest::HostParamSet &hostInstance;
+  ofxtest::HostParamSet& hostDescriptors;
+  ofxtest::HostParamSet& hostInstance;
   OFX::ParamSetDescriptor described;
   OFX::ParamSet instance;
 };
 }  // namespace
 
 TEST_F(ParamSetTest, DefineAndFetchByNameWorkForEveryType) {
-  for (const TypeCase &c : typeCases) {
+  for (const TypeCase& c : typeCases) {
     std::string name = std::string("p ") + c.hostType;
-    OFX::ParamDescriptor *d = c.define(described, name);
+    OFX::ParamDescriptor* d = c.define(described, name);
     ASSERT_NE(d, nullptr) << c.hostType;
     EXPECT_EQ(d->getName(), name);
     EXPECT_EQ(d->getType(), c.type);
@@ -76,9 +77,9 @@ TEST_F(ParamSetTest, DefineAndFetchByNameWorkForEveryType) {
 
   OFX::ParamSet fetched;
   fetched.setParamSetHandle(params.instantiate(hostDescriptors, "fetched").handle());
-  for (const TypeCase &c : typeCases) {
+  for (const TypeCase& c : typeCases) {
     std::string name = std::string("p ") + c.hostType;
-    OFX::Param *p = c.fetch(fetched, name);
+    OFX::Param* p = c.fetch(fetched, name);
     ASSERT_NE(p, nullptr) << c.hostType;
     EXPECT_EQ(p->getName(), name);
     EXPECT_EQ(p->getType(), c.type);
@@ -90,7 +91,7 @@ TEST_F(ParamSetTest, DefineAndFetchByNameWorkForEveryType) {
 }
 
 TEST_F(ParamSetTest, DefiningANameAgainReturnsItsDescriptorOrNullForAnotherType) {
-  OFX::DoubleParamDescriptor *zoom = described.defineDoubleParam("Zoom");
+  OFX::DoubleParamDescriptor* zoom = described.defineDoubleParam("Zoom");
   ASSERT_NE(zoom, nullptr);
   EXPECT_EQ(described.defineDoubleParam("Zoom"), zoom);
   EXPECT_EQ(described.defineBooleanParam("Zoom"), nullptr);
@@ -98,7 +99,7 @@ TEST_F(ParamSetTest, DefiningANameAgainReturnsItsDescriptorOrNullForAnotherType)
   EXPECT_EQ(described.findPreviouslyDefinedParam("Zoom"), zoom);
   EXPECT_EQ(hostDescriptors.find("Zoom")->type(), kOfxParamTypeDouble);
 
-  OFX::PageParamDescriptor *page = described.definePageParam("Controls");
+  OFX::PageParamDescriptor* page = described.definePageParam("Controls");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->getType(), OFX::ePageParam);
   EXPECT_EQ(described.definePageParam("Controls"), page);
@@ -119,7 +120,7 @@ TEST_F(ParamSetTest, FetchingAsAnotherTypeRaisesTypeRequest) {
   // Nothing was filed, so the right type still works.
   EXPECT_NE(instance.fetchBooleanParam("AutoCrop"), nullptr);
 
-  OFX::DoubleParam *zoom = instance.fetchDoubleParam("Zoom");
+  OFX::DoubleParam* zoom = instance.fetchDoubleParam("Zoom");
   ASSERT_NE(zoom, nullptr);
   int handlesBefore = countOf("paramGetHandle");
   r = raisedBy([&] { instance.fetchBooleanParam("Zoom"); });
@@ -128,7 +129,7 @@ TEST_F(ParamSetTest, FetchingAsAnotherTypeRaisesTypeRequest) {
   EXPECT_EQ(countOf("paramGetHandle"), handlesBefore);
   EXPECT_EQ(instance.findPreviouslyFetchedParam("Zoom"), zoom);
 
-  OFX::ChoiceParam *flip = instance.fetchChoiceParam("FlipHorizontal");
+  OFX::ChoiceParam* flip = instance.fetchChoiceParam("FlipHorizontal");
   EXPECT_EQ(instance.fetchChoiceParam("FlipHorizontal"), flip);
   EXPECT_EQ(countOf("paramGetHandle"), handlesBefore + 1);
 }
@@ -146,8 +147,8 @@ TEST_F(ParamSetTest, HostFailuresOfDefineAndFetchFollowTheStatusRule) {
   // The host still does its work and then answers the status, so that a passing reply
   // yields a working object. Every call uses a new name.
   int serial = 0;
-  for (const Case &c : cases) {
-    for (const char *function : {"paramDefine", "paramGetHandle", "paramGetPropertySet"}) {
+  for (const Case& c : cases) {
+    for (const char* function : {"paramDefine", "paramGetHandle", "paramGetPropertySet"}) {
       SCOPED_TRACE(std::string(function) + " answering " + OFX::mapStatusToString(c.status));
       const bool define = std::string(function) == "paramDefine";
       std::string name = "P" + std::to_string(++serial);
@@ -180,19 +181,22 @@ TEST_F(ParamSetTest, AnUnknownNameRaisesTheHostsAnswerAndNamesAreExactBytes) {
   hostInstance.add(vertical, kOfxParamTypeDouble);
   hostInstance.add("Zoom", kOfxParamTypeDouble);
 
-  OFX::DoubleParam *p = instance.fetchDoubleParam(vertical);
+  OFX::DoubleParam* p = instance.fetchDoubleParam(vertical);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getName(), vertical);
-  for (const std::string &near : {std::string("\xe5\x9e\x82\xe7\x9b\xb4 "), std::string("\xe5\x9e\x82\xe7\x9b\xb4"),
-                                  std::string(" \xe5\x9e\x82\xe7\x9b\xb4  "), std::string("zoom"),
-                                  std::string("Zoom ")}) {
+  for (const std::string& near :
+       {std::string("\xe5\x9e\x82\xe7\x9b\xb4 "), std::string("\xe5\x9e\x82\xe7\x9b\xb4"),
+        std::string(" \xe5\x9e\x82\xe7\x9b\xb4  "), std::string("zoom"), std::string("Zoom ")}) {
     Raised r = raisedBy([&] { instance.fetchDoubleParam(near); });
     EXPECT_EQ(r.kind, Raised::Suite) << near;
     EXPECT_EQ(r.status, kOfxStatErrUnknown) << near;
     EXPECT_EQ(r.stderrText, "Threw suite exception!\n");
     EXPECT_FALSE(instance.paramExists(near));
   }
-  Raised r = raisedBy([&] { EXPECT_TRUE(instance.paramExists("Zoom")); EXPECT_FALSE(instance.paramExists("Nope")); });
+  Raised r = raisedBy([&] {
+    EXPECT_TRUE(instance.paramExists("Zoom"));
+    EXPECT_FALSE(instance.paramExists("Nope"));
+  });
   EXPECT_EQ(r.kind, Raised::Nothing);
   EXPECT_EQ(r.stderrText, "");
   // The host is asked with the name's bytes as they are.
@@ -200,11 +204,11 @@ TEST_F(ParamSetTest, AnUnknownNameRaisesTheHostsAnswerAndNamesAreExactBytes) {
 }
 
 TEST_F(ParamSetTest, FetchParamFollowsTheHostsTypeAndLeavesImagesAlone) {
-  for (const TypeCase &c : typeCases) hostInstance.add(std::string("p ") + c.hostType, c.hostType);
-  for (const TypeCase &c : typeCases) {
+  for (const TypeCase& c : typeCases) hostInstance.add(std::string("p ") + c.hostType, c.hostType);
+  for (const TypeCase& c : typeCases) {
     std::string name = std::string("p ") + c.hostType;
     EXPECT_EQ(instance.getParamType(name), c.type);
-    OFX::Param *p = instance.fetchParam(name);
+    OFX::Param* p = instance.fetchParam(name);
     if (c.type == OFX::eImageParam) {
       EXPECT_EQ(p, nullptr);
       EXPECT_EQ(instance.findPreviouslyFetchedParam(name), nullptr);
@@ -244,11 +248,11 @@ TEST_F(ParamSetTest, ExhaustedMemoryFilesNullAndTheNextDefineAsksTheHostAgain) {
   {
     OFX::ParamSetDescriptor set;
     set.setParamSetHandle(hostDescriptors.handle());
-    OFX::DoubleParamDescriptor *kept = set.defineDoubleParam("Kept");
+    OFX::DoubleParamDescriptor* kept = set.defineDoubleParam("Kept");
     ASSERT_NE(kept, nullptr);
     // The allocator runs dry as the host answers: the descriptor cannot be made.
     params.afterNextCall("paramDefine", [] { platform::failGlobalAllocAfter(0); });
-    OFX::DoubleParamDescriptor *lost = set.defineDoubleParam("Lost");
+    OFX::DoubleParamDescriptor* lost = set.defineDoubleParam("Lost");
     platform::failGlobalAllocAfter(-1);
     EXPECT_EQ(lost, nullptr);
     EXPECT_EQ(set.findPreviouslyDefinedParam("Lost"), nullptr);
@@ -264,13 +268,13 @@ TEST_F(ParamSetTest, ExhaustedMemoryFilesNullAndTheNextDefineAsksTheHostAgain) {
 
 TEST_F(ParamSetTest, TheSetHandleCarriesThePageOrderAndANullHandleClearsIt) {
   hostDescriptors.props().defineString(kOfxPluginPropParamPageOrder, {"Existing"});
-  OFX::PageParamDescriptor *page = described.definePageParam("Controls");
+  OFX::PageParamDescriptor* page = described.definePageParam("Controls");
   described.setPageParamOrder(*page);
   EXPECT_EQ(hostDescriptors.props().getStrings(kOfxPluginPropParamPageOrder),
             (std::vector<std::string>{"Existing", "Controls"}));
 
   // The host's property set is kept even when the host's status then raises.
-  ofxtest::HostParamSet &other = params.makeParamSet("other");
+  ofxtest::HostParamSet& other = params.makeParamSet("other");
   params.fail("paramSetGetPropertySet", ofxtest::ParamSuite::Failure{kOfxStatFailed, 0, true});
   OFX::ParamSetDescriptor failing;
   Raised r = raisedBy([&] { failing.setParamSetHandle(other.handle()); });

@@ -10,18 +10,19 @@
 using namespace OFX;
 
 TEST(ParamTypes, TypeNamesBothWays) {
-  const char *names[] = {
-      "OfxParamTypeString", "OfxParamTypeInteger", "OfxParamTypeInteger2D", "OfxParamTypeInteger3D",
-      "OfxParamTypeDouble", "OfxParamTypeDouble2D", "OfxParamTypeDouble3D", "OfxParamTypeRGB",
-      "OfxParamTypeRGBA", "OfxParamTypeBoolean", "OfxParamTypeChoice", "OfxParamTypeCustom",
-      "OfxParamTypeGroup", "OfxParamTypePage", "OfxParamTypePushButton", "OfxParamTypeImage",
+  const char* names[] = {
+      "OfxParamTypeString", "OfxParamTypeInteger",  "OfxParamTypeInteger2D",  "OfxParamTypeInteger3D",
+      "OfxParamTypeDouble", "OfxParamTypeDouble2D", "OfxParamTypeDouble3D",   "OfxParamTypeRGB",
+      "OfxParamTypeRGBA",   "OfxParamTypeBoolean",  "OfxParamTypeChoice",     "OfxParamTypeCustom",
+      "OfxParamTypeGroup",  "OfxParamTypePage",     "OfxParamTypePushButton", "OfxParamTypeImage",
   };
   for (int type = 1; type <= 16; ++type) {
     EXPECT_STREQ(mapParamTypeEnumToString(static_cast<ParamTypeEnum>(type)), names[type - 1]);
     EXPECT_EQ(mapParamTypeStringToEnum(names[type - 1]), type);
   }
-  for (int other : {0, 17, -1, 1000}) EXPECT_STREQ(mapParamTypeEnumToString(static_cast<ParamTypeEnum>(other)), "OfxParamTypeInteger");
-  for (const char *other : {"", "OfxParamTypeImage ", "ofxparamtypedouble", "OfxParamType", "Double"})
+  for (int other : {0, 17, -1, 1000})
+    EXPECT_STREQ(mapParamTypeEnumToString(static_cast<ParamTypeEnum>(other)), "OfxParamTypeInteger");
+  for (const char* other : {"", "OfxParamTypeImage ", "ofxparamtypedouble", "OfxParamType", "Double"})
     EXPECT_EQ(mapParamTypeStringToEnum(other), ePushButtonParam) << other;
   EXPECT_EQ(mapParamTypeStringToEnum(nullptr), ePushButtonParam);
 }
@@ -39,10 +40,10 @@ TEST(ParamTypes, IsEqualComparesWholeTextsByteForByte) {
 
 TEST(ParamTypes, SetterTextsOfTheEnumerationsAndNothingOutsideThem) {
   struct Case {
-    const char *(*map)(int);
+    const char* (*map)(int);
     int count;
-    const char *first;
-    const char *last;
+    const char* first;
+    const char* last;
   } cases[] = {
       {[](int v) { return mapDoubleTypeToString(static_cast<DoubleTypeEnum>(v)); }, 13, "OfxParamDoubleTypePlain",
        "OfxParamDoubleTypeChrominance"},
@@ -53,7 +54,7 @@ TEST(ParamTypes, SetterTextsOfTheEnumerationsAndNothingOutsideThem) {
       {[](int v) { return mapColorspaceToString(static_cast<ColorspaceEnum>(v)); }, 4, "OfxParamColorColorspaceRGB",
        "OfxParamColorColorspaceLab"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_STREQ(c.map(0), c.first);
     EXPECT_STREQ(c.map(c.count - 1), c.last);
     EXPECT_EQ(c.map(c.count), nullptr) << c.first;
@@ -68,16 +69,21 @@ TEST(ParamTypes, SetterTextsOfTheEnumerationsAndNothingOutsideThem) {
 }
 
 TEST(ParamTypes, InstancesReadThePublishedDoubleTypesOnly) {
-  const char *published[] = {
-      "OfxParamDoubleTypePlain",           "OfxParamDoubleTypeAngle",
-      "OfxParamDoubleTypeScale",           "OfxParamDoubleTypeTime",
-      "OfxParamDoubleTypeAbsoluteTime",    "OfxParamDoubleTypeNormalisedX",
-      "OfxParamDoubleTypeNormalisedY",     "OfxParamDoubleTypeNormalisedXAbsolute",
-      "OfxParamDoubleTypeNormalisedYAbsolute", "OfxParamDoubleTypeNormalisedXY",
+  const char* published[] = {
+      "OfxParamDoubleTypePlain",
+      "OfxParamDoubleTypeAngle",
+      "OfxParamDoubleTypeScale",
+      "OfxParamDoubleTypeTime",
+      "OfxParamDoubleTypeAbsoluteTime",
+      "OfxParamDoubleTypeNormalisedX",
+      "OfxParamDoubleTypeNormalisedY",
+      "OfxParamDoubleTypeNormalisedXAbsolute",
+      "OfxParamDoubleTypeNormalisedYAbsolute",
+      "OfxParamDoubleTypeNormalisedXY",
       "OfxParamDoubleTypeNormalisedXYAbsolute",
   };
   for (int i = 0; i < 11; ++i) EXPECT_EQ(mapStringToDoubleType(published[i]), i);
-  for (const char *other : {"OfxParamDoubleTypePolar", "OfxParamDoubleTypeChrominance", "", "Angle"})
+  for (const char* other : {"OfxParamDoubleTypePolar", "OfxParamDoubleTypeChrominance", "", "Angle"})
     EXPECT_EQ(mapStringToDoubleType(other), eDoubleTypePlain) << other;
 
   EXPECT_EQ(mapStringToCacheInvalidation("OfxParamInvalidateValueChange"), eCacheInvalidateValueChange);
@@ -87,7 +93,7 @@ TEST(ParamTypes, InstancesReadThePublishedDoubleTypesOnly) {
 }
 
 TEST(ParamTypes, KeyframeInterpolationNamesBothWaysWithTheirErrorLines) {
-  const char *names[] = {"Unknown", "Linear", "Fast", "Slow", "Smooth", "Sharp", "Hold", "Manual", "Split"};
+  const char* names[] = {"Unknown", "Linear", "Fast", "Slow", "Smooth", "Sharp", "Hold", "Manual", "Split"};
   for (int v = 0; v < 9; ++v) {
     std::string text = std::string("OfxZorvaKeyframeInterpolation") + names[v];
     EXPECT_EQ(mapStringToKeyframeInterpolation(text), v);
@@ -97,7 +103,7 @@ TEST(ParamTypes, KeyframeInterpolationNamesBothWaysWithTheirErrorLines) {
   try {
     mapStringToKeyframeInterpolation("Linear");
     ADD_FAILURE() << "no exception";
-  } catch (const std::invalid_argument &e) {
+  } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "Linear");
   }
   EXPECT_EQ(mapKeyframeInterpolationToString(static_cast<KeyframeInterpolationEnum>(9)), nullptr);

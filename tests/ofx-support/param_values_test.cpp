@@ -14,18 +14,17 @@ namespace {
 class ParamValuesTest : public ParamTest {
  protected:
   ParamValuesTest() : hostSet(params.makeParamSet("instance", true)) {
-    const char *types[] = {kOfxParamTypeString, kOfxParamTypeInteger, kOfxParamTypeInteger2D,
-                           kOfxParamTypeInteger3D, kOfxParamTypeDouble, kOfxParamTypeDouble2D,
-                           kOfxParamTypeDouble3D, kOfxParamTypeRGB,     kOfxParamTypeRGBA,
-                           kOfxParamTypeBoolean, kOfxParamTypeChoice,   kOfxParamTypeCustom,
-                           kOfxParamTypeGroup,   kOfxParamTypeImage};
-    for (const char *type : types) hostSet.add(type, type);
+    const char* types[] = {kOfxParamTypeString, kOfxParamTypeInteger,  kOfxParamTypeInteger2D, kOfxParamTypeInteger3D,
+                           kOfxParamTypeDouble, kOfxParamTypeDouble2D, kOfxParamTypeDouble3D,  kOfxParamTypeRGB,
+                           kOfxParamTypeRGBA,   kOfxParamTypeBoolean,  kOfxParamTypeChoice,    kOfxParamTypeCustom,
+                           kOfxParamTypeGroup,  kOfxParamTypeImage};
+    for (const char* type : types) hostSet.add(type, type);
     set.setParamSetHandle(hostSet.handle());
   }
-  ofxtest::HostParam &hostParam(const char *type) { return *hostSet.find(type); }
-  std::vector<double> numbersAt(const char *type, double time) { return hostParam(type).valueAt(time).numbers; }
+  ofxtest::HostParam& hostParam(const char* type) { return *hostSet.find(type); }
+  std::vector<double> numbersAt(const char* type, double time) { return hostParam(type).valueAt(time).numbers; }
 
-  ofxtest::HostParamSet &hostSet;
+  ofxtest::HostParamSet& hostSet;
   ParamSet set;
 };
 
@@ -37,9 +36,9 @@ ofxtest::ParamValue numbers(std::vector<double> v) {
 }  // namespace
 
 TEST_F(ParamValuesTest, IntegerValuesNowAndAtATime) {
-  IntParam *i1 = set.fetchIntParam(kOfxParamTypeInteger);
-  Int2DParam *i2 = set.fetchInt2DParam(kOfxParamTypeInteger2D);
-  Int3DParam *i3 = set.fetchInt3DParam(kOfxParamTypeInteger3D);
+  IntParam* i1 = set.fetchIntParam(kOfxParamTypeInteger);
+  Int2DParam* i2 = set.fetchInt2DParam(kOfxParamTypeInteger2D);
+  Int3DParam* i3 = set.fetchInt3DParam(kOfxParamTypeInteger3D);
   hostParam(kOfxParamTypeInteger).setNumbers({7});
   hostParam(kOfxParamTypeInteger2D).setNumbers({-1, 2});
   hostParam(kOfxParamTypeInteger3D).setNumbers({3, -4, 5});
@@ -82,11 +81,11 @@ TEST_F(ParamValuesTest, IntegerValuesNowAndAtATime) {
 }
 
 TEST_F(ParamValuesTest, DoubleValuesNowAndAtATime) {
-  DoubleParam *d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
-  Double2DParam *d2 = set.fetchDouble2DParam(kOfxParamTypeDouble2D);
-  Double3DParam *d3 = set.fetchDouble3DParam(kOfxParamTypeDouble3D);
-  RGBParam *rgb = set.fetchRGBParam(kOfxParamTypeRGB);
-  RGBAParam *rgba = set.fetchRGBAParam(kOfxParamTypeRGBA);
+  DoubleParam* d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
+  Double2DParam* d2 = set.fetchDouble2DParam(kOfxParamTypeDouble2D);
+  Double3DParam* d3 = set.fetchDouble3DParam(kOfxParamTypeDouble3D);
+  RGBParam* rgb = set.fetchRGBParam(kOfxParamTypeRGB);
+  RGBAParam* rgba = set.fetchRGBAParam(kOfxParamTypeRGBA);
 
   d1->setValue(0.1);
   d2->setValue(0.25, -0.5);
@@ -138,9 +137,9 @@ TEST_F(ParamValuesTest, DoubleValuesNowAndAtATime) {
 }
 
 TEST_F(ParamValuesTest, BooleansTravelAsIntsAndChoicesAsOptionIndices) {
-  BooleanParam *flag = set.fetchBooleanParam(kOfxParamTypeBoolean);
-  ChoiceParam *choice = set.fetchChoiceParam(kOfxParamTypeChoice);
-  ofxtest::HostParam &hostFlag = hostParam(kOfxParamTypeBoolean);
+  BooleanParam* flag = set.fetchBooleanParam(kOfxParamTypeBoolean);
+  ChoiceParam* choice = set.fetchChoiceParam(kOfxParamTypeChoice);
+  ofxtest::HostParam& hostFlag = hostParam(kOfxParamTypeBoolean);
 
   hostFlag.setNumbers({2});
   bool value = false;
@@ -180,8 +179,8 @@ TEST_F(ParamValuesTest, BooleansTravelAsIntsAndChoicesAsOptionIndices) {
 }
 
 TEST_F(ParamValuesTest, TextsAreCopiedAndPassedAsTheyAre) {
-  StringParam *str = set.fetchStringParam(kOfxParamTypeString);
-  CustomParam *custom = set.fetchCustomParam(kOfxParamTypeCustom);
+  StringParam* str = set.fetchStringParam(kOfxParamTypeString);
+  CustomParam* custom = set.fetchCustomParam(kOfxParamTypeCustom);
   const std::string vertical = "\xe5\x9e\x82\xe7\x9b\xb4  ";
 
   str->setValue(vertical);
@@ -205,14 +204,14 @@ TEST_F(ParamValuesTest, TextsAreCopiedAndPassedAsTheyAre) {
   custom->getValueAtTime(5, value);
   EXPECT_EQ(value, "keyed");
   // A null text is the host's to refuse.
-  Raised r = raisedBy([&] { custom->setValue(static_cast<const char *>(nullptr)); });
+  Raised r = raisedBy([&] { custom->setValue(static_cast<const char*>(nullptr)); });
   EXPECT_EQ(r.kind, Raised::Suite);
   EXPECT_EQ(r.status, kOfxStatErrValue);
 }
 
 TEST_F(ParamValuesTest, AnImageParameterKeepsTheHandleTheHostAnswered) {
-  ImageParam *image = set.fetchImageParam(kOfxParamTypeImage);
-  ofxtest::PropertySet &imageProps = host.makePropertySet("image");
+  ImageParam* image = set.fetchImageParam(kOfxParamTypeImage);
+  ofxtest::PropertySet& imageProps = host.makePropertySet("image");
   imageProps.defineInt(kOfxImagePropRegionOfDefinition, {0, 0, 1920, 1080});
   imageProps.defineInt(kOfxImagePropBounds, {-8, -4, 16, 12});
   hostParam(kOfxParamTypeImage).setImage(imageProps.handle());
@@ -224,7 +223,7 @@ TEST_F(ParamValuesTest, AnImageParameterKeepsTheHandleTheHostAnswered) {
   EXPECT_EQ(std::vector<int>({bounds.x1, bounds.y1, bounds.x2, bounds.y2}), std::vector<int>({-8, -4, 16, 12}));
 
   // A failing read still keeps what the host answered.
-  ofxtest::PropertySet &other = host.makePropertySet("other image");
+  ofxtest::PropertySet& other = host.makePropertySet("other image");
   other.defineInt(kOfxImagePropBounds, {1, 2, 3, 4});
   hostParam(kOfxParamTypeImage).setImage(other.handle());
   params.fail("paramGetValueAtTime", ofxtest::ParamSuite::Failure{kOfxStatFailed, 0, true});
@@ -238,9 +237,9 @@ TEST_F(ParamValuesTest, AnImageParameterKeepsTheHandleTheHostAnswered) {
 }
 
 TEST_F(ParamValuesTest, DerivativesAndIntegralsAreTheHosts) {
-  DoubleParam *d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
-  Double2DParam *d2 = set.fetchDouble2DParam(kOfxParamTypeDouble2D);
-  Double3DParam *d3 = set.fetchDouble3DParam(kOfxParamTypeDouble3D);
+  DoubleParam* d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
+  Double2DParam* d2 = set.fetchDouble2DParam(kOfxParamTypeDouble2D);
+  Double3DParam* d3 = set.fetchDouble3DParam(kOfxParamTypeDouble3D);
   double x = -1, y = -1, z = -1;
 
   // Without keys: no change, and the value times the interval.
@@ -257,7 +256,7 @@ TEST_F(ParamValuesTest, DerivativesAndIntegralsAreTheHosts) {
   struct Case {
     double t1, t2, derivativeAtT1, integral;
   } cases[] = {{1, 4, 0.25, 1.875}, {0, 4, 0.25, 2}, {2, 6, 0.25, 3.5}, {6, 2, 0, -3.5}, {-2, 0, 0, 0}, {9, 11, 0, 2}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     d1->differentiate(c.t1, x);
     EXPECT_EQ(x, c.derivativeAtT1) << c.t1;
     d1->integrate(c.t1, c.t2, x);
@@ -283,11 +282,11 @@ TEST_F(ParamValuesTest, DerivativesAndIntegralsAreTheHosts) {
 }
 
 TEST_F(ParamValuesTest, OnlyTheKeyedWriteDerivativeAndIntegralAreTestedForPresence) {
-  DoubleParam *d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
-  Double2DParam *d2 = set.fetchDouble2DParam(kOfxParamTypeDouble2D);
-  Double3DParam *d3 = set.fetchDouble3DParam(kOfxParamTypeDouble3D);
+  DoubleParam* d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
+  Double2DParam* d2 = set.fetchDouble2DParam(kOfxParamTypeDouble2D);
+  Double3DParam* d3 = set.fetchDouble3DParam(kOfxParamTypeDouble3D);
   double x, y, z;
-  const std::pair<const char *, std::function<void()>> rows[] = {
+  const std::pair<const char*, std::function<void()>> rows[] = {
       {"paramSetValueAtTime", [&] { d1->setValueAtTime(1, 0.5); }},
       {"paramSetValueAtTime", [&] { set.fetchIntParam(kOfxParamTypeInteger)->setValueAtTime(1, 2); }},
       {"paramSetValueAtTime", [&] { set.fetchInt2DParam(kOfxParamTypeInteger2D)->setValueAtTime(1, 2, 3); }},
@@ -310,7 +309,7 @@ TEST_F(ParamValuesTest, OnlyTheKeyedWriteDerivativeAndIntegralAreTestedForPresen
   params.removeFunction("paramSetValueAtTime");
   params.removeFunction("paramGetDerivative");
   params.removeFunction("paramGetIntegral");
-  for (const auto &row : rows) {
+  for (const auto& row : rows) {
     Raised r = raisedBy(row.second);
     EXPECT_EQ(r.kind, Raised::Suite) << row.first;
     EXPECT_EQ(r.status, kOfxStatErrUnsupported);
@@ -323,22 +322,25 @@ TEST_F(ParamValuesTest, OnlyTheKeyedWriteDerivativeAndIntegralAreTestedForPresen
 }
 
 TEST_F(ParamValuesTest, ValueCallsFollowTheStatusRuleAndRepliesLeaveUnwrittenOutputsAlone) {
-  DoubleParam *d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
-  BooleanParam *flag = set.fetchBooleanParam(kOfxParamTypeBoolean);
-  StringParam *str = set.fetchStringParam(kOfxParamTypeString);
-  ChoiceParam *choice = set.fetchChoiceParam(kOfxParamTypeChoice);
+  DoubleParam* d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
+  BooleanParam* flag = set.fetchBooleanParam(kOfxParamTypeBoolean);
+  StringParam* str = set.fetchStringParam(kOfxParamTypeString);
+  ChoiceParam* choice = set.fetchChoiceParam(kOfxParamTypeChoice);
   hostParam(kOfxParamTypeDouble).setNumbers({0.5});
 
   struct Case {
-    const char *function;
+    const char* function;
     OfxStatus status;
     Raised::Kind kind;
   } cases[] = {
-      {"paramGetValue", kOfxStatFailed, Raised::Suite},        {"paramGetValue", kOfxStatErrMemory, Raised::BadAlloc},
-      {"paramGetValueAtTime", kOfxStatErrBadHandle, Raised::Suite}, {"paramSetValue", kOfxStatErrValue, Raised::Suite},
-      {"paramSetValueAtTime", kOfxStatErrFatal, Raised::Suite}, {"paramSetValue", kOfxStatErrMemory, Raised::BadAlloc},
+      {"paramGetValue", kOfxStatFailed, Raised::Suite},
+      {"paramGetValue", kOfxStatErrMemory, Raised::BadAlloc},
+      {"paramGetValueAtTime", kOfxStatErrBadHandle, Raised::Suite},
+      {"paramSetValue", kOfxStatErrValue, Raised::Suite},
+      {"paramSetValueAtTime", kOfxStatErrFatal, Raised::Suite},
+      {"paramSetValue", kOfxStatErrMemory, Raised::BadAlloc},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     params.fail(c.function, c.status);
     Raised r = raisedBy([&] {
       double v = 0;
@@ -379,13 +381,13 @@ TEST_F(ParamValuesTest, ValueCallsFollowTheStatusRuleAndRepliesLeaveUnwrittenOut
 }
 
 TEST_F(ParamValuesTest, TypeSpecificPropertiesReadAndWriteTheInstance) {
-  IntParam *i1 = set.fetchIntParam(kOfxParamTypeInteger);
-  Int2DParam *i2 = set.fetchInt2DParam(kOfxParamTypeInteger2D);
-  Int3DParam *i3 = set.fetchInt3DParam(kOfxParamTypeInteger3D);
-  DoubleParam *d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
-  Double2DParam *d2 = set.fetchDouble2DParam(kOfxParamTypeDouble2D);
-  Double3DParam *d3 = set.fetchDouble3DParam(kOfxParamTypeDouble3D);
-  ofxtest::PropertySet &p2 = hostParam(kOfxParamTypeInteger2D).props();
+  IntParam* i1 = set.fetchIntParam(kOfxParamTypeInteger);
+  Int2DParam* i2 = set.fetchInt2DParam(kOfxParamTypeInteger2D);
+  Int3DParam* i3 = set.fetchInt3DParam(kOfxParamTypeInteger3D);
+  DoubleParam* d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
+  Double2DParam* d2 = set.fetchDouble2DParam(kOfxParamTypeDouble2D);
+  Double3DParam* d3 = set.fetchDouble3DParam(kOfxParamTypeDouble3D);
+  ofxtest::PropertySet& p2 = hostParam(kOfxParamTypeInteger2D).props();
 
   // Int2D ranges: minX, minY from Min[0], Min[1]; maxX, maxY from Max[0], Max[1].
   p2.defineInt(kOfxParamPropMin, {1, 2}).defineInt(kOfxParamPropMax, {30, 40});
@@ -454,17 +456,18 @@ TEST_F(ParamValuesTest, TypeSpecificPropertiesReadAndWriteTheInstance) {
 
   // Only the published double types read back; the host's own read as Plain.
   DoubleTypeEnum type = eDoubleTypeAngle;
-  const std::pair<const char *, DoubleTypeEnum> types[] = {
-      {kOfxParamDoubleTypeNormalisedX, eDoubleTypeNormalisedX}, {kOfxParamDoubleTypeAngle, eDoubleTypeAngle},
-      {kOfxParamDoubleTypeChrominance, eDoubleTypePlain},      {kOfxParamDoubleTypePolar, eDoubleTypePlain}};
-  for (const auto &t : types) {
+  const std::pair<const char*, DoubleTypeEnum> types[] = {{kOfxParamDoubleTypeNormalisedX, eDoubleTypeNormalisedX},
+                                                          {kOfxParamDoubleTypeAngle, eDoubleTypeAngle},
+                                                          {kOfxParamDoubleTypeChrominance, eDoubleTypePlain},
+                                                          {kOfxParamDoubleTypePolar, eDoubleTypePlain}};
+  for (const auto& t : types) {
     hostParam(kOfxParamTypeDouble3D).props().defineString(kOfxParamPropDoubleType, {t.first});
     d3->getDoubleType(type);
     EXPECT_EQ(type, t.second) << t.first;
   }
 
-  RGBParam *rgb = set.fetchRGBParam(kOfxParamTypeRGB);
-  RGBAParam *rgba = set.fetchRGBAParam(kOfxParamTypeRGBA);
+  RGBParam* rgb = set.fetchRGBParam(kOfxParamTypeRGB);
+  RGBAParam* rgba = set.fetchRGBAParam(kOfxParamTypeRGBA);
   rgb->setDefault(0.25, 0.5, 0.75);
   rgb->getDefault(x, y, z);
   EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({0.25, 0.5, 0.75}));
@@ -472,7 +475,7 @@ TEST_F(ParamValuesTest, TypeSpecificPropertiesReadAndWriteTheInstance) {
   rgba->getDefault(x, y, z, w);
   EXPECT_EQ(std::vector<double>({x, y, z, w}), std::vector<double>({0.125, 0.25, 0.5, 1}));
 
-  BooleanParam *flag = set.fetchBooleanParam(kOfxParamTypeBoolean);
+  BooleanParam* flag = set.fetchBooleanParam(kOfxParamTypeBoolean);
   bool on = false;
   hostParam(kOfxParamTypeBoolean).props().defineInt(kOfxParamPropDefault, {2});
   flag->getDefault(on);
@@ -481,11 +484,11 @@ TEST_F(ParamValuesTest, TypeSpecificPropertiesReadAndWriteTheInstance) {
   EXPECT_EQ(hostParam(kOfxParamTypeBoolean).props().getInt(kOfxParamPropDefault), 0);
 
   std::string s;
-  StringParam *str = set.fetchStringParam(kOfxParamTypeString);
+  StringParam* str = set.fetchStringParam(kOfxParamTypeString);
   str->setDefault("default text");
   str->getDefault(s);
   EXPECT_EQ(s, "default text");
-  CustomParam *custom = set.fetchCustomParam(kOfxParamTypeCustom);
+  CustomParam* custom = set.fetchCustomParam(kOfxParamTypeCustom);
   custom->setDefault("custom default");
   custom->getDefault(s);
   EXPECT_EQ(s, "custom default");
@@ -495,8 +498,8 @@ TEST_F(ParamValuesTest, TypeSpecificPropertiesReadAndWriteTheInstance) {
 }
 
 TEST_F(ParamValuesTest, ChoiceOptionsByIndexAndAppended) {
-  ChoiceParam *choice = set.fetchChoiceParam(kOfxParamTypeChoice);
-  ofxtest::PropertySet &props = hostParam(kOfxParamTypeChoice).props();
+  ChoiceParam* choice = set.fetchChoiceParam(kOfxParamTypeChoice);
+  ofxtest::PropertySet& props = hostParam(kOfxParamTypeChoice).props();
   props.defineString(kOfxParamPropChoiceOption, {"neither", "left"});
   choice->appendOption("right");
   choice->appendOption("both");
@@ -522,20 +525,20 @@ TEST_F(ParamValuesTest, ChoiceOptionsByIndexAndAppended) {
 }
 
 TEST_F(ParamValuesTest, EveryTypeSpecificPropertyOperationThrowsOnARefusal) {
-  IntParam *i1 = set.fetchIntParam(kOfxParamTypeInteger);
-  DoubleParam *d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
-  ChoiceParam *choice = set.fetchChoiceParam(kOfxParamTypeChoice);
-  BooleanParam *flag = set.fetchBooleanParam(kOfxParamTypeBoolean);
-  StringParam *str = set.fetchStringParam(kOfxParamTypeString);
-  GroupParam *group = set.fetchGroupParam(kOfxParamTypeGroup);
+  IntParam* i1 = set.fetchIntParam(kOfxParamTypeInteger);
+  DoubleParam* d1 = set.fetchDoubleParam(kOfxParamTypeDouble);
+  ChoiceParam* choice = set.fetchChoiceParam(kOfxParamTypeChoice);
+  BooleanParam* flag = set.fetchBooleanParam(kOfxParamTypeBoolean);
+  StringParam* str = set.fetchStringParam(kOfxParamTypeString);
+  GroupParam* group = set.fetchGroupParam(kOfxParamTypeGroup);
   int a, b;
   double x, y;
   bool on;
   std::string s;
   DoubleTypeEnum type;
   struct Row {
-    const char *param;
-    const char *property;
+    const char* param;
+    const char* property;
     std::function<void()> call;
   } rows[] = {
       {kOfxParamTypeInteger, kOfxParamPropDefault, [&] { i1->getDefault(a); }},
@@ -551,8 +554,8 @@ TEST_F(ParamValuesTest, EveryTypeSpecificPropertyOperationThrowsOnARefusal) {
       {kOfxParamTypeString, kOfxParamPropDefault, [&] { str->setDefault("s"); }},
       {kOfxParamTypeGroup, kOfxParamPropGroupOpen, [&] { group->setOpen(true); }},
   };
-  for (const Row &row : rows) {
-    ofxtest::PropertySet &props = hostParam(row.param).props();
+  for (const Row& row : rows) {
+    ofxtest::PropertySet& props = hostParam(row.param).props();
     props.injectStatus(row.property, kOfxStatErrUnsupported);
     Raised r = raisedBy(row.call);
     props.clearInjectedStatus(row.property);

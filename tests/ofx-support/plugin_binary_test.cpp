@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <set>
 
+#include "tests/host/command_output.h"
 #include "tests/host/plugin_binary.h"
 #include "tests/host/test_host.h"
 #include "tests/ofx-support/layer_host.h"
 #include "tests/ofx-support/plugin/test_plugin_script.h"
 #include "tests/ofx-support/record_checks.h"
-#include "tests/host/command_output.h"
 
 using ofxtest::PluginBinary;
 
@@ -27,14 +27,14 @@ class BinaryTest : public testing::Test {
     ASSERT_EQ(binary.action(0, kOfxActionLoad), kOfxStatOK);
   }
   // Load, describe, describe in the filter context and create an instance.
-  layertest::Effect &instance() {
+  layertest::Effect& instance() {
     loadPlugin();
     EXPECT_EQ(binary.action(0, kOfxActionDescribe, layer.makeDescriptor().handle()), kOfxStatOK);
-    ofxtest::PropertySet &in = host.makePropertySet("inArgs");
+    ofxtest::PropertySet& in = host.makePropertySet("inArgs");
     layertest::defineActionArguments(in, kOfxImageEffectActionDescribeInContext);
     EXPECT_EQ(binary.action(0, kOfxImageEffectActionDescribeInContext, layer.makeDescriptor().handle(), in.handle()),
               kOfxStatOK);
-    layertest::Effect &effect = layer.makeInstance();
+    layertest::Effect& effect = layer.makeInstance();
     EXPECT_EQ(binary.action(0, kOfxActionCreateInstance, effect.handle()), kOfxStatOK);
     return effect;
   }
@@ -43,12 +43,13 @@ class BinaryTest : public testing::Test {
   testplugin::ScriptScope scope{script};
   PluginBinary binary;
   ofxtest::TestHost host;
-  layertest::LayerHost &layer;
+  layertest::LayerHost& layer;
 };
 }  // namespace
 
 TEST(PluginBinaryExports, OnlyTheTwoEntryPointsLeaveTheBinary) {
-  const std::string symbols = ofxtest::runCommand(std::string(OFXTEST_NM) + " -D --defined-only " + OFXTEST_PLUGIN_BINARY).output;
+  const std::string symbols =
+      ofxtest::runCommand(std::string(OFXTEST_NM) + " -D --defined-only " + OFXTEST_PLUGIN_BINARY).output;
   std::set<std::string> names;
   std::size_t start = 0;
   while (start < symbols.size()) {
@@ -59,14 +60,15 @@ TEST(PluginBinaryExports, OnlyTheTwoEntryPointsLeaveTheBinary) {
     if (space != std::string::npos) names.insert(line.substr(space + 1));
   }
   EXPECT_EQ(names, (std::set<std::string>{"OfxGetNumberOfPlugins", "OfxGetPlugin"})) << symbols;
-  const std::string demangled = ofxtest::runCommand(std::string(OFXTEST_NM) + " -D -C --defined-only " + OFXTEST_PLUGIN_BINARY).output;
-  for (const char *banned : {"operator new", "operator delete", "cv::", "_Znw", "_Zna", "_Zdl", "_Zda"})
+  const std::string demangled =
+      ofxtest::runCommand(std::string(OFXTEST_NM) + " -D -C --defined-only " + OFXTEST_PLUGIN_BINARY).output;
+  for (const char* banned : {"operator new", "operator delete", "cv::", "_Znw", "_Zna", "_Zdl", "_Zda"})
     EXPECT_EQ(demangled.find(banned), std::string::npos) << banned;
 }
 
 TEST_F(BinaryTest, TheFirstQueryBuildsTheRegistryOnce) {
   ASSERT_TRUE(binary.loaded()) << binary.error();
-  OfxPlugin *record = binary.plugin(0);
+  OfxPlugin* record = binary.plugin(0);
   ASSERT_NE(record, nullptr);
   layertest::expectTestPluginRecord(*record);
   EXPECT_EQ(binary.numberOfPlugins(), 1);
@@ -78,8 +80,8 @@ TEST_F(BinaryTest, TheFirstQueryBuildsTheRegistryOnce) {
 }
 
 TEST_F(BinaryTest, ActionsTravelThroughTheRecordsMainEntry) {
-  layertest::Effect &effect = instance();
-  ofxtest::PropertySet &in = host.makePropertySet("inArgs");
+  layertest::Effect& effect = instance();
+  ofxtest::PropertySet& in = host.makePropertySet("inArgs");
   layertest::defineActionArguments(in, kOfxImageEffectActionRender);
   EXPECT_EQ(binary.action(0, kOfxImageEffectActionRender, effect.handle(), in.handle()), kOfxStatOK);
   script.throwFrom("render", testplugin::Throw::Number);
@@ -88,9 +90,9 @@ TEST_F(BinaryTest, ActionsTravelThroughTheRecordsMainEntry) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Caught Unknown exception\n");
   EXPECT_EQ(binary.action(0, kOfxActionDestroyInstance, effect.handle()), kOfxStatOK);
   EXPECT_EQ(binary.action(0, kOfxActionUnload), kOfxStatOK);
-  EXPECT_EQ(script.recorded(), (std::vector<std::string>{"registerPluginFactories", "load", "describe",
-                                                         "describeInContext:2", "createInstance:2", "construct",
-                                                         "render", "render", "destruct", "unload"}));
+  EXPECT_EQ(script.recorded(),
+            (std::vector<std::string>{"registerPluginFactories", "load", "describe", "describeInContext:2",
+                                      "createInstance:2", "construct", "render", "render", "destruct", "unload"}));
   EXPECT_EQ(effect.props.getPointer(kOfxPropInstanceData), nullptr);
 }
 
@@ -98,7 +100,7 @@ TEST_F(BinaryTest, AnUnloadedPluginsRecordIsMadeAgainAndStillDispatches) {
   loadPlugin();
   const OfxPlugin before = *binary.plugin(0);
   ASSERT_EQ(binary.action(0, kOfxActionUnload), kOfxStatOK);
-  OfxPlugin *again = binary.plugin(0);
+  OfxPlugin* again = binary.plugin(0);
   ASSERT_NE(again, nullptr);
   layertest::expectSameRecord(*again, before);
   host.clearFetches();

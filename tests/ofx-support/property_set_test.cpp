@@ -26,7 +26,7 @@ class PropertySetTest : public testing::Test {
   OFX::PropertySet props;
 };
 
-std::string pointerText(const void *p) {
+std::string pointerText(const void* p) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%p", p);
   return buffer;
@@ -35,19 +35,19 @@ std::string pointerText(const void *p) {
 enum class Outcome { None, UnknownToHost, BadAlloc, IllegalValue, Suite };
 
 // What a throwing call does with the host's status.
-Outcome outcomeOf(const std::function<void()> &call, std::string *what, OfxStatus *status) {
+Outcome outcomeOf(const std::function<void()>& call, std::string* what, OfxStatus* status) {
   try {
     call();
     return Outcome::None;
-  } catch (const OFX::Exception::PropertyUnknownToHost &e) {
+  } catch (const OFX::Exception::PropertyUnknownToHost& e) {
     *what = e.what();
     return Outcome::UnknownToHost;
-  } catch (const std::bad_alloc &) {
+  } catch (const std::bad_alloc&) {
     return Outcome::BadAlloc;
-  } catch (const OFX::Exception::PropertyValueIllegalToHost &e) {
+  } catch (const OFX::Exception::PropertyValueIllegalToHost& e) {
     *what = e.what();
     return Outcome::IllegalValue;
-  } catch (const OFX::Exception::Suite &e) {
+  } catch (const OFX::Exception::Suite& e) {
     *status = e.status();
     return Outcome::Suite;
   }
@@ -109,9 +109,9 @@ TEST_F(PropertySetTest, EachHostStatusMeetsTheFailureRule) {
       [&] { props.propGetDimension("OfxPropTestInt", true); },
       [&] { props.propReset("OfxPropTestInt"); },
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     store.injectStatus("OfxPropTestInt", c.status);
-    for (const auto &call : calls) {
+    for (const auto& call : calls) {
       std::string what;
       OfxStatus status = 0;
       testing::internal::CaptureStderr();
@@ -131,7 +131,7 @@ TEST_F(PropertySetTest, EachHostStatusMeetsTheFailureRule) {
 
 TEST_F(PropertySetTest, ACallThatDoesNotThrowReturnsTheValueBeforeTheCall) {
   store.defineInt("i", {7}).defineDouble("d", {2.5}).defineString("t", {"x"}).definePointer("p", {&store});
-  for (const char *name : {"i", "d", "t", "p"}) store.injectStatus(name, kOfxStatFailed);
+  for (const char* name : {"i", "d", "t", "p"}) store.injectStatus(name, kOfxStatFailed);
   testing::internal::CaptureStderr();
   EXPECT_EQ(props.propGetInt("i", 0, false), 0);
   EXPECT_EQ(props.propGetDouble("d", 0, false), 0.0);
@@ -152,20 +152,21 @@ TEST_F(PropertySetTest, AFailureWritesTheErrorLineThenTheTraceLine) {
   try {
     props.propGetInt("OfxPropTestInt", 0, true);
     ADD_FAILURE() << "no exception";
-  } catch (const OFX::Exception::PropertyUnknownToHost &e) {
+  } catch (const OFX::Exception::PropertyUnknownToHost& e) {
     EXPECT_STREQ(e.what(), "OfxPropTestInt");
   }
   store.injectStatus("OfxPropTestInt", kOfxStatReplyDefault);
   EXPECT_NO_THROW(props.propSetInt("OfxPropTestInt", 2, 1, true));
-  EXPECT_EQ(trace.lines(),
-            (std::vector<std::string>{
-                "ERROR : Failed on getting int property OfxPropTestInt[0], host returned status kOfxStatErrUnsupported;",
-                "Retrieved int property OfxPropTestInt[0], was given 0.",
-                "ERROR : Failed on getting int property OfxPropTestInt[0], host returned status kOfxStatErrUnsupported;",
-                "ERROR : Failed on setting int property OfxPropTestInt[1] to 2, host returned status "
-                "kOfxStatReplyDefault (14);",
-                "Set int property OfxPropTestInt[1] to be 2.",
-            }));
+  EXPECT_EQ(
+      trace.lines(),
+      (std::vector<std::string>{
+          "ERROR : Failed on getting int property OfxPropTestInt[0], host returned status kOfxStatErrUnsupported;",
+          "Retrieved int property OfxPropTestInt[0], was given 0.",
+          "ERROR : Failed on getting int property OfxPropTestInt[0], host returned status kOfxStatErrUnsupported;",
+          "ERROR : Failed on setting int property OfxPropTestInt[1] to 2, host returned status "
+          "kOfxStatReplyDefault (14);",
+          "Set int property OfxPropTestInt[1] to be 2.",
+      }));
 }
 
 TEST_F(PropertySetTest, EveryCallWritesItsTraceLine) {
@@ -199,7 +200,7 @@ TEST_F(PropertySetTest, EveryCallWritesItsTraceLine) {
 }
 
 TEST_F(PropertySetTest, TheErrorLinesOfEveryCall) {
-  for (const char *name : {"i", "d", "t", "p"}) store.injectStatus(name, kOfxStatErrBadIndex);
+  for (const char* name : {"i", "d", "t", "p"}) store.injectStatus(name, kOfxStatErrBadIndex);
   TraceFile trace;
   props.propSetPointer("p", nullptr, 2, false);
   props.propSetString("t", "v", 2, false);
@@ -212,7 +213,7 @@ TEST_F(PropertySetTest, TheErrorLinesOfEveryCall) {
   EXPECT_THROW(props.propReset("i"), OFX::Exception::Suite);
   testing::internal::GetCapturedStderr();
   std::vector<std::string> errors;
-  for (const std::string &line : trace.lines())
+  for (const std::string& line : trace.lines())
     if (line.rfind("ERROR : ", 0) == 0) errors.push_back(line);
   EXPECT_EQ(errors,
             (std::vector<std::string>{

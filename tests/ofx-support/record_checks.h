@@ -9,7 +9,7 @@
 namespace layertest {
 
 // The record describes the test plug-in.
-inline void expectTestPluginRecord(const OfxPlugin &record) {
+inline void expectTestPluginRecord(const OfxPlugin& record) {
   EXPECT_STREQ(record.pluginApi, "OfxImageEffectPluginAPI");
   EXPECT_EQ(record.apiVersion, 1);
   EXPECT_STREQ(record.pluginIdentifier, testplugin::kPluginIdentifier);
@@ -20,7 +20,7 @@ inline void expectTestPluginRecord(const OfxPlugin &record) {
 }
 
 // A record made again holds what the first one held.
-inline void expectSameRecord(const OfxPlugin &again, const OfxPlugin &before) {
+inline void expectSameRecord(const OfxPlugin& again, const OfxPlugin& before) {
   EXPECT_EQ(again.pluginApi, before.pluginApi);
   EXPECT_EQ(again.apiVersion, before.apiVersion);
   EXPECT_EQ(again.pluginIdentifier, before.pluginIdentifier);

@@ -16,10 +16,10 @@ namespace {
 template <class Self>
 class BareFactory : public OFX::PluginFactoryHelper<Self> {
  public:
-  BareFactory(const char *id, unsigned major, unsigned minor) : OFX::PluginFactoryHelper<Self>(id, major, minor) {}
-  void describe(OFX::ImageEffectDescriptor &) override {}
-  void describeInContext(OFX::ImageEffectDescriptor &, OFX::ContextEnum) override {}
-  OFX::ImageEffect *createInstance(OfxImageEffectHandle, OFX::ContextEnum) override { return nullptr; }
+  BareFactory(const char* id, unsigned major, unsigned minor) : OFX::PluginFactoryHelper<Self>(id, major, minor) {}
+  void describe(OFX::ImageEffectDescriptor&) override {}
+  void describeInContext(OFX::ImageEffectDescriptor&, OFX::ContextEnum) override {}
+  OFX::ImageEffect* createInstance(OfxImageEffectHandle, OFX::ContextEnum) override { return nullptr; }
 };
 struct OneTen : BareFactory<OneTen> {
   OneTen() : BareFactory("org.example:Twin", 1, 10) {}
@@ -43,7 +43,7 @@ TEST(PluginFactoryHelper, TheUidIsTheIdentifierFollowedByBothVersionsInDecimal) 
   EXPECT_EQ(effect.getID(), "com.quonmark:Vantrel.Stereoscopic3DAdjust");
   EXPECT_EQ(a.getMajorVersion(), 1u);
   EXPECT_EQ(a.getMinorVersion(), 10u);
-  OFX::PluginFactory &asFactory = b;
+  OFX::PluginFactory& asFactory = b;
   EXPECT_EQ(asFactory.getMajorVersion(), 11u);
   EXPECT_EQ(asFactory.getMinorVersion(), 0u);
   EXPECT_NE(asFactory.getMainEntry(), nullptr);
@@ -58,19 +58,19 @@ TEST(PluginFactoryHelper, TheStaticMainEntryPassesTheClassesUid) {
   EXPECT_EQ(effect.getMainEntry()(kOfxActionLoad, nullptr, nullptr, nullptr), kOfxStatErrBadHandle);
   testing::internal::GetCapturedStdout();
   bool found = false;
-  for (const std::string &line : trace.lines())
-    found |= line ==
-             "    ERROR : No plug-in is registered under the uid 'com.quonmark:Vantrel.Stereoscopic3DAdjust10'.";
+  for (const std::string& line : trace.lines())
+    found |=
+        line == "    ERROR : No plug-in is registered under the uid 'com.quonmark:Vantrel.Stereoscopic3DAdjust10'.";
   EXPECT_TRUE(found) << trace.text();
 }
 
 TEST(PluginRegistry, TheRecordCarriesTheFactorysIdentityAndTheLayersFunctions) {
-  OfxPlugin *record = OfxGetPlugin(0);
+  OfxPlugin* record = OfxGetPlugin(0);
   ASSERT_NE(record, nullptr);
   layertest::expectTestPluginRecord(*record);
   EXPECT_EQ(record->setHost, &P::setHost);
   ASSERT_EQ(P::pluginRegistry->factories.size(), 1u);
-  OFX::PluginFactory &factory = *P::pluginRegistry->factories[0];
+  OFX::PluginFactory& factory = *P::pluginRegistry->factories[0];
   EXPECT_EQ(record->mainEntry, factory.getMainEntry());
   EXPECT_EQ(record->pluginIdentifier, factory.getID().c_str());  // the factory's own characters
   EXPECT_EQ(OfxGetPlugin(0), record);
@@ -95,7 +95,7 @@ TEST(PluginRegistry, AnIndexOutsideThePluginsGivesNoRecord) {
 
 TEST(PluginRegistry, TheSetHostFunctionStoresWhateverItIsGiven) {
   OfxHost first{}, second{};
-  OfxPlugin *record = OfxGetPlugin(0);
+  OfxPlugin* record = OfxGetPlugin(0);
   record->setHost(&first);
   EXPECT_EQ(P::host, &first);
   record->setHost(&second);

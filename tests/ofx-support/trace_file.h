@@ -23,8 +23,8 @@ class TraceFile {
     OFX::Log::closeFile();
     std::remove(path_.c_str());
   }
-  TraceFile(const TraceFile &) = delete;
-  TraceFile &operator=(const TraceFile &) = delete;
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
 
   std::string text() const {
     std::ifstream in(path_);

@@ -45,7 +45,7 @@ TEST(MulDiv, RoundsAndReportsOverflow) {
     int number, numerator, denominator, expected;
   } cases[] = {
       {1193181, 1000000, 1193181, 1000000},
-      {10, 1, 4, 3},      // 2.5 rounds away from zero
+      {10, 1, 4, 3},  // 2.5 rounds away from zero
       {-10, 1, 4, -3},
       {10, -1, 4, -3},
       {-10, -1, -4, -3},  // 10 / -4

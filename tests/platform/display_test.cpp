@@ -24,15 +24,16 @@ TEST_F(DisplayModel, ScreenAndMonitorDeviceContexts) {
   const int depths[] = {24, 8};
   platform::setMonitorDepths(depths, 2);
   std::vector<std::u16string> names;
-  EnumDisplayMonitors(nullptr, nullptr,
-                      [](HMONITOR m, HDC, LPRECT, LPARAM data) -> BOOL {
-                        MONITORINFOEXW info = {};
-                        info.cbSize = sizeof(info);
-                        if (GetMonitorInfoW(m, reinterpret_cast<LPMONITORINFO>(&info)))
-                          reinterpret_cast<std::vector<std::u16string>*>(data)->push_back(info.szDevice);
-                        return TRUE;
-                      },
-                      reinterpret_cast<LPARAM>(&names));
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR m, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFOEXW info = {};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(m, reinterpret_cast<LPMONITORINFO>(&info)))
+          reinterpret_cast<std::vector<std::u16string>*>(data)->push_back(info.szDevice);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&names));
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], u"\\\\.\\DISPLAY1");
   HDC second = CreateDCW(u"DISPLAY", names[1].c_str(), nullptr, nullptr);
@@ -48,9 +49,9 @@ TEST_F(DisplayModel, EnumerationStopsWhenTheCallbackSaysSo) {
   const int depths[] = {32, 32, 32};
   platform::setMonitorDepths(depths, 3);
   int calls = 0;
-  EnumDisplayMonitors(nullptr, nullptr,
-                      [](HMONITOR, HDC, LPRECT, LPARAM data) -> BOOL { return ++*reinterpret_cast<int*>(data) < 2; },
-                      reinterpret_cast<LPARAM>(&calls));
+  EnumDisplayMonitors(
+      nullptr, nullptr, [](HMONITOR, HDC, LPRECT, LPARAM data) -> BOOL { return ++*reinterpret_cast<int*>(data) < 2; },
+      reinterpret_cast<LPARAM>(&calls));
   EXPECT_EQ(calls, 2);
   MONITORINFO small = {};
   small.cbSize = 8;

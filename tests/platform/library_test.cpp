@@ -80,7 +80,7 @@ TEST(Library, LoadLibraryExWAcceptsOnlyTheSystemSearchFlag) {
   EXPECT_TRUE(FreeLibrary(module));
 
   int dummy = 0;
-  EXPECT_EQ(LoadLibraryExW(u"OpenCL.dll", &dummy, 0), nullptr);    // the file handle is reserved
+  EXPECT_EQ(LoadLibraryExW(u"OpenCL.dll", &dummy, 0), nullptr);     // the file handle is reserved
   EXPECT_EQ(LoadLibraryExW(u"OpenCL.dll", nullptr, 0x2), nullptr);  // a flag this layer does not serve
 }
 
@@ -152,12 +152,12 @@ TEST(Library, GetModuleHandleExRefusesWhatWindowsRefuses) {
   };
   const Case cases[] = {
       {GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr},
-      {0x8, nullptr},  // no such flag
+      {0x8, nullptr},                                                                    // no such flag
       {GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&onTheStack)},  // in no module
       {GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, nullptr},
       {0, u"no-such-library.dll"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     found = reinterpret_cast<HMODULE>(1);
     EXPECT_FALSE(GetModuleHandleExW(c.flags, c.name, &found)) << c.flags;
     EXPECT_EQ(found, nullptr) << c.flags;

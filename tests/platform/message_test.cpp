@@ -68,10 +68,10 @@ TEST(FormatMessageW, Refusals) {
     DWORD error;
   } cases[] = {
       {format(4, 0, u"%1", u"toolong"), (DWORD)ERROR_INSUFFICIENT_BUFFER},
-      {format(5, 0, u"abcde"), (DWORD)ERROR_INSUFFICIENT_BUFFER},  // no room for the terminator
-      {format(64, 0, u"%1!n!", 0), (DWORD)ERROR_INVALID_PARAMETER},  // no conversion writes through an argument
-      {format(64, 0, u"%1!*d!", 3, 4), (DWORD)ERROR_INVALID_PARAMETER},  // no width from an argument
-      {format(64, 0, u"%1!d", 3), (DWORD)ERROR_INVALID_PARAMETER},      // unterminated conversion
+      {format(5, 0, u"abcde"), (DWORD)ERROR_INSUFFICIENT_BUFFER},          // no room for the terminator
+      {format(64, 0, u"%1!n!", 0), (DWORD)ERROR_INVALID_PARAMETER},        // no conversion writes through an argument
+      {format(64, 0, u"%1!*d!", 3, 4), (DWORD)ERROR_INVALID_PARAMETER},    // no width from an argument
+      {format(64, 0, u"%1!d", 3), (DWORD)ERROR_INVALID_PARAMETER},         // unterminated conversion
       {format(64, 0, u"%1!d! %1!s!", 3), (DWORD)ERROR_INVALID_PARAMETER},  // one argument, two types
       {format(64, FORMAT_MESSAGE_FROM_SYSTEM, u"x"), (DWORD)ERROR_INVALID_PARAMETER},
   };

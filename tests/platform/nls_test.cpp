@@ -24,15 +24,15 @@ TEST(GetLocaleInfoW, ItemsOfBothLocales) {
     LCTYPE type;
     const char16_t *english, *german;
   } cases[] = {
-      {LOCALE_ILANGUAGE, u"0409", u"0407"},     {LOCALE_SENGLANGUAGE, u"English", u"German"},
-      {LOCALE_ICOUNTRY, u"1", u"49"},           {LOCALE_SENGCOUNTRY, u"United States", u"Germany"},
-      {LOCALE_SNEGATIVESIGN, u"-", u"-"},       {LOCALE_STHOUSAND, u",", u"."},
-      {LOCALE_SDECIMAL, u".", u","},            {LOCALE_SGROUPING, u"3;0", u"3;0"},
-      {LOCALE_IDIGITS, u"2", u"2"},             {LOCALE_ILZERO, u"1", u"1"},
-      {LOCALE_STIME, u":", u":"},               {LOCALE_SLIST, u",", u";"},
+      {LOCALE_ILANGUAGE, u"0409", u"0407"}, {LOCALE_SENGLANGUAGE, u"English", u"German"},
+      {LOCALE_ICOUNTRY, u"1", u"49"},       {LOCALE_SENGCOUNTRY, u"United States", u"Germany"},
+      {LOCALE_SNEGATIVESIGN, u"-", u"-"},   {LOCALE_STHOUSAND, u",", u"."},
+      {LOCALE_SDECIMAL, u".", u","},        {LOCALE_SGROUPING, u"3;0", u"3;0"},
+      {LOCALE_IDIGITS, u"2", u"2"},         {LOCALE_ILZERO, u"1", u"1"},
+      {LOCALE_STIME, u":", u":"},           {LOCALE_SLIST, u",", u";"},
       {LOCALE_IMEASURE, u"1", u"0"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(item(0x0409, c.type), c.english) << c.type;
     EXPECT_EQ(item(0x0407, c.type), c.german) << c.type;
     EXPECT_EQ(item(0x0409, c.type | LOCALE_NOUSEROVERRIDE), c.english) << c.type;
@@ -63,7 +63,7 @@ TEST_F(DefaultLocale, TestsSelectTheDefaultLocale) {
 }
 
 namespace {
-std::u16string number(const char16_t *value, const NUMBERFMTW *format, LCID lcid = 0x0409) {
+std::u16string number(const char16_t* value, const NUMBERFMTW* format, LCID lcid = 0x0409) {
   WCHAR out[128];
   int n = GetNumberFormatW(lcid, 0, value, format, out, 128);
   if (n <= 0) return u"<fail>";
@@ -75,20 +75,20 @@ std::u16string number(const char16_t *value, const NUMBERFMTW *format, LCID lcid
 TEST(GetNumberFormatW, RoundsGroupsAndSigns) {
   WCHAR point[] = u".", comma[] = u",", empty[] = u"", blank[] = u" ";
   struct Case {
-    const char16_t *value;
+    const char16_t* value;
     UINT digits, leadingZero, grouping, negativeOrder;
     WCHAR *decimal, *thousand;
-    const char16_t *expected;
+    const char16_t* expected;
   } cases[] = {
       {u"1234567.8", 0, 1, 3, 1, empty, comma, u"1,234,568"},
       {u"-1234567.8", 0, 1, 3, 1, empty, comma, u"-1,234,568"},
       {u"1234567", 2, 1, 3, 1, point, comma, u"1,234,567.00"},
-      {u"0.125", 2, 1, 0, 1, point, comma, u"0.13"},        // half away from zero
+      {u"0.125", 2, 1, 0, 1, point, comma, u"0.13"},  // half away from zero
       {u"-0.125", 2, 1, 0, 1, point, comma, u"-0.13"},
-      {u"9.999", 2, 1, 3, 1, point, comma, u"10.00"},       // the carry reaches the integer
+      {u"9.999", 2, 1, 3, 1, point, comma, u"10.00"},  // the carry reaches the integer
       {u"999999.5", 0, 1, 3, 1, point, comma, u"1,000,000"},
-      {u"-0.4", 0, 1, 3, 1, point, comma, u"0"},            // no "-0"
-      {u"0.5", 1, 0, 3, 1, point, comma, u".5"},            // without a leading zero
+      {u"-0.4", 0, 1, 3, 1, point, comma, u"0"},  // no "-0"
+      {u"0.5", 1, 0, 3, 1, point, comma, u".5"},  // without a leading zero
       {u".5", 1, 1, 3, 1, point, comma, u"0.5"},
       {u"007", 0, 1, 3, 1, point, comma, u"7"},
       {u"12345678", 0, 1, 32, 1, point, comma, u"1,23,45,678"},  // 3 then 2
@@ -97,11 +97,12 @@ TEST(GetNumberFormatW, RoundsGroupsAndSigns) {
       {u"-5", 0, 1, 0, 2, point, comma, u"- 5"},
       {u"-5", 0, 1, 0, 3, point, comma, u"5-"},
       {u"-5", 0, 1, 0, 4, point, comma, u"5 -"},
-      {u"1.5", 2, 1, 3, 1, empty, comma, u"150"},           // an empty separator is written as given
+      {u"1.5", 2, 1, 3, 1, empty, comma, u"150"},  // an empty separator is written as given
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     NUMBERFMTW f = {c.digits, c.leadingZero, c.grouping, c.decimal, c.thousand, c.negativeOrder};
-    EXPECT_EQ(number(c.value, &f), c.expected) << std::string(c.value, c.value + std::char_traits<char16_t>::length(c.value));
+    EXPECT_EQ(number(c.value, &f), c.expected)
+        << std::string(c.value, c.value + std::char_traits<char16_t>::length(c.value));
   }
 }
 
@@ -113,9 +114,9 @@ TEST(GetNumberFormatW, LocaleFormatWhenNoneIsGiven) {
 TEST(GetNumberFormatW, RefusesWhatIsNotAPlainNumber) {
   WCHAR point[] = u".", comma[] = u",";
   NUMBERFMTW f = {0, 1, 3, point, comma, 1};
-  const char16_t *bad[] = {u"", u"-", u".", u"1.2.3", u"+5", u" 5", u"5 ", u"1,234", u"--1", u"12a"};
+  const char16_t* bad[] = {u"", u"-", u".", u"1.2.3", u"+5", u" 5", u"5 ", u"1,234", u"--1", u"12a"};
   WCHAR out[32];
-  for (const char16_t *v : bad) {
+  for (const char16_t* v : bad) {
     SetLastError(0);
     EXPECT_EQ(GetNumberFormatW(0x0409, 0, v, &f, out, 32), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);

@@ -40,7 +40,7 @@ TEST(CriticalSection, SerialisesThreads) {
         LeaveCriticalSection(&cs);
       }
     });
-  for (auto &t : threads) t.join();
+  for (auto& t : threads) t.join();
   EXPECT_EQ(counter, 8 * 20000);
   DeleteCriticalSection(&cs);
 }

@@ -30,13 +30,13 @@ TEST(WideConversion, GrammarAndSizes) {
     bool valid;
     platform::ConversionSize size;
   } cases[] = {
-      {u"d", true, platform::ConversionSize::None},      {u"-+ #012.5d", true, platform::ConversionSize::None},
-      {u"hd", true, platform::ConversionSize::Short},    {u"ld", true, platform::ConversionSize::Long},
+      {u"d", true, platform::ConversionSize::None},       {u"-+ #012.5d", true, platform::ConversionSize::None},
+      {u"hd", true, platform::ConversionSize::Short},     {u"ld", true, platform::ConversionSize::Long},
       {u"lld", true, platform::ConversionSize::LongLong}, {u"I64d", true, platform::ConversionSize::I64},
-      {u"I32d", true, platform::ConversionSize::I32},    {u"Id", true, platform::ConversionSize::IPtr},
-      {u"nd", false, platform::ConversionSize::None},    {u"*d", false, platform::ConversionSize::None},
-      {u"5-d", false, platform::ConversionSize::None},   {u"I6d", false, platform::ConversionSize::None},
-      {u"lhd", false, platform::ConversionSize::Long},   {u".2.3f", false, platform::ConversionSize::None},
+      {u"I32d", true, platform::ConversionSize::I32},     {u"Id", true, platform::ConversionSize::IPtr},
+      {u"nd", false, platform::ConversionSize::None},     {u"*d", false, platform::ConversionSize::None},
+      {u"5-d", false, platform::ConversionSize::None},    {u"I6d", false, platform::ConversionSize::None},
+      {u"lhd", false, platform::ConversionSize::Long},    {u".2.3f", false, platform::ConversionSize::None},
   };
   for (const Case& c : cases) {
     WideConversion w = conversion(c.text);
@@ -55,7 +55,7 @@ TEST(WideConversion, Numbers) {
   EXPECT_EQ(integer(u"hd", 70000), u"4464");
   EXPECT_EQ(integer(u"#010x", 255, false), u"0x000000ff");
   EXPECT_EQ(integer(u"nd", 1), u"<refused>");
-  EXPECT_EQ(integer(u"f", 1), u"<refused>");  // not an integer conversion
+  EXPECT_EQ(integer(u"f", 1), u"<refused>");    // not an integer conversion
   EXPECT_EQ(integer(u"70d", 1), u"<refused>");  // longer than the buffer
   EXPECT_EQ(real(u"+.3e", 1234.5), u"+1.234e+03");
   EXPECT_EQ(real(u"g", 0.5), u"0.5");

@@ -35,7 +35,7 @@ class AutoAlignOnBundle : public testing::Test {
     return status;
   }
 
-  std::shared_ptr<ofxtest::PixelBuffer> view(const std::string &path, bool floats) {
+  std::shared_ptr<ofxtest::PixelBuffer> view(const std::string& path, bool floats) {
     s3d::PngImage png;
     std::string error;
     EXPECT_TRUE(s3d::readPng(path, png, error)) << error;
@@ -46,7 +46,7 @@ class AutoAlignOnBundle : public testing::Test {
   std::string output, errors;
 };
 
-double value(s3d::StereoHost &host, const char *name) {
+double value(s3d::StereoHost& host, const char* name) {
   double v = 0;
   std::string error;
   EXPECT_TRUE(host.getDouble(name, v, error)) << error;
@@ -76,11 +76,10 @@ TEST_F(AutoAlignOnBundle, ThePrintedValuesAreThoseTheEffectWroteAndUndoAKnownMis
   ASSERT_EQ(s3d::autoAlign(host, left, right, out, err), s3d::kExitOK) << err.str();
 
   const double vertical = value(host, kParamVertical), zoom = value(host, kParamZoom);
-  EXPECT_EQ(out.str(), "Auto Align on " + left + " and " + right + " found:\n" +
-                           "  --vertical " + fixed(vertical) + "\n" +
-                           "  --zoom " + fixed(zoom) + "\n" +
-                           "  --keystone " + fixed(value(host, kParamKeystone)) + "\n" +
-                           "  --rotation " + fixed(value(host, kParamRotation)) + "\n");
+  EXPECT_EQ(out.str(), "Auto Align on " + left + " and " + right + " found:\n" + "  --vertical " + fixed(vertical) +
+                           "\n" + "  --zoom " + fixed(zoom) + "\n" + "  --keystone " +
+                           fixed(value(host, kParamKeystone)) + "\n" + "  --rotation " +
+                           fixed(value(host, kParamRotation)) + "\n");
   EXPECT_TRUE(err.str().empty()) << err.str();
   EXPECT_NEAR(vertical, -0.02, 0.01);
   EXPECT_NEAR(zoom, -0.03, 0.02);
@@ -94,8 +93,8 @@ TEST_F(AutoAlignOnBundle, TheSamplePairPrintsFourValuesAfterTheFileNames) {
   double v[4];
   char rest[8] = "";
   EXPECT_EQ(std::sscanf(output.c_str() + head.size(),
-                        "  --vertical %lf\n  --zoom %lf\n  --keystone %lf\n  --rotation %lf\n%7s", &v[0], &v[1],
-                        &v[2], &v[3], rest),
+                        "  --vertical %lf\n  --zoom %lf\n  --keystone %lf\n  --rotation %lf\n%7s", &v[0], &v[1], &v[2],
+                        &v[3], rest),
             4)
       << output;
   EXPECT_TRUE(errors.empty()) << errors;

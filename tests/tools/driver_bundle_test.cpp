@@ -17,7 +17,7 @@ namespace {
 const std::string kLeft = std::string(QV_TEST_DATA_DIR) + "/aloe-left.png";
 const std::string kRight = std::string(QV_TEST_DATA_DIR) + "/aloe-right.png";
 
-PngImage readOrFail(const std::string &path) {
+PngImage readOrFail(const std::string& path) {
   PngImage image;
   std::string error;
   EXPECT_TRUE(s3d::readPng(path, image, error)) << error;
@@ -37,7 +37,7 @@ class DriverOnBundle : public testing::Test {
     errors = err.str();
     return status;
   }
-  PngImage rendered(const char *eye) { return readOrFail((folder / (std::string(eye) + ".png")).string()); }
+  PngImage rendered(const char* eye) { return readOrFail((folder / (std::string(eye) + ".png")).string()); }
 
   const std::filesystem::path folder = temp.path;
   std::string output, errors;
@@ -47,7 +47,7 @@ class DriverOnBundle : public testing::Test {
 
 // The largest difference of any sample between two pictures of one size, each sample
 // of `a` scaled by `scale` first (257 compares 8-bit samples with 16-bit ones).
-int largestDifference(const PngImage &a, const PngImage &b, int scale = 1) {
+int largestDifference(const PngImage& a, const PngImage& b, int scale = 1) {
   EXPECT_EQ(a.width, b.width);
   EXPECT_EQ(a.height, b.height);
   if (a.rgba.size() != b.rgba.size()) return 1 << 30;
@@ -61,8 +61,8 @@ int largestDifference(const PngImage &a, const PngImage &b, int scale = 1) {
 TEST_F(DriverOnBundle, IdentityParametersGiveBackTheViewsAt8BitsAndInFloat) {
   // AutoCrop, on by default, enlarges the picture a little; off, nothing moves.
   ASSERT_EQ(drive({"--auto-crop", "off"}), s3d::kExitOK) << errors;
-  EXPECT_EQ(output, "left view:  " + (folder / "left.png").string() + "\nright view: " +
-                        (folder / "right.png").string() + "\n");
+  EXPECT_EQ(output, "left view:  " + (folder / "left.png").string() +
+                        "\nright view: " + (folder / "right.png").string() + "\n");
   EXPECT_EQ(rendered("left").bitDepth, 8);
   EXPECT_EQ(largestDifference(left, rendered("left")), 0);
   EXPECT_EQ(largestDifference(right, rendered("right")), 0);
@@ -77,22 +77,22 @@ TEST_F(DriverOnBundle, IdentityParametersGiveBackTheViewsAt8BitsAndInFloat) {
 TEST_F(DriverOnBundle, AVerticalOffsetMovesTheLeftViewUpAndTheRightViewDown) {
   // 10 / 277 of the height 554 is 20 rows, half to each eye in opposite directions.
   const int shift = 10;
-  for (const char *depth : {"8", "float"}) {
+  for (const char* depth : {"8", "float"}) {
     ASSERT_EQ(drive({"--auto-crop", "off", "--vertical", "0.036101083032490974", "--depth", depth}), s3d::kExitOK)
         << errors;
     const int scale = std::string(depth) == "8" ? 1 : 257;
     const struct {
-      const PngImage &in;
+      const PngImage& in;
       PngImage out;
       int by;  // output row y shows input row y + by
     } eyes[] = {{left, rendered("left"), shift}, {right, rendered("right"), -shift}};
-    for (const auto &eye : eyes) {
+    for (const auto& eye : eyes) {
       int largest = 0;
       bool vacatedRowsClear = true;
       for (int y = 0; y < eye.in.height; ++y)
         for (int x = 0; x < eye.in.width; ++x) {
           const int from = y + eye.by;
-          const std::uint16_t *o = eye.out.pixel(x, y);
+          const std::uint16_t* o = eye.out.pixel(x, y);
           if (from < 0 || from >= eye.in.height) {
             vacatedRowsClear = vacatedRowsClear && o[0] == 0 && o[1] == 0 && o[2] == 0 && o[3] == 0;
             continue;
@@ -133,7 +133,7 @@ TEST_F(DriverOnBundle, ValuesOutsideTheEffectsRangesAreRefusedAndNothingIsWritte
       {{"--vertical", "0.51"}, "\"\xE5\x9E\x82\xE7\x9B\xB4  \" takes values from -0.5 to 0.5, not 0.51\n"},
       {{"--flip-vertical", "4"}, "\"FlipVertical\" has the options 0 to 3, not 4\n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(drive(c.first), s3d::kExitFailed) << c.first[0];
     EXPECT_EQ(errors, c.second);
     EXPECT_FALSE(std::filesystem::exists(folder)) << c.first[0];
@@ -158,7 +158,7 @@ TEST_F(DriverOnBundle, ThroughOpenCLTheViewsAreThoseTheCPURenders) {
   // samples differently, so at 8 bits the case takes the CPU's warp road.
   const struct {
     std::vector<std::string> settings;
-    const char *depth;
+    const char* depth;
   } cases[] = {
       {{"--rotation", "3", "--keystone", "0.05", "--flip-horizontal", "left", "--flip-vertical", "right",
         "--floating-window-left", "0.0412", "--floating-window-right", "0.0371"},
@@ -166,10 +166,11 @@ TEST_F(DriverOnBundle, ThroughOpenCLTheViewsAreThoseTheCPURenders) {
       {{"--rotation", "3", "--keystone", "0.05", "--flip-horizontal", "left", "--flip-vertical", "right",
         "--floating-window-left", "0.0412", "--floating-window-right", "0.0371"},
        "float"},
-      {{"--vertical", "0.05", "--zoom", "0.08", "--floating-window-left", "0.0412", "--floating-window-right", "0.0371"},
+      {{"--vertical", "0.05", "--zoom", "0.08", "--floating-window-left", "0.0412", "--floating-window-right",
+        "0.0371"},
        "float"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     std::vector<std::string> args = c.settings;
     args.insert(args.end(), {"--depth", c.depth});
     ASSERT_EQ(drive(args), s3d::kExitOK) << errors;

@@ -21,7 +21,7 @@ DriverOptions parsed(std::vector<std::string> args) {
   return options;
 }
 
-std::string refusal(const std::vector<std::string> &args) {
+std::string refusal(const std::vector<std::string>& args) {
   DriverOptions options;
   std::string error;
   EXPECT_FALSE(s3d::parseDriverOptions(args, options, error));
@@ -71,13 +71,13 @@ TEST(DriverOptions, EachParameterOptionSetsTheEffectsParameterOfThatName) {
       {{"--floating-window-left", "0.02"}, "FloatingWindowLeft", ParamKind::Double, 0.02, 0, false},
       {{"--floating-window-right", "0.03"}, "FloatingWindowRight", ParamKind::Double, 0.03, 0, false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.push_back(kLeft);
     args.push_back(kRight);
     const DriverOptions o = parsed(args);
     ASSERT_EQ(o.settings.size(), 1u) << c.args[0];
-    const ParamSetting &s = o.settings[0];
+    const ParamSetting& s = o.settings[0];
     EXPECT_EQ(s.name, c.name) << c.args[0];
     EXPECT_EQ(s.kind, c.kind) << c.args[0];
     EXPECT_EQ(s.number, c.number) << c.args[0];
@@ -97,7 +97,8 @@ TEST(DriverOptions, SettingsKeepTheirOrderAndTheFilesMayComeFirst) {
 }
 
 TEST(DriverOptions, RenderAutoAlignAndHostOptions) {
-  DriverOptions o = parsed({"--depth", "float", "--opencl", "-o", "pictures", "--bundle", "b.ofx.bundle", kLeft, kRight});
+  DriverOptions o =
+      parsed({"--depth", "float", "--opencl", "-o", "pictures", "--bundle", "b.ofx.bundle", kLeft, kRight});
   EXPECT_TRUE(o.floatDepth);
   EXPECT_TRUE(o.openCL);
   EXPECT_EQ(o.outputDir, "pictures");
@@ -147,13 +148,13 @@ TEST(DriverOptions, RefusedCommandLinesSayWhy) {
       {{"--auto-align", "--opencl", kLeft, kRight}, "--opencl renders through OpenCL; Auto Align renders nothing"},
       {{"--auto-align", "-o", "x", kLeft, kRight}, "Auto Align prints the values it finds and writes no files"},
   };
-  for (const auto &c : cases) EXPECT_EQ(refusal(c.first), c.second) << c.first[0];
+  for (const auto& c : cases) EXPECT_EQ(refusal(c.first), c.second) << c.first[0];
 }
 
 TEST(DriverOptions, TheHelpNamesEveryParameterOption) {
   const std::string usage = s3d::driverUsage("s3d-adjust", "/b/S.ofx.bundle");
   EXPECT_EQ(usage.rfind("Usage: s3d-adjust [options] LEFT.png RIGHT.png\n", 0), 0u);
-  for (const s3d::ParamOption &p : s3d::paramOptions())
+  for (const s3d::ParamOption& p : s3d::paramOptions())
     EXPECT_NE(usage.find(std::string("  ") + p.option + " "), std::string::npos) << p.option;
   EXPECT_NE(usage.find("(default: /b/S.ofx.bundle)"), std::string::npos);
 }

@@ -9,7 +9,7 @@
 namespace {
 // Runs the program with arguments that the test itself writes (no blanks or quotes);
 // its output is standard output and standard error together.
-ofxtest::CommandOutcome run(const std::string &arguments) {
+ofxtest::CommandOutcome run(const std::string& arguments) {
   return ofxtest::runCommand(std::string("'") + S3D_DRIVER_PROGRAM + "' " + arguments + " 2>&1");
 }
 

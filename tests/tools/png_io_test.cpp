@@ -19,7 +19,7 @@ namespace {
 class PngFiles : public testing::Test {
  protected:
   PngFiles() { std::filesystem::create_directories(folder.path); }
-  std::string file(const std::string &name) const { return folder.file(name); }
+  std::string file(const std::string& name) const { return folder.file(name); }
 
   toolstest::TempFolder folder{"s3d-png"};
 };
@@ -39,8 +39,8 @@ PngImage pattern(int width, int height, int bitDepth) {
 }
 
 // Writes a small file with libpng's simplified writer in one of its own formats.
-void writeSimplified(const std::string &path, png_uint_32 format, int width, int height, const void *pixels,
-                     const void *colormap = nullptr, int colormapEntries = 0) {
+void writeSimplified(const std::string& path, png_uint_32 format, int width, int height, const void* pixels,
+                     const void* colormap = nullptr, int colormapEntries = 0) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -51,7 +51,7 @@ void writeSimplified(const std::string &path, png_uint_32 format, int width, int
   ASSERT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, pixels, 0, colormap)) << png.message;
 }
 
-std::vector<std::uint16_t> samples(const PngImage &image) { return image.rgba; }
+std::vector<std::uint16_t> samples(const PngImage& image) { return image.rgba; }
 
 }  // namespace
 

@@ -38,7 +38,7 @@ TEST(StereoHost, OpensThePluginOfThatIdentifierAndClosesIt) {
   std::string error;
   ASSERT_TRUE(host.open(S3D_TEST_PLUGIN_BUNDLE, kProbe, error)) << error;
   ASSERT_TRUE(host.isOpen());
-  ofxtest::HostEffectInstance *instance = host.instance();
+  ofxtest::HostEffectInstance* instance = host.instance();
   ASSERT_NE(instance, nullptr);
   EXPECT_NE(instance->props().getPointer(kOfxPropInstanceData), nullptr);  // the layer's effect object
   EXPECT_EQ(instance->props().getString(kOfxImageEffectPropContext), kOfxImageEffectContextFilter);

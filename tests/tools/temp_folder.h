@@ -11,15 +11,15 @@
 namespace toolstest {
 
 struct TempFolder {
-  explicit TempFolder(const std::string &prefix)
-      : path(std::filesystem::temp_directory_path() /
-             (prefix + "-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+  explicit TempFolder(const std::string& prefix)
+      : path(std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                                       testing::UnitTest::GetInstance()->current_test_info()->name())) {
+  }
   ~TempFolder() { std::filesystem::remove_all(path); }
-  TempFolder(const TempFolder &) = delete;
-  TempFolder &operator=(const TempFolder &) = delete;
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
 
-  std::string file(const std::string &name) const { return (path / name).string(); }
+  std::string file(const std::string& name) const { return (path / name).string(); }
 
   const std::filesystem::path path;
 };

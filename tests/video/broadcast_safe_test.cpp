@@ -9,9 +9,9 @@
 namespace {
 
 struct FamilyFns {
-  const char *name;
-  INT (*check)(const QVRGBAFLOAT *);
-  INT (*correct)(QVRGBAFLOAT *);
+  const char* name;
+  INT (*check)(const QVRGBAFLOAT*);
+  INT (*correct)(QVRGBAFLOAT*);
   bool ntsc;
   bool yiq;
 };
@@ -24,7 +24,7 @@ const FamilyFns kFamilies[] = {
 
 QVRGBAFLOAT bgra(float b, float g, float r, float a = 1.0f) { return QVRGBAFLOAT{b, g, r, a}; }
 
-bool sameBits(const QVRGBAFLOAT &x, const QVRGBAFLOAT &y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+bool sameBits(const QVRGBAFLOAT& x, const QVRGBAFLOAT& y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 // An independent model in double of what the correction aims at: the colour's
 // luma and chroma amplitude in the signal domain, from the colour-difference
@@ -36,7 +36,7 @@ struct Signal {
 
 double toSignal(double x) { return x < 0.018 ? 4.5 * x : 1.099 * std::pow(x, 0.45) - 0.099; }
 
-Signal signalOf(const QVRGBAFLOAT &c) {
+Signal signalOf(const QVRGBAFLOAT& c) {
   const double b = toSignal(c.blue), g = toSignal(c.green), r = toSignal(c.red);
   const double y = 0.114 * b + 0.587 * g + 0.299 * r;
   const double u = 0.493 * (b - y), v = 0.877 * (r - y);
@@ -44,7 +44,7 @@ Signal signalOf(const QVRGBAFLOAT &c) {
 }
 
 // Peak level of the composite signal: NTSC in units of 100 IRE with 7.5 IRE set-up.
-double peakLevel(const FamilyFns &f, const Signal &s) {
+double peakLevel(const FamilyFns& f, const Signal& s) {
   const double peak = s.luma + s.amplitude;
   return f.ntsc ? 0.075 + 0.925 * peak : peak;
 }
@@ -53,18 +53,23 @@ double peakLevel(const FamilyFns &f, const Signal &s) {
 
 TEST(BroadcastSafe, LegalColoursAreAnsweredZeroAndNeverWritten) {
   const struct {
-    const char *name;
+    const char* name;
     QVRGBAFLOAT colour;
   } cases[] = {
-      {"black", bgra(0, 0, 0)},       {"white", bgra(1, 1, 1)},         {"mid grey", bgra(0.5f, 0.5f, 0.5f)},
-      {"red", bgra(0, 0, 1)},         {"blue", bgra(1, 0, 0)},          {"magenta", bgra(1, 0, 1)},
-      {"green", bgra(0, 1, 0)},       {"dark yellow", bgra(0, 0.3f, 0.3f, 0.5f)},
+      {"black", bgra(0, 0, 0)},
+      {"white", bgra(1, 1, 1)},
+      {"mid grey", bgra(0.5f, 0.5f, 0.5f)},
+      {"red", bgra(0, 0, 1)},
+      {"blue", bgra(1, 0, 0)},
+      {"magenta", bgra(1, 0, 1)},
+      {"green", bgra(0, 1, 0)},
+      {"dark yellow", bgra(0, 0.3f, 0.3f, 0.5f)},
       // Alpha is never read: a NaN or out-of-range alpha changes nothing.
       {"grey, NaN alpha", bgra(0.5f, 0.5f, 0.5f, std::numeric_limits<float>::quiet_NaN())},
       {"red, alpha 7", bgra(0, 0, 1, 7.0f)},
   };
-  for (const FamilyFns &f : kFamilies)
-    for (const auto &c : cases) {
+  for (const FamilyFns& f : kFamilies)
+    for (const auto& c : cases) {
       SCOPED_TRACE(std::string(f.name) + ", " + c.name);
       EXPECT_EQ(f.check(&c.colour), 0);
       QVRGBAFLOAT colour = c.colour;
@@ -84,8 +89,8 @@ TEST(BroadcastSafe, YellowAndCyanAreCorrectedToTheTargetPeak) {
       {2, yellow, bgra(0.146f, 0.908f, 0.908f), 0.589}, {0, cyan, bgra(0.844f, 0.844f, 0.051f), 0},
       {1, cyan, bgra(0.844f, 0.844f, 0.051f), 0},       {2, cyan, bgra(0.833f, 0.833f, 0.057f), 0},
   };
-  for (const auto &c : cases) {
-    const FamilyFns &f = kFamilies[c.family];
+  for (const auto& c : cases) {
+    const FamilyFns& f = kFamilies[c.family];
     SCOPED_TRACE(std::string(f.name) + (c.in.blue == 0 ? ", yellow" : ", cyan"));
     EXPECT_EQ(f.check(&c.in), 1);
     for (float alpha : {1.0f, 0.25f, -0.5f, 3.0f}) {
@@ -128,7 +133,7 @@ TEST(BroadcastSafe, EveryColourOfAGridIsJudgedAndCorrectedConsistently) {
   // 1 exactly when the check does, keeps the colour in 0..1 and makes it legal.
   const int n = 8;
   int over[3] = {};
-  for (const FamilyFns &f : kFamilies) {
+  for (const FamilyFns& f : kFamilies) {
     const double limit = f.ntsc ? 1.2162162 : 1.2;
     for (int b = 0; b <= n; ++b)
       for (int g = 0; g <= n; ++g)
@@ -173,8 +178,8 @@ TEST(BroadcastSafe, CorrectedChannelsOutsideTheUnitRangeAreClamped) {
       {bgra(-0.3f, 1.0f, 1.0f, 0.75f), 0, 0.0f},
       {bgra(0.0f, 0.0f, 2.0f, 0.75f), 2, 1.0f},
   };
-  for (const FamilyFns &f : kFamilies)
-    for (const auto &c : cases) {
+  for (const FamilyFns& f : kFamilies)
+    for (const auto& c : cases) {
       SCOPED_TRACE(::testing::Message() << f.name << " clamped channel " << c.clamped);
       QVRGBAFLOAT colour = c.in;
       ASSERT_EQ(f.correct(&colour), 1);
@@ -196,13 +201,13 @@ TEST(BroadcastSafe, SuperWhiteIsOverTheLimitAndCorrectedToWhite) {
   // level alone passes the target peak cannot be brought down by chroma: the chroma
   // goes (rather than being reversed) and the clamp gives white.
   const QVRGBAFLOAT cases[] = {
-      bgra(1.6f, 1.6f, 1.6f, 0.5f),   // grey, luma about 1.26: over the limit by luma alone
-      bgra(3.0f, 3.0f, 3.0f, 0.5f),   // far past it
-      bgra(0.6f, 1.5f, 1.5f, 0.5f),   // luma under the limit, its level past the target,
-      bgra(1.1f, 1.5f, 1.3f, 0.5f),   // with chroma enough to be over
+      bgra(1.6f, 1.6f, 1.6f, 0.5f),  // grey, luma about 1.26: over the limit by luma alone
+      bgra(3.0f, 3.0f, 3.0f, 0.5f),  // far past it
+      bgra(0.6f, 1.5f, 1.5f, 0.5f),  // luma under the limit, its level past the target,
+      bgra(1.1f, 1.5f, 1.3f, 0.5f),  // with chroma enough to be over
   };
-  for (const FamilyFns &f : kFamilies)
-    for (const QVRGBAFLOAT &in : cases) {
+  for (const FamilyFns& f : kFamilies)
+    for (const QVRGBAFLOAT& in : cases) {
       SCOPED_TRACE(::testing::Message() << f.name << " " << in.blue << " " << in.green << " " << in.red);
       EXPECT_EQ(f.check(&in), 1);
       QVRGBAFLOAT colour = in;
@@ -213,10 +218,10 @@ TEST(BroadcastSafe, SuperWhiteIsOverTheLimitAndCorrectedToWhite) {
 
 TEST(BroadcastSafe, NaNChannelsAreOverTheLimitAndCorrectedToBlack) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const QVRGBAFLOAT cases[] = {bgra(nan, 0.5f, 0.5f, 0.25f), bgra(0.5f, nan, 0.5f, 0.25f),
-                               bgra(0.5f, 0.5f, nan, 0.25f), bgra(nan, nan, nan, 0.25f)};
-  for (const FamilyFns &f : kFamilies)
-    for (const QVRGBAFLOAT &in : cases) {
+  const QVRGBAFLOAT cases[] = {bgra(nan, 0.5f, 0.5f, 0.25f), bgra(0.5f, nan, 0.5f, 0.25f), bgra(0.5f, 0.5f, nan, 0.25f),
+                               bgra(nan, nan, nan, 0.25f)};
+  for (const FamilyFns& f : kFamilies)
+    for (const QVRGBAFLOAT& in : cases) {
       SCOPED_TRACE(f.name);
       EXPECT_EQ(f.check(&in), 1);
       QVRGBAFLOAT colour = in;

@@ -38,8 +38,8 @@ QVHSL hsl(DOUBLE hue, DOUBLE saturation, DOUBLE lightness, DOUBLE alpha) {
 }
 
 bool sameBits(DOUBLE a, DOUBLE b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool sameBits(const QVHSL &a, const QVHSL &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool sameBits(const QVDIBPIXEL &a, const QVDIBPIXEL &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(const QVHSL& a, const QVHSL& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(const QVDIBPIXEL& a, const QVDIBPIXEL& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -54,13 +54,13 @@ TEST(Hsl, BytesToHslPrimariesAndGreys) {
       {rgba(255, 255, 0, 255), 1.0 / 6.0, 1.0, 0.5, 1.0},
       {rgba(0, 255, 255, 0), 0.5, 1.0, 0.5, 0.0},
       {rgba(255, 0, 255, 51), 5.0 * 0.16666666666666666,  // 5 sixths, scaled by the rounded 1/6
-        1.0, 0.5, 51 * 0.00392156862745098},
+       1.0, 0.5, 51 * 0.00392156862745098},
       {rgba(0, 0, 0, 255), 0.0, 0.0, 0.0, 1.0},
       {rgba(255, 255, 255, 255), 0.0, 0.0, 1.0, 1.0},
       {rgba(128, 128, 128, 7), 0.0, 0.0, 128 * 0.00392156862745098, 7 * 0.00392156862745098},
       {rgba(1, 1, 1, 255), 0.0, 0.0, 0.00392156862745098, 1.0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     QVHSL out = hsl(-9, -9, -9, -9);
     QVRGBA_To_QVHSL(&out, &c.in);
     SCOPED_TRACE(::testing::Message() << int(c.in.red) << "," << int(c.in.green) << "," << int(c.in.blue));
@@ -151,11 +151,11 @@ TEST(Hsl, HslToBytes) {
       {hsl(-0.1, 1.0, 0.5, 1.0), 255, 0, 0, 255},
       // Out-of-range saturation and lightness clamp each channel to 0 to 255
       // instead of keeping the low 8 bits.
-      {hsl(0.0, 1.2, 0.5, 1.0), 255, 0, 0, 255},       // v = 1.1, m = -0.1
-      {hsl(0.0, 1.0, 1.2, 1.0), 255, 255, 255, 255},   // v = 1, m = 1.4
-      {hsl(kNaN, 1.0, 0.0, kNaN), 0, 0, 0, 0},         // v = 0 needs no hue
+      {hsl(0.0, 1.2, 0.5, 1.0), 255, 0, 0, 255},      // v = 1.1, m = -0.1
+      {hsl(0.0, 1.0, 1.2, 1.0), 255, 255, 255, 255},  // v = 1, m = 1.4
+      {hsl(kNaN, 1.0, 0.0, kNaN), 0, 0, 0, 0},        // v = 0 needs no hue
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     QVRGBA out = rgba(0x11, 0x22, 0x33, 0x44);
     QVHSL in = c.in;
     QVHSL_To_QVRGBA(&out, &in);
@@ -169,8 +169,8 @@ TEST(Hsl, HslToBytes) {
 }
 
 TEST(Hsl, HueOutsideTheSextantsLeavesTheColourUnwritten) {
-  const DOUBLE hues[] = {-0.2, -1.0 / 6.0, 7.0 / 6.0, 1.2, 100.0, -1e300, kNaN,
-                         std::numeric_limits<DOUBLE>::infinity()};
+  const DOUBLE hues[] = {-0.2,  -1.0 / 6.0, 7.0 / 6.0, 1.2,
+                         100.0, -1e300,     kNaN,      std::numeric_limits<DOUBLE>::infinity()};
   for (DOUBLE h : hues) {
     SCOPED_TRACE(h);
     QVRGBA bytes = rgba(0x11, 0x22, 0x33, 0x44);
@@ -213,7 +213,7 @@ TEST(Hsl, HslToFloatForms) {
       {hsl(0.0, 0.0, 0.75, 0.0), pixel(0.75f, 0.75f, 0.75f, 0.0f)},
       {hsl(0.3, 1.0, -0.5, 2.0), pixel(0.0f, 0.0f, 0.0f, 2.0f)},  // v <= 0: black, alpha as given
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.in.hue << " " << c.in.saturation << " " << c.in.lightness);
     QVRGBAFLOAT f = pixel(7, 8, 9, 10);
     QVHSL_To_QVRGBAFLOAT(&f, &c.in);
@@ -370,13 +370,13 @@ TEST(Hsl, BytesFormTheStepAcrossTheSextantAsARatioOfTheConeTop) {
       {rgba(5, 11, 9, 255), rgba(5, 11, 8, 255)},
       {rgba(5, 13, 35, 255), rgba(4, 13, 35, 255)},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     QVHSL mid;
     QVRGBA_To_QVHSL(&mid, &c.in);
     QVRGBA out = rgba(0, 0, 0, 0);
     QVHSL_To_QVRGBA(&out, &mid);
     EXPECT_EQ(std::memcmp(&out, &c.out, sizeof out), 0)
-        << int(c.in.red) << "," << int(c.in.green) << "," << int(c.in.blue) << " came back as " << int(out.red)
-        << "," << int(out.green) << "," << int(out.blue);
+        << int(c.in.red) << "," << int(c.in.green) << "," << int(c.in.blue) << " came back as " << int(out.red) << ","
+        << int(out.green) << "," << int(out.blue);
   }
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "video/yuv_layout.h"
 #include "tests/video/yuv_header.h"
+#include "video/yuv_layout.h"
 
 TEST(YuvLayout, SizesAndPlanes) {
   const struct {
@@ -32,7 +32,7 @@ TEST(YuvLayout, SizesAndPlanes) {
       {MAKEFOURCC('v', '2', '1', '0'), 2147483600, 1, 1431655680u, {1431655680, 0, 0, 0, 0}},
       {MAKEFOURCC('v', '2', '1', '0'), 2147483647, 1, 2863311744u, {-1431655552, 0, 0, 0, 0}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const BITMAPINFOHEADER h = yuvHeader(c.fourcc, c.w, c.h);
     QVYUVPLANES p;
     std::memset(&p, 0x5A, sizeof p);

@@ -27,8 +27,8 @@ TEST(YuvLevels, DecodeLevelsByDibTypeLevelsAndYuvType) {
       {QVPIXELTYPE_V210, kFloat, 0.0, 0, 0.0039215689f * 0.25f, 512, 0.0038340336f, true},
       {QVPIXELTYPE_V210, kRGB32, 0.0, 0, 0.0f, 512, 0.9776786f, true},
   };
-  for (const QVYUVCOEFFS *c : {&g_qvYUVCoeffsBT601, &g_qvYUVCoeffsBT709}) {
-    for (const auto &t : cases) {
+  for (const QVYUVCOEFFS* c : {&g_qvYUVCoeffsBT601, &g_qvYUVCoeffsBT709}) {
+    for (const auto& t : cases) {
       const QVYUVDECODELEVELS l = QvYUV_GetDecodeLevels(t.yuv, t.dib, t.levels, c);
       EXPECT_EQ(l.lumaOffset, t.lumaOffset) << t.yuv << "/" << t.dib << "/" << t.levels;
       EXPECT_EQ(l.lumaScale, t.lumaScale) << t.yuv << "/" << t.dib << "/" << t.levels;
@@ -62,8 +62,8 @@ TEST(YuvLevels, EncodeLevelsByDibTypeLevelsAndYuvType) {
       {kFloat, 0.0, QVPIXELTYPE_I420, 0, 255, 128, 260.82193f * 0.25f, 1},
       {kFloat, 0.0, QVPIXELTYPE_V210, 0, 255, 512, 260.82193f * 0.5f, 4},
   };
-  for (const QVYUVCOEFFS *c : {&g_qvYUVCoeffsBT601, &g_qvYUVCoeffsBT709}) {
-    for (const auto &t : cases) {
+  for (const QVYUVCOEFFS* c : {&g_qvYUVCoeffsBT601, &g_qvYUVCoeffsBT709}) {
+    for (const auto& t : cases) {
       const QVYUVENCODELEVELS l = QvYUV_GetEncodeLevels(t.dib, t.levels, t.yuv, c);
       EXPECT_EQ(l.lumaOffset, t.lumaOffset) << t.dib << "/" << t.levels << "/" << t.yuv;
       EXPECT_EQ(l.lumaScale, t.lumaScale) << t.dib << "/" << t.levels << "/" << t.yuv;
@@ -80,7 +80,7 @@ TEST(YuvLevels, EncodeLevelsByDibTypeLevelsAndYuvType) {
 
 // The level parameters put black and white where the conventions say.
 TEST(YuvLevels, BlackAndWhiteLandOnTheirLevels) {
-  const QVYUVCOEFFS *c = &g_qvYUVCoeffsBT709;
+  const QVYUVCOEFFS* c = &g_qvYUVCoeffsBT709;
   const QVYUVDECODELEVELS studio = QvYUV_GetDecodeLevels(QVPIXELTYPE_UYVY, kFloat, 1.0, c);
   EXPECT_NEAR((235.0f - studio.lumaOffset) * studio.lumaScale, 1.0f, 1e-6f);
   EXPECT_EQ((16.0f - studio.lumaOffset) * studio.lumaScale, 0.0f);
@@ -91,7 +91,7 @@ TEST(YuvLevels, BlackAndWhiteLandOnTheirLevels) {
   const QVYUVDECODELEVELS codes = QvYUV_GetDecodeLevels(QVPIXELTYPE_UYVY, kFloat, 0.0, c);
   EXPECT_NEAR(255.0f * codes.lumaScale, 1.0f, 1e-6f);
 
-  auto y = [](const QVYUVENCODELEVELS &l, float r, float g, float b) {
+  auto y = [](const QVYUVENCODELEVELS& l, float r, float g, float b) {
     const float dot = l.yRow[0] * r + l.yRow[1] * g + l.yRow[2] * b;
     return l.lumaScale == 0.0f ? dot : l.lumaOffset + l.lumaScale * dot;
   };
@@ -120,7 +120,7 @@ TEST(YuvLevels, GammaRatioDefaultsClampsAndTolerance) {
       {2.2, 0.0, 2.2 / 2.2222222222222223, true},
       {1.0, 0.0, 1.0 / 2.2222222222222223, true},
   };
-  for (const auto &t : cases) {
+  for (const auto& t : cases) {
     double r = -7.0;
     EXPECT_EQ(QvYUV_GammaRatio(t.a, t.b, &r), t.needed) << t.a << " / " << t.b;
     EXPECT_EQ(r, t.ratio) << t.a << " / " << t.b;

@@ -14,18 +14,16 @@ struct Coeffs {
   FLOAT inv[4];
 };
 
-const Coeffs kBT601 = {
-    {{28384, 0}, {-5510, -11437}, {0, 22458}, {0, 0}},
-    {-3624960, 2177408, -2866432, 4194304},
-    {{0.299f, 0.587f, 0.114f}, {-0.1687f, -0.3313f, 0.5f}, {0.5f, -0.4187f, -0.0813f}, {0, 0, 0}},
-    {1.402f, -0.3441f, -0.7141f, 1.772f}};
-const Coeffs kBT709 = {
-    {{29725, 0}, {-2995, -7493}, {0, 25229}, {0, 0}},
-    {-3796864, 1350656, -3221120, 4194304},
-    {{0.2126f, 0.7152f, 0.0722f}, {-0.1146f, -0.3854f, 0.5f}, {0.5f, -0.4542f, -0.0458f}, {0, 0, 0}},
-    {1.5748f, -0.1873f, -0.4681f, 1.8556f}};
+const Coeffs kBT601 = {{{28384, 0}, {-5510, -11437}, {0, 22458}, {0, 0}},
+                       {-3624960, 2177408, -2866432, 4194304},
+                       {{0.299f, 0.587f, 0.114f}, {-0.1687f, -0.3313f, 0.5f}, {0.5f, -0.4187f, -0.0813f}, {0, 0, 0}},
+                       {1.402f, -0.3441f, -0.7141f, 1.772f}};
+const Coeffs kBT709 = {{{29725, 0}, {-2995, -7493}, {0, 25229}, {0, 0}},
+                       {-3796864, 1350656, -3221120, 4194304},
+                       {{0.2126f, 0.7152f, 0.0722f}, {-0.1146f, -0.3854f, 0.5f}, {0.5f, -0.4542f, -0.0458f}, {0, 0, 0}},
+                       {1.5748f, -0.1873f, -0.4681f, 1.8556f}};
 
-void expectCoeffs(const QVYUVCOEFFS &c, const Coeffs &e) {
+void expectCoeffs(const QVYUVCOEFFS& c, const Coeffs& e) {
   for (int ch = 0; ch < 4; ++ch) {
     EXPECT_EQ(c.invQ14[ch][0], e.invQ14[ch][0]) << "channel " << ch;
     EXPECT_EQ(c.invQ14[ch][1], e.invQ14[ch][1]) << "channel " << ch;
@@ -53,12 +51,32 @@ TEST(YuvMatrix, CoefficientRecordsHoldTheListedNumbers) {
 }
 
 TEST(YuvMatrix, StudioDoublesAreExactToTheBit) {
-  const double bt601[13] = {0.299, 0.587, 0.114, -0.17255159817351595, -0.3388639269406392, 0.5114155251141552,
-                            0.5114155251141552, -0.4282593607305937, -0.08315616438356163, 1.370705357142857,
-                            -0.6981602678571429, -0.33641919642857143, 1.7324464285714285};
-  const double bt709[13] = {0.2126, 0.7152, 0.0722, -0.11721643835616437, -0.39419908675799087, 0.5114155251141552,
-                            0.5114155251141552, -0.4645698630136986, -0.04684566210045662, 1.5396482142857142,
-                            -0.45765133928571433, -0.1831191964285714, 1.8141803571428572};
+  const double bt601[13] = {0.299,
+                            0.587,
+                            0.114,
+                            -0.17255159817351595,
+                            -0.3388639269406392,
+                            0.5114155251141552,
+                            0.5114155251141552,
+                            -0.4282593607305937,
+                            -0.08315616438356163,
+                            1.370705357142857,
+                            -0.6981602678571429,
+                            -0.33641919642857143,
+                            1.7324464285714285};
+  const double bt709[13] = {0.2126,
+                            0.7152,
+                            0.0722,
+                            -0.11721643835616437,
+                            -0.39419908675799087,
+                            0.5114155251141552,
+                            0.5114155251141552,
+                            -0.4645698630136986,
+                            -0.04684566210045662,
+                            1.5396482142857142,
+                            -0.45765133928571433,
+                            -0.1831191964285714,
+                            1.8141803571428572};
   for (int i = 0; i < 13; ++i) {
     EXPECT_EQ(bits(g_qvYUVStudioCoeffsBT601[i]), bits(bt601[i])) << "BT.601 index " << i;
     EXPECT_EQ(bits(g_qvYUVStudioCoeffsBT709[i]), bits(bt709[i])) << "BT.709 index " << i;
@@ -67,13 +85,13 @@ TEST(YuvMatrix, StudioDoublesAreExactToTheBit) {
 
 TEST(YuvMatrix, StudioDoublesGiveTheQ12Integers) {
   const struct {
-    const double *c;
+    const double* c;
     int expected[13];
   } cases[] = {
       {g_qvYUVStudioCoeffsBT601, {1225, 2404, 467, -353, -694, 1047, 1047, -877, -170, 5614, -2860, -1378, 7096}},
       {g_qvYUVStudioCoeffsBT709, {871, 2929, 296, -240, -807, 1047, 1047, -951, -96, 6306, -1875, -750, 7431}},
   };
-  for (const auto &t : cases) {
+  for (const auto& t : cases) {
     for (int i = 0; i < 13; ++i) {
       const double scale = (i >= 3 && i <= 8) ? 2048.0 : 4096.0;  // chroma rows apply to a sum of two pixels
       EXPECT_EQ(q12(t.c[i], scale), t.expected[i]) << "index " << i;
@@ -87,12 +105,12 @@ TEST(YuvMatrix, AutomaticChoiceFollowsTheFrameSize) {
     INT w, h;
     bool hd;  // BT.709 expected
   } cases[] = {
-      {0, 720, 480, false},   {0, 704, 576, false},  {0, 720, 719, false}, {0, 720, 720, true},
-      {0, 703, 480, true},    {0, 721, 480, true},   {0, 1920, 1080, true}, {0, 0, 0, true},
-      {514, 720, 486, false}, {517, 1280, 720, true}, {0xFFFFFFFFu, 720, 480, false},
-      {515, 1920, 1080, false}, {516, 720, 480, true}, {515, 720, 480, false}, {516, 1920, 1080, true},
+      {0, 720, 480, false},   {0, 704, 576, false},   {0, 720, 719, false},           {0, 720, 720, true},
+      {0, 703, 480, true},    {0, 721, 480, true},    {0, 1920, 1080, true},          {0, 0, 0, true},
+      {514, 720, 486, false}, {517, 1280, 720, true}, {0xFFFFFFFFu, 720, 480, false}, {515, 1920, 1080, false},
+      {516, 720, 480, true},  {515, 720, 480, false}, {516, 1920, 1080, true},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     if (c.code != 515 && c.code != 516) {
       EXPECT_EQ(QvYUV_IsHDSize(c.w, c.h), c.hd) << c.w << " x " << c.h;
     }
@@ -117,13 +135,13 @@ TEST(YuvMatrix, ShortCodesAndFieldModes) {
     INT mode;
     bool field;
   } modes[] = {{1, true}, {2, true}, {0, false}, {3, false}, {-1, false}, {-2, false}};
-  for (const auto &m : modes) EXPECT_EQ(QvYUV_IsFieldMode(m.mode), m.field) << m.mode;
+  for (const auto& m : modes) EXPECT_EQ(QvYUV_IsFieldMode(m.mode), m.field) << m.mode;
 }
 
 // Grey stays grey and luma passes unchanged through the Q14 decode and the Q12
 // encode and decode; the Q14 form stays within one code of the float weights.
 TEST(YuvMatrix, IntegerFormsKeepVideoLevels) {
-  for (const QVYUVCOEFFS *c : {&g_qvYUVCoeffsBT601, &g_qvYUVCoeffsBT709}) {
+  for (const QVYUVCOEFFS* c : {&g_qvYUVCoeffsBT601, &g_qvYUVCoeffsBT709}) {
     auto q14 = [c](int ch, int y, int cb, int cr) {
       return (y * 16384 + c->invQ14[ch][0] * cb + c->invQ14[ch][1] * cr + c->biasQ14[ch]) >> 14;
     };
@@ -141,7 +159,7 @@ TEST(YuvMatrix, IntegerFormsKeepVideoLevels) {
       }
     }
   }
-  for (const double *s : {g_qvYUVStudioCoeffsBT601, g_qvYUVStudioCoeffsBT709}) {
+  for (const double* s : {g_qvYUVStudioCoeffsBT601, g_qvYUVStudioCoeffsBT709}) {
     int w[13];
     for (int i = 0; i < 13; ++i) w[i] = q12(s[i], (i >= 3 && i <= 8) ? 2048.0 : 4096.0);
     for (int rgb : {16, 235}) {

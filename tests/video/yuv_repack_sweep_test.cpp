@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "tests/video/yuv_header.h"
 #include "video/yuv_layout.h"
 #include "video/yuv_repack.h"
-#include "tests/video/yuv_header.h"
 
 TEST(YuvRepackSweep, PlanarToYV12AndUYVYAtEverySmallSize) {
   const DWORD from[] = {MAKEFOURCC('I', '4', '2', '0'), MAKEFOURCC('I', 'Y', 'U', 'V')};

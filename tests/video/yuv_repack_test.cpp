@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "video/yuv_repack.h"
 #include "tests/video/yuv_header.h"
+#include "video/yuv_repack.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST(YuvRepack, I420ToYV12SwapsTheChromaPlanes) {
   std::vector<BYTE> dst(QvYUVImageBytesAndOffsets(&dh, &dp), 0xEE);
   ASSERT_EQ(dst.size(), 24u);
   EXPECT_EQ(QvYUV_YUVToYUV(&dh, dst.data(), &dp, &src.h, src.bytes.data(), &src.p), S_OK);
-  const std::vector<BYTE> expect = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,
-                                    12,  13,  14,  15,  200, 201, 202, 203, 100, 101, 102, 103};
+  const std::vector<BYTE> expect = {0,  1,  2,  3,  4,   5,   6,   7,   8,   9,   10,  11,
+                                    12, 13, 14, 15, 200, 201, 202, 203, 100, 101, 102, 103};
   EXPECT_EQ(dst, expect);
 }
 
@@ -49,8 +49,8 @@ TEST(YuvRepack, I420ToUYVY) {
   EXPECT_EQ(QvYUV_YUVToYUV(&dh, dst.data(), &dp, &src.h, src.bytes.data(), &src.p), S_OK);
   // Rows 0 and 1 share chroma row 0 (U 100 101, V 200 201), rows 2 and 3 row 1.
   const std::vector<BYTE> expect = {
-      100, 0,  200, 1,  101, 2,  201, 3,  100, 4,  200, 5,  101, 6,  201, 7,
-      102, 8,  202, 9,  103, 10, 203, 11, 102, 12, 202, 13, 103, 14, 203, 15,
+      100, 0, 200, 1, 101, 2,  201, 3,  100, 4,  200, 5,  101, 6,  201, 7,
+      102, 8, 202, 9, 103, 10, 203, 11, 102, 12, 202, 13, 103, 14, 203, 15,
   };
   EXPECT_EQ(dst, expect);
 }
@@ -78,7 +78,7 @@ TEST(YuvRepack, V210ToUYVY) {
   const INT64 srcStride = 128, dstStride = 20;
   std::vector<DWORD> src(2 * srcStride / 4, 0);
   for (int row = 0; row < 2; ++row) {
-    DWORD *w = &src[row * srcStride / 4];
+    DWORD* w = &src[row * srcStride / 4];
     const int o = 4 * row;
     // Samples Cb0 Y0 Cr0 | Y1 Cb1 Y2 | Cr1 Y3 Cb2 | Y4 Cr2 Y5 | Cb3 Y6 Cr3 | Y7
     w[0] = v210Word(4 * (10 + o), 4 * 20 + 3, 4 * 30);
@@ -89,10 +89,9 @@ TEST(YuvRepack, V210ToUYVY) {
     w[5] = v210Word(4 * 27, 0x3FF, 0x3FF);
   }
   std::vector<BYTE> dst(2 * dstStride, 0xEE);
-  EXPECT_EQ(QvYUV_v210_TO_UYVY(dst.data(), reinterpret_cast<BYTE *>(src.data()), dstStride, srcStride, width, 2),
-            S_OK);
+  EXPECT_EQ(QvYUV_v210_TO_UYVY(dst.data(), reinterpret_cast<BYTE*>(src.data()), dstStride, srcStride, width, 2), S_OK);
   for (int row = 0; row < 2; ++row) {
-    const BYTE *out = &dst[row * dstStride];
+    const BYTE* out = &dst[row * dstStride];
     const std::vector<BYTE> expect = {(BYTE)(10 + 4 * row), 20, 30, 21, 11, 22, 31, 23, 12, 24, 32, 25, 13, 26, 33, 27};
     EXPECT_EQ(std::vector<BYTE>(out, out + 16), expect) << row;
     EXPECT_EQ(out[16], 0xEE);  // nothing past the row's 2 x width bytes
@@ -101,7 +100,7 @@ TEST(YuvRepack, V210ToUYVY) {
   // A word of three 512s gives 128, 128, 128.
   DWORD mid[4] = {0x20080200u, 0x20080200u, 0, 0};
   BYTE four[4];
-  EXPECT_EQ(QvYUV_v210_TO_UYVY(four, reinterpret_cast<BYTE *>(mid), 4, 16, 2, 1), S_OK);
+  EXPECT_EQ(QvYUV_v210_TO_UYVY(four, reinterpret_cast<BYTE*>(mid), 4, 16, 2, 1), S_OK);
   EXPECT_EQ(four[0], 128);
   EXPECT_EQ(four[1], 128);
   EXPECT_EQ(four[2], 128);
@@ -114,13 +113,13 @@ TEST(YuvRepack, V210Refusals) {
     INT64 dstStride, srcStride;
     UINT64 width, height;
   } bad[] = {
-      {16, 16, 7, 1},   // odd width
-      {16, 16, 0, 1},   {16, 16, 6, 0},  {0, 16, 6, 1},  {16, 0, 6, 1}, {-16, 16, 6, 1}, {16, -16, 6, 1},
-      {11, 16, 6, 1},   // the destination row needs 12 bytes
-      {12, 12, 6, 1},   // (8 x 6) / 6 = 8 bytes would pass, but a group of six is 16
-      {16, 11, 8, 1},   // six pixels and a pair read 24 bytes
+      {16, 16, 7, 1},  // odd width
+      {16, 16, 0, 1},  {16, 16, 6, 0},  {0, 16, 6, 1},  {16, 0, 6, 1},
+      {-16, 16, 6, 1}, {16, -16, 6, 1}, {11, 16, 6, 1},  // the destination row needs 12 bytes
+      {12, 12, 6, 1},                                    // (8 x 6) / 6 = 8 bytes would pass, but a group of six is 16
+      {16, 11, 8, 1},                                    // six pixels and a pair read 24 bytes
   };
-  for (const auto &b : bad)
+  for (const auto& b : bad)
     EXPECT_EQ(QvYUV_v210_TO_UYVY(dst.data(), src.data(), b.dstStride, b.srcStride, b.width, b.height), E_INVALIDARG)
         << b.dstStride << " " << b.srcStride << " " << b.width << " " << b.height;
   EXPECT_EQ(dst, std::vector<BYTE>(256, 0xEE));

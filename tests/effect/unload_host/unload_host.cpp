@@ -14,7 +14,7 @@
 
 namespace {
 
-std::shared_ptr<ofxtest::PixelBuffer> buffer(const cv::Mat &view) {
+std::shared_ptr<ofxtest::PixelBuffer> buffer(const cv::Mat& view) {
   ofxtest::ImageFormat format;
   format.bounds = {0, 0, view.cols, view.rows};
   auto b = std::make_shared<ofxtest::PixelBuffer>(format);
@@ -22,8 +22,8 @@ std::shared_ptr<ofxtest::PixelBuffer> buffer(const cv::Mat &view) {
   return b;
 }
 
-OfxStatus pressAutoAlign(effecttest::BundleHost &h, ofxtest::HostEffectInstance &instance) {
-  ofxtest::PropertySet &in = h.host.makePropertySet("instance changed");
+OfxStatus pressAutoAlign(effecttest::BundleHost& h, ofxtest::HostEffectInstance& instance) {
+  ofxtest::PropertySet& in = h.host.makePropertySet("instance changed");
   in.defineString(kOfxPropType, {kOfxTypeParameter});
   in.defineString(kOfxPropName, {kParamAutoAlignButton});
   in.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});
@@ -42,7 +42,7 @@ int main() {
       std::fprintf(stderr, "cannot load the bundle: %s\n", h.error().c_str());
       return 2;
     }
-    ofxtest::HostEffectInstance &instance = h.makeInstance();
+    ofxtest::HostEffectInstance& instance = h.makeInstance();
     instance.clip(kClipSource).setImage(buffer(stereotest::leftView()), std::nullopt, 0);
     instance.clip(kClipSource).setImage(buffer(stereotest::rightView()), std::nullopt, 1);
     status = pressAutoAlign(h, instance);

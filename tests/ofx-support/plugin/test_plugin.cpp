@@ -12,27 +12,37 @@
 namespace testplugin {
 namespace {
 // Records the operation and throws what the script says for it.
-void enter(const std::string &call) {
-  Script *script = activeScript();
+void enter(const std::string& call) {
+  Script* script = activeScript();
   if (!script) return;
   script->record(call);
   if (call != script->throwAt) return;
   switch (script->throwKind) {
-    case Throw::None: return;
-    case Throw::Suite: throw OFX::Exception::Suite(script->throwStatus);
-    case Throw::HostInadequate: throw OFX::Exception::HostInadequate("feature");
-    case Throw::PropertyUnknownToHost: throw OFX::Exception::PropertyUnknownToHost("OfxPropTest");
-    case Throw::PropertyValueIllegalToHost: throw OFX::Exception::PropertyValueIllegalToHost("OfxPropTest");
-    case Throw::TypeRequest: throw OFX::Exception::TypeRequest("Parameter exists but is of the wrong type");
-    case Throw::BadAlloc: throw std::bad_alloc();
-    case Throw::InvalidArgument: throw std::invalid_argument("bad text");
-    case Throw::RuntimeError: throw std::runtime_error("Unsupported bit depth!");
-    case Throw::Number: throw 42;
+    case Throw::None:
+      return;
+    case Throw::Suite:
+      throw OFX::Exception::Suite(script->throwStatus);
+    case Throw::HostInadequate:
+      throw OFX::Exception::HostInadequate("feature");
+    case Throw::PropertyUnknownToHost:
+      throw OFX::Exception::PropertyUnknownToHost("OfxPropTest");
+    case Throw::PropertyValueIllegalToHost:
+      throw OFX::Exception::PropertyValueIllegalToHost("OfxPropTest");
+    case Throw::TypeRequest:
+      throw OFX::Exception::TypeRequest("Parameter exists but is of the wrong type");
+    case Throw::BadAlloc:
+      throw std::bad_alloc();
+    case Throw::InvalidArgument:
+      throw std::invalid_argument("bad text");
+    case Throw::RuntimeError:
+      throw std::runtime_error("Unsupported bit depth!");
+    case Throw::Number:
+      throw 42;
   }
 }
 
 bool answer() {
-  Script *script = activeScript();
+  Script* script = activeScript();
   return script && script->answer;
 }
 
@@ -40,44 +50,42 @@ class TestEffect : public OFX::ImageEffect {
  public:
   TestEffect(OfxImageEffectHandle handle, OFX::ContextEnum) : ImageEffect(handle) { enter("construct"); }
   ~TestEffect() override {
-    if (Script *script = activeScript()) script->record("destruct");
+    if (Script* script = activeScript()) script->record("destruct");
   }
 
   void purgeCaches() override { enter("purgeCaches"); }
   void syncPrivateData() override { enter("syncPrivateData"); }
-  void render(const OFX::RenderArguments &) override { enter("render"); }
-  void beginSequenceRender(const OFX::BeginSequenceRenderArguments &) override { enter("beginSequenceRender"); }
-  void endSequenceRender(const OFX::EndSequenceRenderArguments &) override { enter("endSequenceRender"); }
-  bool isIdentity(const OFX::RenderArguments &, OFX::Clip *&, double &) override {
+  void render(const OFX::RenderArguments&) override { enter("render"); }
+  void beginSequenceRender(const OFX::BeginSequenceRenderArguments&) override { enter("beginSequenceRender"); }
+  void endSequenceRender(const OFX::EndSequenceRenderArguments&) override { enter("endSequenceRender"); }
+  bool isIdentity(const OFX::RenderArguments&, OFX::Clip*&, double&) override {
     enter("isIdentity");
     return answer();
   }
-  bool getRegionOfDefinition(const OFX::RegionOfDefinitionArguments &, OfxRectD &rod) override {
+  bool getRegionOfDefinition(const OFX::RegionOfDefinitionArguments&, OfxRectD& rod) override {
     enter("getRegionOfDefinition");
     rod = OfxRectD{1, 2, 3, 4};
     return answer();
   }
-  void getRegionsOfInterest(const OFX::RegionsOfInterestArguments &, OFX::RegionOfInterestSetter &) override {
+  void getRegionsOfInterest(const OFX::RegionsOfInterestArguments&, OFX::RegionOfInterestSetter&) override {
     enter("getRegionsOfInterest");
   }
-  void getFramesNeeded(const OFX::FramesNeededArguments &, OFX::FramesNeededSetter &) override {
+  void getFramesNeeded(const OFX::FramesNeededArguments&, OFX::FramesNeededSetter&) override {
     enter("getFramesNeeded");
   }
-  void getClipPreferences(OFX::ClipPreferencesSetter &prefs) override {
+  void getClipPreferences(OFX::ClipPreferencesSetter& prefs) override {
     enter("getClipPreferences");
     if (answer()) prefs.setOutputFrameRate(25.0);
   }
   void beginEdit() override { enter("beginEdit"); }
   void endEdit() override { enter("endEdit"); }
   void beginChanged(OFX::InstanceChangeReason) override { enter("beginChanged"); }
-  void changedParam(const OFX::InstanceChangedArgs &, const std::string &name) override {
+  void changedParam(const OFX::InstanceChangedArgs&, const std::string& name) override {
     enter("changedParam:" + name);
   }
-  void changedClip(const OFX::InstanceChangedArgs &, const std::string &name) override {
-    enter("changedClip:" + name);
-  }
+  void changedClip(const OFX::InstanceChangedArgs&, const std::string& name) override { enter("changedClip:" + name); }
   void endChanged(OFX::InstanceChangeReason) override { enter("endChanged"); }
-  void keyframeUplift(const OFX::KeyframeUpliftArgs &) override { enter("keyframeUplift"); }
+  void keyframeUplift(const OFX::KeyframeUpliftArgs&) override { enter("keyframeUplift"); }
   bool invokeAbout() override {
     enter("invokeAbout");
     return answer();
@@ -86,7 +94,7 @@ class TestEffect : public OFX::ImageEffect {
     enter("invokeHelp");
     return answer();
   }
-  bool getTimeDomain(OfxRangeD &range) override {
+  bool getTimeDomain(OfxRangeD& range) override {
     enter("getTimeDomain");
     range = OfxRangeD{5, 6};
     return answer();
@@ -99,13 +107,13 @@ class TestPluginFactory : public OFX::PluginFactoryHelper<TestPluginFactory> {
 
   void load() override { enter("load"); }
   void unload() override { enter("unload"); }
-  void describe(OFX::ImageEffectDescriptor &) override { enter("describe"); }
-  void describeInContext(OFX::ImageEffectDescriptor &, OFX::ContextEnum context) override {
+  void describe(OFX::ImageEffectDescriptor&) override { enter("describe"); }
+  void describeInContext(OFX::ImageEffectDescriptor&, OFX::ContextEnum context) override {
     enter("describeInContext:" + std::to_string(context));
   }
-  OFX::ImageEffect *createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override {
+  OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override {
     enter("createInstance:" + std::to_string(context));
-    Script *script = activeScript();
+    Script* script = activeScript();
     if (script && script->createFails) return nullptr;
     return new TestEffect(handle, context);
   }
@@ -113,8 +121,8 @@ class TestPluginFactory : public OFX::PluginFactoryHelper<TestPluginFactory> {
 }  // namespace
 }  // namespace testplugin
 
-void registerPluginFactories(OFX::PluginFactoryList &factories) {
+void registerPluginFactories(OFX::PluginFactoryList& factories) {
   static testplugin::TestPluginFactory factory;
-  if (testplugin::Script *script = testplugin::activeScript()) script->record("registerPluginFactories");
+  if (testplugin::Script* script = testplugin::activeScript()) script->record("registerPluginFactories");
   factories.push_back(&factory);
 }

@@ -53,43 +53,44 @@ struct Script {
   // createInstance answers null, as a factory does when memory is exhausted.
   bool createFails = false;
 
-  void record(const std::string &call) {
+  void record(const std::string& call) {
     if (callCount < kMaxCalls) std::snprintf(calls[callCount++], kNameLength, "%s", call.c_str());
   }
   std::vector<std::string> recorded() const { return std::vector<std::string>(calls, calls + callCount); }
   void clearCalls() { callCount = 0; }
-  void throwFrom(const std::string &call, Throw kind, OfxStatus status = kOfxStatFailed) {
+  void throwFrom(const std::string& call, Throw kind, OfxStatus status = kOfxStatFailed) {
     std::snprintf(throwAt, kNameLength, "%s", call.c_str());
     throwKind = kind;
     throwStatus = status;
   }
 };
 
-constexpr const char *kScriptVariable = "OFXTEST_PLUGIN_SCRIPT";
+constexpr const char* kScriptVariable = "OFXTEST_PLUGIN_SCRIPT";
 
 // The script in force, or null.
-inline Script *activeScript() {
-  const char *text = std::getenv(kScriptVariable);
+inline Script* activeScript() {
+  const char* text = std::getenv(kScriptVariable);
   if (!text || !*text) return nullptr;
-  auto *script = reinterpret_cast<Script *>(std::strtoull(text, nullptr, 16));
+  auto* script = reinterpret_cast<Script*>(std::strtoull(text, nullptr, 16));
   return script && script->magic == Script::kMagic ? script : nullptr;
 }
 
 // Puts a script in force for its lifetime.
 class ScriptScope {
  public:
-  explicit ScriptScope(Script &script) {
+  explicit ScriptScope(Script& script) {
     char text[32];
-    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&script)));
+    std::snprintf(text, sizeof text, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&script)));
     setenv(kScriptVariable, text, 1);
   }
   ~ScriptScope() { unsetenv(kScriptVariable); }
-  ScriptScope(const ScriptScope &) = delete;
-  ScriptScope &operator=(const ScriptScope &) = delete;
+  ScriptScope(const ScriptScope&) = delete;
+  ScriptScope& operator=(const ScriptScope&) = delete;
 };
 
 // The test plug-in's identity.
-constexpr const char *kPluginIdentifier = "net.ofxtest:LayerProbe";
+constexpr const char* kPluginIdentifier = "net.ofxtest:LayerProbe";
 constexpr unsigned kPluginMajor = 1;
 constexpr unsigned kPluginMinor = 0;
 
