@@ -3,9 +3,10 @@
 # under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/).
 #   scripts/test.sh          both passes
 #   scripts/test.sh --quick  the normal pass only
+# QV_JOBS sets how many compilers and tests run at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${QV_JOBS:-$(nproc)}
 
 run_pass() {
   local dir=$1; shift
