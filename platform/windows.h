@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/display.h"
 #include "platform/gdi_types.h"
 #include "platform/heap.h"
