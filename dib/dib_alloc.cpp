@@ -7,16 +7,33 @@
 
 namespace {
 
-// The image size of a new header, or false when it does not fit biSizeImage.
+// The exact size of a YUV image in 64 bits, by the layouts' rules (for a width and a
+// height of at most 2^31 - 1 no product can wrap).
+unsigned long long yuvImageBytes64(QVPIXELTYPE type, INT width, INT height) {
+  const unsigned long long w = (unsigned)width, h = (unsigned)height;
+  switch (type) {
+    case QVPIXELTYPE_UYVY:
+    case QVPIXELTYPE_YUYV:
+      return 2 * w * h;
+    case QVPIXELTYPE_V210:
+      return (w + 47) / 48 * 128 * h;
+    default: {  // I420: the luma plane and two quarter-size chroma planes
+      const unsigned long long luma = w * h;
+      return luma + 2 * (luma / 4);
+    }
+  }
+}
+
+// The image size of a new header, or false when the layout cannot address it.
 bool imageSize(QVPIXELTYPE type, DWORD compression, DWORD bits, INT width, INT height, DWORD* size) {
   switch (type) {
     case QVPIXELTYPE_UYVY:
     case QVPIXELTYPE_YUYV:
     case QVPIXELTYPE_I420:
     case QVPIXELTYPE_V210: {
-      // At most 128 bytes for every started 48 pixels of a row: well inside the
-      // 32-bit arithmetic of the layouts when (width + 47) x height x 3 is.
-      if (((long long)width + 47) * height * 3 > 0x7FFFFFFFLL) return false;
+      // The YUV layouts form their sizes, offsets and row bytes in 32-bit signed
+      // arithmetic: exact for every byte of an image of at most 2^31 - 1 bytes.
+      if (yuvImageBytes64(type, width, height) > 0x7FFFFFFFull) return false;
       BITMAPINFOHEADER h{};
       h.biWidth = width;
       h.biHeight = height;
@@ -25,9 +42,12 @@ bool imageSize(QVPIXELTYPE type, DWORD compression, DWORD bits, INT width, INT h
       return true;
     }
     default: {
-      // The stride rule, in 64 bits so that a large image cannot wrap.
-      const unsigned long long stride = (((unsigned long long)bits * (unsigned)width + 31) >> 3) & ~3ull;
-      const unsigned long long total = stride * (unsigned)height;
+      // The stride rule forms bits x width + 31 in unsigned 32 bits (QvDibStride), and
+      // biSizeImage holds 32 bits: both are checked in 64 bits, where neither the bit
+      // count of a row (below 2^38) nor the stride times the height (below 2^60) wraps.
+      const unsigned long long rowBits = (unsigned long long)bits * (unsigned)width + 31;
+      if (rowBits > 0xFFFFFFFFull) return false;
+      const unsigned long long total = ((rowBits >> 3) & ~3ull) * (unsigned)height;
       if (total > 0xFFFFFFFFull) return false;
       *size = (DWORD)total;
       return true;

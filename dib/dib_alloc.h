@@ -20,7 +20,10 @@
 // (the colours pointer is then not read). imageBytes, when given, is set to 0
 // first and to the image size on success.
 //   E_INVALIDARG  a null header, a code that names no layout, a negative width or
-//                 height, more than 256 colours, or an image larger than 4 GB
+//                 height, more than 256 colours, or an image its layout cannot
+//                 address: a YUV image (UYVY, YUYV, I420, v210) of 2^31 bytes or
+//                 more; for the other types a row of more than 2^32 - 32 bits or
+//                 an image of 2^32 bytes or more
 QV_API HRESULT QvVideo_InitBitmapInfo(BITMAPINFOHEADER* header, QVPIXELTYPE type, INT width, INT height,
                                       const RGBQUAD* colours, INT colourCount, DWORD* imageBytes);
 

@@ -131,6 +131,78 @@ TEST(DibAlloc, Refusals) {
   EXPECT_EQ(QvVideo_InitBitmapInfo(&b.header, 24, 1, 1, many, 256, nullptr), S_OK);
 }
 
+// Sizes at the edge of what each layout addresses: the YUV layouts form offsets in
+// 32-bit signed arithmetic (at most 2^31 - 1 bytes), the stride rule forms a row's bits
+// + 31 in unsigned 32 bits, and biSizeImage holds 32 bits. The largest image accepted
+// gets its exact size; the next one, and one whose 64-bit product wraps, are refused.
+TEST(DibAlloc, SizesBeyondWhatTheLayoutAddressesAreRefused) {
+  const INT kMax = 0x7FFFFFFF;
+  const struct {
+    QVPIXELTYPE type;
+    INT w, h;
+    DWORD imageBytes;  // 0: refused
+  } cases[] = {
+      // UYVY and YUYV: 2 bytes a pixel; products past 64 bits
+      {64, 32768, 32767, 2147418112u},
+      {64, 32768, 32768, 0},
+      {65, 1073741823, 1, 2147483646u},
+      {65, 1073741824, 1, 0},
+      {64, kMax, kMax, 0},
+      {65, kMax, kMax, 0},
+      // v210: 128 bytes for every started 48 pixels
+      {68, 805306320, 1, 2147483520u},
+      {68, 805306321, 1, 0},
+      {68, kMax, kMax, 0},
+      {68, kMax - 47, 1, 0},
+      // I420: 1.5 bytes a pixel (the last one's luma plane alone would fit)
+      {67, 1431655765, 1, 2147483647u},
+      {67, 1431655766, 1, 0},
+      {67, kMax, kMax, 0},
+      {67, 46341, 30896, 0},
+      // RGB32 against biSizeImage; RGB24, RGBAFLOAT and Y41B against a row's bits
+      {28, 65536, 16383, 4294705152u},
+      {28, 65536, 16384, 0},
+      {27, 178956969, 1, 536870908u},
+      {27, 178956970, 1, 0},
+      {32, 33554431, 1, 536870896u},
+      {32, 33554432, 1, 0},
+      {66, 357913938, 1, 536870908u},
+      {66, 357913941, 1, 0},
+      // MONO at the widest; RGBA64 and RGBAFLOAT sizes whose 64-bit product wraps to 11936
+      {16, kMax, 15, 4026531840u},
+      {16, kMax, 16, 0},
+      {31, 2147380029, 1073793636, 0},
+      {32, 2147380029, 536896818, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.w << " x " << c.h);
+    InfoBuffer b;
+    DWORD image = 7, head = 7;
+    if (c.imageBytes) {
+      EXPECT_EQ(QvDibInfo(&head, &image, &b.header, c.type, c.w, c.h, nullptr, 0), S_OK);
+      EXPECT_EQ(image, c.imageBytes);
+      EXPECT_EQ(b.header.biSizeImage, c.imageBytes);
+      if (c.type < 64) EXPECT_EQ((unsigned long long)QvDibStride(&b.header, 0) * (DWORD)c.h, c.imageBytes);
+      continue;
+    }
+    EXPECT_EQ(QvDibInfo(&head, &image, &b.header, c.type, c.w, c.h, nullptr, 0), E_INVALIDARG);
+    EXPECT_EQ(image, 0u);
+    EXPECT_EQ(b.header.biSize, 0xEEEEEEEEu);
+    void* dib = &b;
+    EXPECT_EQ(QvDibAlloc(&dib, c.type, c.w, c.h, nullptr, 0, 0, 0), E_INVALIDARG);
+    EXPECT_EQ(dib, nullptr);
+  }
+  // Every layout refuses the largest width and height.
+  for (QVPIXELTYPE type : {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 64, 65, 66, 67, 68}) {
+    InfoBuffer b;
+    DWORD image = 7, head = 7;
+    EXPECT_EQ(QvDibInfo(&head, &image, &b.header, type, kMax, kMax, nullptr, 0), E_INVALIDARG) << type;
+    void* dib = &b;
+    EXPECT_EQ(QvDibAlloc(&dib, type, kMax, kMax, nullptr, 0, 0, 0), E_INVALIDARG) << type;
+    EXPECT_EQ(dib, nullptr);
+  }
+}
+
 // Colours given with a count of 0: the DIB gets a full table (its bits pointer
 // then lies inside the block), and the caller's colours are not read.
 TEST(DibAlloc, ColoursWithACountOfZero) {
