@@ -69,18 +69,68 @@ UINT64 v210BytesRead(UINT64 width) {
   return (width / 6) * 16 + (rest == 2 ? 8 : rest == 4 ? 12 : 0);
 }
 
+// The bytes of a buffer that a repacking touches: one past the last byte of the rows
+// of each plane, in 64 bits. A row length of 0 touches nothing.
+// A destination row shorter than what is copied into it would overlap the next one:
+// such a plane counts as too small.
+struct Extent {
+  UINT64 end = 0;
+  bool overlaps = false;
+  void plane(size_t offset, size_t rows, size_t step, size_t length) {
+    if (rows == 0 || length == 0) return;
+    if (rows > 1 && step < length) overlaps = true;
+    const UINT64 last = (UINT64)offset + (UINT64)(rows - 1) * step + length;
+    if (last > end) end = last;
+  }
+};
+
+// A source is read over its luma rows and, for each pair of rows, a row of each chroma
+// plane (the U row bytes long).
+Extent sourceExtent(const QVYUVPLANES& sp, size_t rows) {
+  Extent e;
+  e.plane(0, rows, absSize(sp.lumaRowBytes), absSize(sp.lumaRowBytes));
+  e.plane(absSize(sp.uOffset), rows / 2, absSize(sp.uRowBytes), absSize(sp.uRowBytes));
+  e.plane(absSize(sp.vOffset), rows / 2, absSize(sp.uRowBytes), absSize(sp.uRowBytes));
+  return e;
+}
+
+Extent yv12Extent(const QVYUVPLANES& dp, const QVYUVPLANES& sp, size_t rows) {
+  Extent e;
+  e.plane(0, rows, absSize(dp.lumaRowBytes), absSize(sp.lumaRowBytes));
+  e.plane(absSize(dp.uOffset), rows / 2, absSize(dp.uRowBytes), absSize(sp.uRowBytes));
+  e.plane(absSize(dp.vOffset), rows / 2, absSize(dp.uRowBytes), absSize(sp.uRowBytes));
+  return e;
+}
+
+Extent uyvyExtent(const QVYUVPLANES& dp, size_t rows, INT width) {
+  Extent e;
+  e.plane(0, rows, absSize(dp.lumaRowBytes), 4 * (size_t)(width / 2));
+  return e;
+}
+
+// Whether what a repacking touches lies inside the image that header describes.
+bool fitsImage(const BITMAPINFOHEADER& header, const Extent& e) {
+  return !e.overlaps && e.end <= (UINT64)QvYUVImageBytesAndOffsets(&header, nullptr);
+}
+
 }  // namespace
 
 HRESULT QvYUV_YUVToYUV(const BITMAPINFOHEADER* dstHeader, BYTE* dst, const QVYUVPLANES* dstPlanes,
                        const BITMAPINFOHEADER* srcHeader, const BYTE* src, const QVYUVPLANES* srcPlanes) {
   if (!dstHeader || !dst || !dstPlanes || !srcHeader || !src || !srcPlanes) return E_POINTER;
   const DWORD from = srcHeader->biCompression, to = dstHeader->biCompression;
-  if ((from != kI420 && from != kIYUV) || (to != kYV12 && to != kUYVY)) return S_OK;
+  if ((from != kI420 && from != kIYUV) || (to != kYV12 && to != kUYVY)) return E_FAIL;
   const size_t rows = absSize(srcHeader->biHeight);
+  const INT width = srcHeader->biWidth;
+  if (rows == 0 || width <= 0) return S_OK;
+  if (!fitsImage(*srcHeader, sourceExtent(*srcPlanes, rows)) ||
+      !fitsImage(*dstHeader,
+                 to == kYV12 ? yv12Extent(*dstPlanes, *srcPlanes, rows) : uyvyExtent(*dstPlanes, rows, width)))
+    return E_INVALIDARG;
   if (to == kYV12)
     toYV12(dst, *dstPlanes, src, *srcPlanes, rows);
   else
-    toUYVY(dst, *dstPlanes, src, *srcPlanes, rows, srcHeader->biWidth);
+    toUYVY(dst, *dstPlanes, src, *srcPlanes, rows, width);
   return S_OK;
 }
 

@@ -6,10 +6,13 @@
 #include "platform/windows.h"
 #include "video/yuv_layout.h"
 
-// Repacks an "I420" or "IYUV" source into a "YV12" or "UYVY" destination. The plane
-// records are those that QvYUVImageBytesAndOffsets gives for each header.
-// E_POINTER for a null argument; S_OK with nothing written for any other pair of
-// layouts; S_OK when repacked.
+// Repacks an "I420" or "IYUV" source into a "YV12" or "UYVY" destination, as many
+// rows as the source header has. The plane records are those that
+// QvYUVImageBytesAndOffsets gives for each header. E_POINTER for a null argument;
+// E_FAIL for any other pair of layouts; E_INVALIDARG when the rows that the plane
+// records place reach past the image that either header describes, or overlap in the
+// destination (a destination smaller than the source); nothing is written then. S_OK
+// when repacked.
 QV_API HRESULT QvYUV_YUVToYUV(const BITMAPINFOHEADER* dstHeader, BYTE* dst, const QVYUVPLANES* dstPlanes,
                               const BITMAPINFOHEADER* srcHeader, const BYTE* src, const QVYUVPLANES* srcPlanes);
 

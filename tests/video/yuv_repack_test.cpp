@@ -61,7 +61,12 @@ TEST(YuvRepack, OtherPairsAndNullArguments) {
   QVYUVPLANES p;
   QvYUVImageBytesAndOffsets(&yv12, &p);
   std::vector<BYTE> dst(24, 0xEE);
-  EXPECT_EQ(QvYUV_YUVToYUV(&i420, dst.data(), &src.p, &yv12, src.bytes.data(), &p), S_OK);  // YV12 to I420
+  // A pair of layouts without a converter is refused as the library refuses any layout
+  // it cannot convert, and nothing is written.
+  EXPECT_EQ(QvYUV_YUVToYUV(&i420, dst.data(), &src.p, &yv12, src.bytes.data(), &p), E_FAIL);  // YV12 to I420
+  BITMAPINFOHEADER uyvy = yuvHeader(kUYVY, 4, 4);
+  EXPECT_EQ(QvYUV_YUVToYUV(&i420, dst.data(), &src.p, &uyvy, src.bytes.data(), &p), E_FAIL);        // UYVY to I420
+  EXPECT_EQ(QvYUV_YUVToYUV(&src.h, dst.data(), &src.p, &src.h, src.bytes.data(), &src.p), E_FAIL);  // I420 to I420
   EXPECT_EQ(dst, std::vector<BYTE>(24, 0xEE));
   EXPECT_EQ(QvYUV_YUVToYUV(nullptr, dst.data(), &p, &src.h, src.bytes.data(), &src.p), E_POINTER);
   EXPECT_EQ(QvYUV_YUVToYUV(&yv12, nullptr, &p, &src.h, src.bytes.data(), &src.p), E_POINTER);
@@ -70,6 +75,31 @@ TEST(YuvRepack, OtherPairsAndNullArguments) {
   EXPECT_EQ(QvYUV_YUVToYUV(&yv12, dst.data(), &p, &src.h, nullptr, &src.p), E_POINTER);
   EXPECT_EQ(QvYUV_YUVToYUV(&yv12, dst.data(), &p, &src.h, src.bytes.data(), nullptr), E_POINTER);
   EXPECT_EQ(dst, std::vector<BYTE>(24, 0xEE));
+}
+
+// A destination smaller than the source: the source's rows would run past the
+// destination's buffer. The call is refused and the buffer (with a guard behind it)
+// stays as it was; a destination at least as large is filled.
+TEST(YuvRepack, ADestinationSmallerThanTheSourceIsRefused) {
+  const BITMAPINFOHEADER src = yuvHeader(kI420, 64, 1024);
+  QVYUVPLANES sp;
+  std::vector<BYTE> in(QvYUVImageBytesAndOffsets(&src, &sp), 0x55);
+  struct Case {
+    DWORD to;
+    LONG w, h;
+    HRESULT want;
+  } cases[] = {{kUYVY, 64, 64, E_INVALIDARG},   {kYV12, 64, 64, E_INVALIDARG},   {kUYVY, 32, 1024, E_INVALIDARG},
+               {kYV12, 32, 1024, E_INVALIDARG}, {kYV12, 64, 1023, E_INVALIDARG}, {kUYVY, 64, 1024, S_OK},
+               {kYV12, 64, 1024, S_OK},         {kUYVY, 64, 1100, S_OK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.to << std::dec << " " << c.w << "x" << c.h);
+    const BITMAPINFOHEADER dh = yuvHeader(c.to, c.w, c.h);
+    QVYUVPLANES dp;
+    const size_t size = QvYUVImageBytesAndOffsets(&dh, &dp);
+    std::vector<BYTE> out(size + 64, 0xEE);
+    ASSERT_EQ(QvYUV_YUVToYUV(&dh, out.data(), &dp, &src, in.data(), &sp), c.want);
+    for (size_t i = c.want == S_OK ? size : 0; i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE) << i;
+  }
 }
 
 TEST(YuvRepack, V210ToUYVY) {
