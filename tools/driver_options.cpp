@@ -1,7 +1,8 @@
 #include "tools/driver_options.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "effect/stereoscopic3d_adjust_names.h"
@@ -9,15 +10,24 @@
 namespace s3d {
 namespace {
 
+// A finite number. strtod reports ERANGE for a number below the smallest normal one
+// too ("1e-320"); it then answers the nearest double, which is the number meant. Only
+// a number too large for a double (an infinite answer) is refused.
 bool parseNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
   const char* begin = text.c_str();
   char* end = nullptr;
-  errno = 0;
   const double parsed = std::strtod(begin, &end);
-  if (end != begin + text.size() || errno == ERANGE || !std::isfinite(parsed)) return false;
+  if (end != begin + text.size() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
+}
+
+// A range's ends as the help writes them: "-0.5", "44.999".
+std::string numberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
 }
 
 bool parseChoice(const std::string& text, int& option) {
@@ -59,19 +69,31 @@ const ParamOption* findParamOption(const std::string& option) {
 
 const std::vector<ParamOption>& paramOptions() {
   static const std::vector<ParamOption> options = {
-      {"--horizontal", kParamHorizontal, ParamKind::Double},
-      {"--vertical", kParamVertical, ParamKind::Double},
-      {"--zoom", kParamZoom, ParamKind::Double},
-      {"--keystone", kParamKeystone, ParamKind::Double},
-      {"--rotation", kParamRotation, ParamKind::Double},
-      {"--flip-horizontal", kParamFlipHorizontal, ParamKind::Choice},
-      {"--flip-vertical", kParamFlipVertical, ParamKind::Choice},
-      {"--auto-crop", kParamAutoCrop, ParamKind::Boolean},
-      {"--crop", kParamCrop, ParamKind::Double},
-      {"--floating-window-left", kParamFloatingWindowLeft, ParamKind::Double},
-      {"--floating-window-right", kParamFloatingWindowRight, ParamKind::Double},
+      {"--horizontal", kParamHorizontal, ParamKind::Double, "X", "horizontal offset", -0.5, 0.5},
+      {"--vertical", kParamVertical, ParamKind::Double, "X", "vertical offset", -0.5, 0.5},
+      {"--zoom", kParamZoom, ParamKind::Double, "X", "zoom", -0.5, 0.5},
+      {"--keystone", kParamKeystone, ParamKind::Double, "X", "keystone", -0.15, 0.15},
+      {"--rotation", kParamRotation, ParamKind::Double, "DEGREES", "rotation", -44.999, 44.999},
+      {"--flip-horizontal", kParamFlipHorizontal, ParamKind::Choice, "EYES", "horizontal flip", 0, 3},
+      {"--flip-vertical", kParamFlipVertical, ParamKind::Choice, "EYES", "vertical flip", 0, 3},
+      {"--auto-crop", kParamAutoCrop, ParamKind::Boolean, "on|off", "automatic crop", 0, 1},
+      {"--crop", kParamCrop, ParamKind::Double, "X", "crop while --auto-crop is off", 0, 0.5},
+      {"--floating-window-left", kParamFloatingWindowLeft, ParamKind::Double, "X", "left floating window", 0, 0.5},
+      {"--floating-window-right", kParamFloatingWindowRight, ParamKind::Double, "X", "right floating window", 0, 0.5},
   };
   return options;
+}
+
+std::string optionValues(const ParamOption& option) {
+  switch (option.kind) {
+    case ParamKind::Double:
+      return "from " + numberText(option.low) + " to " + numberText(option.high);
+    case ParamKind::Choice:
+      return "none, left, right or both (or " + numberText(option.low) + " to " + numberText(option.high) + ")";
+    case ParamKind::Boolean:
+      break;
+  }
+  return "on or off";
 }
 
 bool parseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
@@ -152,24 +174,26 @@ bool parseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       ParamSetting setting;
       setting.name = param->name;
       setting.kind = param->kind;
-      bool parsed = false;
-      const char* expected = "";
+      bool parsed = false, inRange = true;
       switch (param->kind) {
         case ParamKind::Double:
           parsed = parseNumber(value, setting.number);
-          expected = "a number";
+          inRange = setting.number >= param->low && setting.number <= param->high;
           break;
         case ParamKind::Choice:
-          parsed = parseChoice(value, setting.option);
-          expected = "none, left, right, both or an option number";
+          parsed = parseChoice(value, setting.option) && setting.option <= param->high;
           break;
         case ParamKind::Boolean:
           parsed = parseFlag(value, setting.flag);
-          expected = "on or off";
           break;
       }
       if (!parsed) {
+        const std::string expected = param->kind == ParamKind::Double ? "a number" : optionValues(*param);
         error = name + " takes " + expected + ", not \"" + value + "\"";
+        return false;
+      }
+      if (!inRange) {
+        error = name + " takes values " + optionValues(*param) + ", not " + value;
         return false;
       }
       result.settings.push_back(setting);
@@ -194,6 +218,22 @@ bool parseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
   return true;
 }
 
+namespace {
+
+// The help's line for each parameter option: "  --vertical X  vertical offset, from -0.5
+// to 0.5", the descriptions in one column.
+std::string parameterLines() {
+  std::string lines;
+  for (const ParamOption& p : paramOptions()) {
+    std::string head = std::string("  ") + p.option + " " + p.value;
+    head.resize(std::max<std::size_t>(head.size() + 2, 29), ' ');
+    lines += head + p.what + (p.kind == ParamKind::Double ? ", " : ": ") + optionValues(p) + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::string driverUsage(const std::string& program, const std::string& defaultBundle) {
   return "Usage: " + program +
          " [options] LEFT.png RIGHT.png\n"
@@ -202,18 +242,8 @@ std::string driverUsage(const std::string& program, const std::string& defaultBu
          "and renders both eye views of the stereo pair LEFT.png / RIGHT.png with the\n"
          "parameter values given, or runs Auto Align on the pair.\n"
          "\n"
-         "Effect parameters (defaults and ranges are the effect's own):\n"
-         "  --horizontal X             horizontal offset (Horizontal), -0.5 to 0.5\n"
-         "  --vertical X               vertical offset, -0.5 to 0.5\n"
-         "  --zoom X                   Zoom, -0.5 to 0.5\n"
-         "  --keystone X               Keystone, -0.15 to 0.15\n"
-         "  --rotation DEGREES         Rotation, -44.999 to 44.999\n"
-         "  --flip-horizontal EYES     FlipHorizontal: none, left, right or both\n"
-         "  --flip-vertical EYES       FlipVertical: none, left, right or both\n"
-         "  --auto-crop on|off         AutoCrop (on by default)\n"
-         "  --crop X                   Crop, 0 to 0.5 (used while AutoCrop is off)\n"
-         "  --floating-window-left X   FloatingWindowLeft, 0 to 0.5\n"
-         "  --floating-window-right X  FloatingWindowRight, 0 to 0.5\n"
+         "Effect parameters (0, none or on by default; the ranges are the effect's own):\n" +
+         parameterLines() +
          "\n"
          "Rendering:\n"
          "  -o, --output-dir DIR       write DIR/left.png and DIR/right.png (default: out)\n"
@@ -223,7 +253,7 @@ std::string driverUsage(const std::string& program, const std::string& defaultBu
          "\n"
          "Auto Align:\n"
          "  --auto-align               press the effect's Auto Align button on the pair and\n"
-         "                             print the values it finds (the flips and AutoCrop\n"
+         "                             print the values it finds (the flips and --auto-crop\n"
          "                             given are taken into account)\n"
          "\n"
          "  --bundle PATH              the effect's .ofx.bundle folder or .ofx file\n"

@@ -14,7 +14,14 @@ struct ParamOption {
   const char* option;  // "--vertical"
   const char* name;    // the effect's parameter name
   ParamKind kind;
+  const char* value;  // what the help calls its value: "X"
+  const char* what;   // what the help says it sets: "vertical offset"
+  double low, high;   // the effect's range for a double, the option numbers of a choice
 };
+
+// The values an option takes, as the help and the refusals say them: "from -0.5 to
+// 0.5", "none, left, right or both (or 0 to 3)", "on or off".
+std::string optionValues(const ParamOption& option);
 
 // Every parameter option, in the order of the effect's controls.
 const std::vector<ParamOption>& paramOptions();

@@ -44,8 +44,16 @@ bool allocate(std::vector<T>& v, std::size_t n) {
   return true;
 }
 
+// The signature and the IHDR chunk (length, type, 13 bytes of data, checksum): the
+// first bytes of every PNG file.
+constexpr std::size_t kHeaderEnd = 8 + 8 + 13 + 4;
+
 struct ReadState {
   Codec codec;
+  std::FILE* file = nullptr;
+  std::size_t offset = 8;  // bytes of the file read so far, the signature included
+  bool truncated = false;
+  bool tooLarge = false;
   std::vector<png_byte> bytes;
   std::vector<png_bytep> rows;
   int width = 0;
@@ -53,13 +61,39 @@ struct ReadState {
   int bitDepth = 8;
 };
 
-bool decode(std::FILE* file, ReadState& s) {
+// libpng's reader. libpng asks for the bytes after IHDR only once it has checked the
+// chunk, so the size found there is the file's own, and it is judged before anything
+// is allocated for the picture. A file that ends early is told apart from a failing
+// read.
+void readBytes(png_structp png, png_bytep data, std::size_t length) {
+  auto* s = static_cast<ReadState*>(png_get_io_ptr(png));
+  if (s->offset >= kHeaderEnd && !s->tooLarge) {
+    const png_uint_32 width = png_get_image_width(png, s->codec.info);
+    const png_uint_32 height = png_get_image_height(png, s->codec.info);
+    if (width > png_uint_32(kPngMaxSide) || height > png_uint_32(kPngMaxSide)) {
+      s->tooLarge = true;
+      s->width = int(width);  // at most 2^31 - 1, as libpng checked
+      s->height = int(height);
+      png_error(png, "too large");
+    }
+  }
+  const std::size_t got = std::fread(data, 1, length, s->file);
+  s->offset += got;
+  if (got == length) return;
+  if (std::ferror(s->file)) png_error(png, std::strerror(errno ? errno : EIO));
+  s->truncated = true;
+  png_error(png, "truncated");
+}
+
+bool decode(ReadState& s) {
   if (setjmp(png_jmpbuf(s.codec.png))) return false;
   png_structp png = s.codec.png;
   png_infop info = s.codec.info;
-  png_init_io(png, file);
+  png_set_read_fn(png, &s, readBytes);
   png_set_sig_bytes(png, 8);
-  png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
+  // libpng's own size limit stays out of the way, so that readBytes can say how large
+  // a picture beyond kPngMaxSide is.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_read_info(png, info);
 
   png_uint_32 width = 0, height = 0;
@@ -127,19 +161,29 @@ bool readPng(const std::string& path, PngImage& image, std::string& error) {
       return false;
     }
     png_byte signature[8] = {};
-    if (std::fread(signature, 1, sizeof signature, file) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
+    const std::size_t got = std::fread(signature, 1, sizeof signature, file);
+    if (got != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
       std::fclose(file);
-      error = path + " is not a PNG file";
+      // The first bytes of a signature and no more: a PNG file cut short.
+      const bool cut = got > 0 && got < sizeof signature && png_sig_cmp(signature, 0, got) == 0;
+      error = path + (cut ? ": the file is truncated" : " is not a PNG file");
       return false;
     }
     ReadState s;
+    s.file = file;
     s.codec.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.codec, onError, onWarning);
     if (s.codec.png) s.codec.info = png_create_info_struct(s.codec.png);
-    const bool ok = s.codec.info && decode(file, s);
+    const bool ok = s.codec.info && decode(s);
     png_destroy_read_struct(s.codec.png ? &s.codec.png : nullptr, s.codec.info ? &s.codec.info : nullptr, nullptr);
     std::fclose(file);
     if (!ok) {
-      error = path + ": " + (s.codec.message[0] ? s.codec.message : "out of memory");
+      if (s.tooLarge)
+        error = path + ": " + std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels, larger than the " +
+                std::to_string(kPngMaxSide) + " x " + std::to_string(kPngMaxSide) + " this reader takes";
+      else if (s.truncated)
+        error = path + ": the file is truncated";
+      else
+        error = path + ": " + (s.codec.message[0] ? s.codec.message : "out of memory");
       return false;
     }
 

@@ -30,8 +30,8 @@ struct PngImage {
 // Reads a PNG file of any colour type: palette, grey and RGB pictures come out as RGBA,
 // their alpha from the transparency chunk where there is one, else opaque. Depths below
 // 8 bits come out as 8 bits, 16-bit files as 16 bits. False with the reason in `error`
-// when the file cannot be opened, is not a PNG file, is damaged, or is wider or higher
-// than kPngMaxSide.
+// when the file cannot be opened, is not a PNG file, is truncated or damaged, or is
+// wider or higher than kPngMaxSide (judged before the picture is allocated).
 bool readPng(const std::string& path, PngImage& image, std::string& error);
 
 // Writes the picture as an RGBA PNG file at its bit depth. False with the reason in

@@ -125,19 +125,52 @@ TEST_F(DriverOnBundle, TheLeftFloatingWindowPaintsAnOpaqueBlackBarOnTheLeftViewO
 }
 
 TEST_F(DriverOnBundle, ValuesOutsideTheEffectsRangesAreRefusedAndNothingIsWritten) {
+  // Usage errors: the option as typed, the program's name in front, the hint behind.
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--zoom", "0.6"}, "\"Zoom\" takes values from -0.5 to 0.5, not 0.6\n"},
-      {{"--keystone", "-0.2"}, "\"Keystone\" takes values from -0.15 to 0.15, not -0.2\n"},
-      {{"--rotation", "45"}, "\"Rotation\" takes values from -44.999 to 44.999, not 45\n"},
-      {{"--crop", "-0.01"}, "\"Crop\" takes values from 0 to 0.5, not -0.01\n"},
-      {{"--vertical", "0.51"}, "\"\xE5\x9E\x82\xE7\x9B\xB4  \" takes values from -0.5 to 0.5, not 0.51\n"},
-      {{"--flip-vertical", "4"}, "\"FlipVertical\" has the options 0 to 3, not 4\n"},
+      {{"--zoom", "0.6"}, "--zoom takes values from -0.5 to 0.5, not 0.6"},
+      {{"--keystone", "-0.2"}, "--keystone takes values from -0.15 to 0.15, not -0.2"},
+      {{"--rotation", "45"}, "--rotation takes values from -44.999 to 44.999, not 45"},
+      {{"--crop", "-0.01"}, "--crop takes values from 0 to 0.5, not -0.01"},
+      {{"--vertical", "0.51"}, "--vertical takes values from -0.5 to 0.5, not 0.51"},
+      {{"--flip-vertical", "4"}, "--flip-vertical takes none, left, right or both (or 0 to 3), not \"4\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(drive(c.first), s3d::kExitFailed) << c.first[0];
-    EXPECT_EQ(errors, c.second);
+    EXPECT_EQ(drive(c.first), s3d::kExitUsage) << c.first[0];
+    EXPECT_EQ(errors, "s3d-adjust: " + c.second + "\nTry 's3d-adjust --help'.\n");
     EXPECT_FALSE(std::filesystem::exists(folder)) << c.first[0];
   }
+}
+
+// The ranges the driver checks and its help gives are those the effect declares.
+TEST_F(DriverOnBundle, TheOptionsRangesAreTheEffectsOwn) {
+  s3d::StereoHost host;
+  std::string error;
+  ASSERT_TRUE(host.open(S3D_EFFECT_BUNDLE, s3d::kEffectIdentifier, error)) << error;
+  for (const s3d::ParamOption& p : s3d::paramOptions()) {
+    ofxtest::HostParam* param = host.param(p.name);
+    ASSERT_NE(param, nullptr) << p.option;
+    switch (p.kind) {
+      case s3d::ParamKind::Double:
+        EXPECT_EQ(param->type(), kOfxParamTypeDouble) << p.option;
+        EXPECT_EQ(param->props().getDouble(kOfxParamPropMin), p.low) << p.option;
+        EXPECT_EQ(param->props().getDouble(kOfxParamPropMax), p.high) << p.option;
+        break;
+      case s3d::ParamKind::Choice:
+        EXPECT_EQ(param->type(), kOfxParamTypeChoice) << p.option;
+        EXPECT_EQ(p.low, 0.0) << p.option;
+        EXPECT_EQ(param->props().dimension(kOfxParamPropChoiceOption), int(p.high) + 1) << p.option;
+        break;
+      case s3d::ParamKind::Boolean:
+        EXPECT_EQ(param->type(), kOfxParamTypeBoolean) << p.option;
+        break;
+    }
+  }
+}
+
+// A number below the smallest normal double reaches the effect as that number.
+TEST_F(DriverOnBundle, ADenormalNumberIsTheNumberItIs) {
+  ASSERT_EQ(drive({"--auto-crop", "off", "--zoom", "1e-320"}), s3d::kExitOK) << errors;
+  EXPECT_EQ(largestDifference(left, rendered("left")), 0);
 }
 
 TEST_F(DriverOnBundle, ViewsOfDifferentSizesAreRefused) {

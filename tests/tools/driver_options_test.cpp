@@ -56,13 +56,17 @@ TEST(DriverOptions, EachParameterOptionSetsTheEffectsParameterOfThatName) {
       {{"--vertical", "-0.025"}, vertical, ParamKind::Double, -0.025, 0, false},
       {{"--vertical=0.5"}, vertical, ParamKind::Double, 0.5, 0, false},
       {{"--zoom", "1e-3"}, "Zoom", ParamKind::Double, 0.001, 0, false},
+      {{"--zoom", "1e-320"}, "Zoom", ParamKind::Double, 1e-320, 0, false},  // below the normal doubles
+      {{"--zoom", "-4.9e-324"}, "Zoom", ParamKind::Double, -4.9e-324, 0, false},
+      {{"--zoom", "1e-400"}, "Zoom", ParamKind::Double, 0.0, 0, false},  // nearest double: 0
+      {{"--rotation", "-44.999"}, "Rotation", ParamKind::Double, -44.999, 0, false},
       {{"--keystone=-0.15"}, "Keystone", ParamKind::Double, -0.15, 0, false},
       {{"--rotation", "12.5"}, "Rotation", ParamKind::Double, 12.5, 0, false},
       {{"--flip-horizontal", "none"}, "FlipHorizontal", ParamKind::Choice, 0, 0, false},
       {{"--flip-horizontal", "left"}, "FlipHorizontal", ParamKind::Choice, 0, 1, false},
       {{"--flip-vertical", "right"}, "FlipVertical", ParamKind::Choice, 0, 2, false},
       {{"--flip-vertical=both"}, "FlipVertical", ParamKind::Choice, 0, 3, false},
-      {{"--flip-vertical", "7"}, "FlipVertical", ParamKind::Choice, 0, 7, false},
+      {{"--flip-vertical", "3"}, "FlipVertical", ParamKind::Choice, 0, 3, false},
       {{"--auto-crop", "off"}, "AutoCrop", ParamKind::Boolean, 0, 0, false},
       {{"--auto-crop", "on"}, "AutoCrop", ParamKind::Boolean, 0, 0, true},
       {{"--auto-crop=true"}, "AutoCrop", ParamKind::Boolean, 0, 0, true},
@@ -137,9 +141,11 @@ TEST(DriverOptions, RefusedCommandLinesSayWhy) {
       {{"--rotation", "inf", kLeft, kRight}, "--rotation takes a number, not \"inf\""},
       {{"--crop", "1e999", kLeft, kRight}, "--crop takes a number, not \"1e999\""},
       {{"--flip-horizontal", "up", kLeft, kRight},
-       "--flip-horizontal takes none, left, right, both or an option number, not \"up\""},
+       "--flip-horizontal takes none, left, right or both (or 0 to 3), not \"up\""},
       {{"--flip-vertical", "-1", kLeft, kRight},
-       "--flip-vertical takes none, left, right, both or an option number, not \"-1\""},
+       "--flip-vertical takes none, left, right or both (or 0 to 3), not \"-1\""},
+      {{"--flip-vertical", "4", kLeft, kRight},
+       "--flip-vertical takes none, left, right or both (or 0 to 3), not \"4\""},
       {{"--auto-crop", "maybe", kLeft, kRight}, "--auto-crop takes on or off, not \"maybe\""},
       {{"--depth", "16", kLeft, kRight}, "--depth takes 8 or float, not \"16\""},
       {{"--opencl=1", kLeft, kRight}, "--opencl takes no value"},
@@ -151,10 +157,62 @@ TEST(DriverOptions, RefusedCommandLinesSayWhy) {
   for (const auto& c : cases) EXPECT_EQ(refusal(c.first), c.second) << c.first[0];
 }
 
+// A value outside the effect's range is refused by the option's own name, as typed.
+TEST(DriverOptions, ValuesOutsideTheEffectsRangesNameTheOption) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--horizontal", "-0.6"}, "--horizontal takes values from -0.5 to 0.5, not -0.6"},
+      {{"--vertical", "0.51"}, "--vertical takes values from -0.5 to 0.5, not 0.51"},
+      {{"--vertical=-5e-1000"}, ""},  // rounds to -0, inside
+      {{"--zoom=0.6"}, "--zoom takes values from -0.5 to 0.5, not 0.6"},
+      {{"--keystone", "-0.2"}, "--keystone takes values from -0.15 to 0.15, not -0.2"},
+      {{"--rotation", "45"}, "--rotation takes values from -44.999 to 44.999, not 45"},
+      {{"--rotation", "-44.9991"}, "--rotation takes values from -44.999 to 44.999, not -44.9991"},
+      {{"--crop", "-1e-320"}, "--crop takes values from 0 to 0.5, not -1e-320"},
+      {{"--floating-window-left", "0.50001"}, "--floating-window-left takes values from 0 to 0.5, not 0.50001"},
+      {{"--floating-window-right", "1"}, "--floating-window-right takes values from 0 to 0.5, not 1"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.first;
+    args.insert(args.end(), {kLeft, kRight});
+    if (c.second.empty())
+      parsed(args);
+    else
+      EXPECT_EQ(refusal(args), c.second) << c.first[0];
+  }
+  // The ends of each range are inside it.
+  for (const s3d::ParamOption& p : s3d::paramOptions()) {
+    if (p.kind != ParamKind::Double) continue;
+    for (double end : {p.low, p.high})
+      EXPECT_EQ(parsed({p.option, std::to_string(end), kLeft, kRight}).settings.size(), 1u);
+  }
+}
+
 TEST(DriverOptions, TheHelpNamesEveryParameterOption) {
   const std::string usage = s3d::driverUsage("s3d-adjust", "/b/S.ofx.bundle");
   EXPECT_EQ(usage.rfind("Usage: s3d-adjust [options] LEFT.png RIGHT.png\n", 0), 0u);
   for (const s3d::ParamOption& p : s3d::paramOptions())
     EXPECT_NE(usage.find(std::string("  ") + p.option + " "), std::string::npos) << p.option;
   EXPECT_NE(usage.find("(default: /b/S.ofx.bundle)"), std::string::npos);
+}
+
+// Every parameter option's line gives its range as the refusals say it, and no line
+// names the effect's internal parameter names.
+TEST(DriverOptions, TheHelpGivesEveryOptionsRangeTheSameWay) {
+  const std::string usage = s3d::driverUsage("s3d-adjust", "/b/S.ofx.bundle");
+  const std::string block =
+      "Effect parameters (0, none or on by default; the ranges are the effect's own):\n"
+      "  --horizontal X             horizontal offset, from -0.5 to 0.5\n"
+      "  --vertical X               vertical offset, from -0.5 to 0.5\n"
+      "  --zoom X                   zoom, from -0.5 to 0.5\n"
+      "  --keystone X               keystone, from -0.15 to 0.15\n"
+      "  --rotation DEGREES         rotation, from -44.999 to 44.999\n"
+      "  --flip-horizontal EYES     horizontal flip: none, left, right or both (or 0 to 3)\n"
+      "  --flip-vertical EYES       vertical flip: none, left, right or both (or 0 to 3)\n"
+      "  --auto-crop on|off         automatic crop: on or off\n"
+      "  --crop X                   crop while --auto-crop is off, from 0 to 0.5\n"
+      "  --floating-window-left X   left floating window, from 0 to 0.5\n"
+      "  --floating-window-right X  right floating window, from 0 to 0.5\n"
+      "\n";
+  EXPECT_NE(usage.find(block), std::string::npos) << usage;
+  for (const s3d::ParamOption& p : s3d::paramOptions()) EXPECT_EQ(usage.find(p.name), std::string::npos) << p.name;
 }

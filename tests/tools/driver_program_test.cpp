@@ -28,6 +28,14 @@ TEST(DriverProgram, HelpSucceedsAndABadCommandLineExitsWith2) {
             "Try 's3d-adjust --help'.\n");
 }
 
+TEST(DriverProgram, AValueOutsideItsRangeIsAUsageErrorNamingTheOption) {
+  ofxtest::CommandOutcome range = run("--vertical 0.7 " + kPair);
+  EXPECT_EQ(range.status, 2);
+  EXPECT_EQ(range.output,
+            "s3d-adjust: --vertical takes values from -0.5 to 0.5, not 0.7\n"
+            "Try 's3d-adjust --help'.\n");
+}
+
 TEST(DriverProgram, UnreadableViewsAndABundleWithoutTheEffectExitWith1) {
   ofxtest::CommandOutcome missing = run("/nowhere/left.png /nowhere/right.png");
   EXPECT_EQ(missing.status, 1);

@@ -53,6 +53,30 @@ void writeSimplified(const std::string& path, png_uint_32 format, int width, int
 
 std::vector<std::uint16_t> samples(const PngImage& image) { return image.rgba; }
 
+// Writes the signature and the header of a width x height RGBA picture, then a small
+// picture data chunk and the end chunk, each with its checksum: a well-formed start of
+// a file whose picture data is far too short.
+void writeHeaderOnly(const std::string& path, png_uint_32 width, png_uint_32 height) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  const bool written = [&] {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const png_byte data[] = {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01};  // zlib: one zero byte
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data, sizeof data);
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    return true;
+  }();
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+  ASSERT_TRUE(written);
+}
+
 }  // namespace
 
 TEST_F(PngFiles, PicturesComeBackSampleForSampleAt8And16Bits) {
@@ -190,4 +214,40 @@ TEST_F(PngFiles, AWriteThatFailsIsReported) {
   EXPECT_FALSE(s3d::writePng("/dev/full", pattern(64, 64, 16), error));
   EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(PngFiles, TruncatedFilesAndPicturesBeyondTheLimitSaySo) {
+  std::string error;
+  PngImage read;
+  const std::string limit = " pixels, larger than the 32768 x 32768 this reader takes";
+  const struct {
+    png_uint_32 width, height;
+    std::uintmax_t cut;  // 0: the whole file
+    std::string says;
+  } oversized[] = {
+      {100000, 100000, 0, "100000 x 100000" + limit},
+      {32769, 1, 0, "32769 x 1" + limit},
+      {1, 32769, 0, "1 x 32769" + limit},
+      {100000, 100000, 33, "100000 x 100000" + limit},  // the size is judged before the file's end
+      {64, 64, 0, "Not enough image data"},             // within the limit: libpng's own reason
+  };
+  for (const auto& c : oversized) {
+    writeHeaderOnly(file("big.png"), c.width, c.height);
+    if (c.cut) std::filesystem::resize_file(file("big.png"), c.cut);
+    EXPECT_FALSE(s3d::readPng(file("big.png"), read, error)) << c.width << " x " << c.height;
+    EXPECT_EQ(error, file("big.png") + ": " + c.says);
+  }
+
+  // A whole file cut in its signature, in its header, right after it, in its picture
+  // data, and in its end chunk.
+  ASSERT_TRUE(s3d::writePng(file("whole.png"), pattern(64, 64, 8), error)) << error;
+  const std::uintmax_t size = std::filesystem::file_size(file("whole.png"));
+  for (std::uintmax_t cut :
+       {std::uintmax_t(1), std::uintmax_t(4), std::uintmax_t(20), std::uintmax_t(33), size / 2, size - 6, size - 1}) {
+    std::filesystem::copy_file(file("whole.png"), file("cut.png"), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(file("cut.png"), cut);
+    EXPECT_FALSE(s3d::readPng(file("cut.png"), read, error)) << cut;
+    EXPECT_EQ(error, file("cut.png") + ": the file is truncated") << cut;
+  }
+  EXPECT_TRUE(s3d::readPng(file("whole.png"), read, error)) << error;
 }
