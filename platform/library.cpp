@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -41,17 +42,21 @@ std::string systemName(LPCWSTR fileName) {
 HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr, 0); }
 
 HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
+  const DWORD asData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE;
+  if (fileName && *fileName && !file && (flags & asData) && !(flags & ~asData))
+    return platform::loadDataModule(platform::utf8FromWide(fileName).c_str());
   if (!fileName || !*fileName || file || (flags & ~DWORD(LOAD_LIBRARY_SEARCH_SYSTEM32))) return nullptr;
   return reinterpret_cast<HMODULE>(dlopen(systemName(fileName).c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 
 BOOL FreeLibrary(HMODULE module) {
   if (!module) return FALSE;
+  if (platform::isDataModule(module)) return platform::freeDataModule(module);
   return dlclose(module) == 0 ? TRUE : FALSE;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
-  if (!module || reinterpret_cast<UINT_PTR>(procName) < 0x10000) return nullptr;
+  if (!module || platform::isDataModule(module) || reinterpret_cast<UINT_PTR>(procName) < 0x10000) return nullptr;
   return reinterpret_cast<FARPROC>(dlsym(module, procName));
 }
 

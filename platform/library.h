@@ -16,15 +16,22 @@ typedef INT_PTR (*FARPROC)();
 // does for a bare name anyway: it never looks in the current or the application's
 // folder, so no library planted there can be picked up.
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+// Loading a file as data only: a compiled resource image whose resources are read and
+// nothing is run (platform/resources.h).
+#define LOAD_LIBRARY_AS_DATAFILE 0x00000002
+#define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020
+#define LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE 0x00000040
 
 HMODULE LoadLibraryW(LPCWSTR fileName);
-// `file` must be null and `flags` 0 or LOAD_LIBRARY_SEARCH_SYSTEM32; anything else
-// fails with a null handle, as Windows does for an invalid parameter.
+// `file` must be null and `flags` 0 or LOAD_LIBRARY_SEARCH_SYSTEM32, or any of the data
+// flags, which load a resource image from the file named; anything else fails with a
+// null handle, as Windows does for an invalid parameter.
 HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags);
-// Each successful load must be matched by one FreeLibrary (the loader counts them).
+// Each successful load must be matched by one FreeLibrary (the loader counts them);
+// each data load is a module of its own, and freeing it twice answers FALSE.
 BOOL FreeLibrary(HMODULE module);
-// Null for a missing name, a null module, or an ordinal (a "name" below 0x10000),
-// which shared objects do not have.
+// Null for a missing name, a null module, a data module, or an ordinal (a "name" below
+// 0x10000), which shared objects do not have.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 
 // GetModuleHandleExW flags.
