@@ -3,10 +3,17 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <limits.h>
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/hresult.h"
+#include "platform/last_error.h"
+#include "platform/path_map.h"
 #include "platform/resources.h"
 
 namespace {
@@ -30,11 +37,31 @@ bool equalsIgnoringCase(const std::u16string& a, const char* b) {
   return true;
 }
 
+// The name dlopen is given; empty when the name reaches no file (dlopen would take an
+// empty name for the program itself).
 std::string systemName(LPCWSTR fileName) {
   std::u16string name(fileName);
   for (const LibraryName& entry : kLibraryNames)
     if (equalsIgnoringCase(name, entry.windows)) return entry.here;
+  // A Windows-form path ("C:\dir\x.dll", "dir\x.dll") goes through the drive mapping.
+  if (name.find(u'\\') != std::u16string::npos || (name.size() >= 2 && name[1] == u':')) {
+    std::string posix;
+    return platform::posixPathOf(fileName, posix) == ERROR_SUCCESS ? posix : std::string();
+  }
   return platform::utf8FromWide(name.c_str(), int(name.size()));
+}
+
+// The loaded module that a handle names (dlopen's handles are the loader's entries of
+// its modules), or null: a handle that names no loaded module is refused, never read.
+const link_map* loadedModule(HMODULE module) {
+  link_map* map = nullptr;
+  void* program = dlopen(nullptr, RTLD_NOW | RTLD_NOLOAD);
+  if (!program || dlinfo(program, RTLD_DI_LINKMAP, &map) != 0) map = nullptr;
+  if (program) dlclose(program);
+  while (map && map->l_prev) map = map->l_prev;
+  for (; map; map = map->l_next)
+    if (static_cast<void*>(map) == static_cast<void*>(module)) return map;
+  return nullptr;
 }
 
 }  // namespace
@@ -43,10 +70,14 @@ HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr
 
 HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
   const DWORD asData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE;
-  if (fileName && *fileName && !file && (flags & asData) && !(flags & ~asData))
-    return platform::loadDataModule(platform::utf8FromWide(fileName).c_str());
+  if (fileName && *fileName && !file && (flags & asData) && !(flags & ~asData)) {
+    const std::string name = systemName(fileName);
+    return name.empty() ? nullptr : platform::loadDataModule(name.c_str());
+  }
   if (!fileName || !*fileName || file || (flags & ~DWORD(LOAD_LIBRARY_SEARCH_SYSTEM32))) return nullptr;
-  return reinterpret_cast<HMODULE>(dlopen(systemName(fileName).c_str(), RTLD_NOW | RTLD_LOCAL));
+  const std::string name = systemName(fileName);
+  if (name.empty()) return nullptr;
+  return reinterpret_cast<HMODULE>(dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 
 BOOL FreeLibrary(HMODULE module) {
@@ -79,10 +110,48 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
     // The program's own entry has an empty name; dlopen names it by a null name.
     handle = dlopen(map->l_name && *map->l_name ? map->l_name : nullptr, mode);
   } else {
-    handle = dlopen(moduleName ? systemName(moduleName).c_str() : nullptr, mode);
+    const std::string name = moduleName ? systemName(moduleName) : std::string();
+    if (moduleName && name.empty()) return FALSE;
+    handle = dlopen(moduleName ? name.c_str() : nullptr, mode);
   }
   if (!handle) return FALSE;
   if (uncounted) dlclose(handle);
   *module = reinterpret_cast<HMODULE>(handle);
   return TRUE;
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+  std::string path;
+  if (module) {
+    const link_map* map = platform::isDataModule(module) ? nullptr : loadedModule(module);
+    if (!map) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return 0;
+    }
+    if (map->l_name) path = map->l_name;
+  }
+  char resolved[PATH_MAX];
+  // The program's own entry has no name; its file is the process's executable.
+  if (path.empty() ? !realpath("/proc/self/exe", resolved) : !realpath(path.c_str(), resolved)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return 0;
+  }
+  std::u16string windows;
+  if (DWORD error = platform::windowsPathOf(resolved, windows)) {
+    SetLastError(error);
+    return 0;
+  }
+  if (!fileName || !size) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (windows.size() < size) {
+    std::copy(windows.begin(), windows.end(), fileName);
+    fileName[windows.size()] = 0;
+    return DWORD(windows.size());
+  }
+  std::copy(windows.begin(), windows.begin() + (size - 1), fileName);
+  fileName[size - 1] = 0;
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
 }

@@ -3,9 +3,10 @@
 // A module handle is the handle dlopen answers. Names are UTF-16 as on Windows. The
 // few Windows library names that the module loads by name are mapped to their Linux
 // counterparts here, in one table (library.cpp), so that callers keep the Windows
-// names: "OpenCL.dll" is the OpenCL ICD loader "libOpenCL.so.1". Any other name is
-// handed to dlopen as it stands (a bare name is searched by the system loader, a name
-// with a '/' is a path).
+// names: "OpenCL.dll" is the OpenCL ICD loader "libOpenCL.so.1". A Windows-form path
+// (one with a "\" or a drive letter) names its file through the drive mapping
+// (platform/path_map.h). Any other name is handed to dlopen as it stands (a bare name
+// is searched by the system loader, a name with a '/' is a POSIX path).
 #pragma once
 
 #include "platform/types.h"
@@ -47,3 +48,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // often it is freed. FALSE with a null handle for a module not loaded, an address in
 // no module, an unknown flag or PIN together with UNCHANGED_REFCOUNT.
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module);
+
+// The Windows form (platform/path_map.h) of a module's file: a null module is the
+// program. With a buffer too small the name is cut to size - 1 characters and
+// terminated, and the answer is size with ERROR_INSUFFICIENT_BUFFER; otherwise the
+// length. 0 with ERROR_PATH_NOT_FOUND when no drive holds the file, ERROR_MOD_NOT_FOUND
+// for a handle that names no loaded module (a data module included).
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);

@@ -48,7 +48,7 @@ typedef void *LPVOID, *PVOID;
 typedef const void* LPCVOID;
 typedef BYTE *LPBYTE, *PBYTE;
 typedef DWORD* LPDWORD;
-typedef LONG* LPLONG;
+typedef LONG *LPLONG, *PLONG;
 typedef BOOL* LPBOOL;
 
 typedef void* HANDLE;
