@@ -2,8 +2,10 @@
 // (the .res layout that platform/resource_image.h reads), as a file, as a C++ source that
 // links the image into a module, or both.
 //
-//   resource_compiler <definitions> [--res <image file>] [--cpp <source file>]
+//   resource_compiler <definitions>... [--res <image file>] [--cpp <source file>]
 //
+// Several definition files make one image, read one after the other (each starts in
+// language 0x0409); a string defined twice in one language is a fault wherever it is.
 // Definitions are UTF-8 text, one statement a line; '#' starts a comment line:
 //   language <number>                  the language of the resources that follow
 //                                      (0x0409 until the first such line)
@@ -187,12 +189,19 @@ void appendEntry(std::vector<uint8_t>& image, const Resource& r) {
   image.insert(image.end(), r.data.begin(), r.data.end());
 }
 
-std::vector<uint8_t> compile(const std::string& text) {
+struct Definitions {
   std::vector<Resource> resources;
   // language -> block number -> the 16 strings (absent ones empty)
   std::map<uint16_t, std::map<uint32_t, std::vector<std::u16string>>> tables;
   std::vector<uint16_t> tableOrder;
   std::map<std::pair<uint16_t, uint32_t>, bool> defined;
+};
+
+void read(const std::string& text, Definitions& d) {
+  std::vector<Resource>& resources = d.resources;
+  auto& tables = d.tables;
+  std::vector<uint16_t>& tableOrder = d.tableOrder;
+  auto& defined = d.defined;
   uint16_t language = 0x0409;
   std::istringstream lines(text);
   std::string lineText;
@@ -235,8 +244,12 @@ std::vector<uint8_t> compile(const std::string& text) {
     }
     if (!r.atEnd()) throw Fault{line, "unexpected text at the end of the line"};
   }
-  for (uint16_t lang : tableOrder)
-    for (const auto& block : tables[lang]) {
+}
+
+std::vector<uint8_t> image(Definitions& d) {
+  std::vector<Resource>& resources = d.resources;
+  for (uint16_t lang : d.tableOrder)
+    for (const auto& block : d.tables[lang]) {
       Resource res;
       res.type.number = 6;
       res.name.number = static_cast<uint16_t>(block.first);
@@ -253,10 +266,10 @@ std::vector<uint8_t> compile(const std::string& text) {
       }
       resources.push_back(std::move(res));
     }
-  std::vector<uint8_t> image;
-  appendEntry(image, Resource{});  // the empty entry every image begins with
-  for (const Resource& res : resources) appendEntry(image, res);
-  return image;
+  std::vector<uint8_t> out;
+  appendEntry(out, Resource{});  // the empty entry every image begins with
+  for (const Resource& res : resources) appendEntry(out, res);
+  return out;
 }
 
 std::string cppSource(const std::string& definitions, const std::vector<uint8_t>& image) {
@@ -283,38 +296,49 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || argc % 2) {
-    std::cerr << "usage: resource_compiler <definitions> [--res <image file>] [--cpp <source file>]\n";
+  std::vector<std::string> inputs;
+  std::vector<std::pair<std::string, std::string>> outputs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--", 0) == 0) {
+      if (i + 1 >= argc || (a != "--res" && a != "--cpp")) {
+        std::cerr << "unknown or incomplete option " << a << "\n";
+        return 2;
+      }
+      outputs.emplace_back(a, argv[++i]);
+    } else {
+      inputs.push_back(a);
+    }
+  }
+  if (inputs.empty() || outputs.empty()) {
+    std::cerr << "usage: resource_compiler <definitions>... [--res <image file>] [--cpp <source file>]\n";
     return 2;
   }
-  const std::string definitions = argv[1];
-  std::ifstream in(definitions, std::ios::binary);
-  if (!in) {
-    std::cerr << definitions << ": cannot be read\n";
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<uint8_t> image;
-  try {
-    image = compile(text.str());
-  } catch (const Fault& f) {
-    std::cerr << definitions << ":" << f.line << ": error: " << f.what << "\n";
-    return 1;
-  }
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string option = argv[i], path = argv[i + 1];
-    bool ok;
-    if (option == "--res") {
-      ok = writeFile(path, std::string(image.begin(), image.end()));
-    } else if (option == "--cpp") {
-      ok = writeFile(path, cppSource(definitions, image));
-    } else {
-      std::cerr << "unknown option " << option << "\n";
-      return 2;
+  Definitions definitions;
+  std::string names;
+  for (const std::string& input : inputs) {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+      std::cerr << input << ": cannot be read\n";
+      return 1;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      read(text.str(), definitions);
+    } catch (const Fault& f) {
+      std::cerr << input << ":" << f.line << ": error: " << f.what << "\n";
+      return 1;
+    }
+    const size_t slash = input.rfind('/');
+    names += (names.empty() ? "" : ", ") + input.substr(slash == std::string::npos ? 0 : slash + 1);
+  }
+  const std::vector<uint8_t> bytes = image(definitions);
+  for (const auto& output : outputs) {
+    const bool ok = output.first == "--res" ? writeFile(output.second, std::string(bytes.begin(), bytes.end()))
+                                            : writeFile(output.second, cppSource(names, bytes));
     if (!ok) {
-      std::cerr << path << ": cannot be written\n";
+      std::cerr << output.second << ": cannot be written\n";
       return 1;
     }
   }

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "platform/hresult.h"
 #include "platform/last_error.h"
@@ -54,7 +57,22 @@ const LocaleEntry kLocales[] = {
       {LOCALE_INEGNUMBER, u"1"}}},
 };
 
+// The three-letter language abbreviations of the languages of the library's texts.
+struct Abbreviation {
+  LCID lcid;
+  const char16_t* text;
+};
+const Abbreviation kAbbreviations[] = {
+    {0x0409, u"ENU"}, {0x0411, u"JPN"}, {0x0407, u"DEU"}, {0x040A, u"ESP"}, {0x040C, u"FRA"}, {0x0804, u"CHS"},
+    {0x0404, u"CHT"}, {0x0406, u"DAN"}, {0x040B, u"FIN"}, {0x0410, u"ITA"}, {0x0412, u"KOR"}, {0x0413, u"NLD"},
+    {0x0414, u"NOR"}, {0x0416, u"PTB"}, {0x0816, u"PTG"}, {0x0419, u"RUS"}, {0x041D, u"SVE"}, {0x0415, u"PLK"},
+};
+
 std::atomic<LCID> g_defaultLocale{0x0409};
+
+// The user's own settings for items of the default locale (a test seam).
+std::mutex g_overridesMutex;
+std::map<LCTYPE, std::u16string> g_overrides;
 
 const LocaleEntry* findLocale(LCID lcid) {
   if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == LOCALE_NEUTRAL)
@@ -118,6 +136,16 @@ int deliver(const char16_t* text, size_t length, LPWSTR out, int cch) {
 }  // namespace
 
 namespace platform {
+void setUserLocaleItem(LCTYPE type, const char16_t* text) {
+  std::lock_guard<std::mutex> hold(g_overridesMutex);
+  if (text)
+    g_overrides[type] = text;
+  else if (type)
+    g_overrides.erase(type);
+  else
+    g_overrides.clear();
+}
+
 BOOL setDefaultLocale(LCID locale) {
   for (const LocaleEntry& e : kLocales)
     if (e.lcid == locale) {
@@ -135,10 +163,23 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData) {
   if (cchData < 0 || (cchData > 0 && !data)) return fail(ERROR_INVALID_PARAMETER);
   LCTYPE item = type & ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP);
   if (item & 0xFFFF0000u) return fail(ERROR_INVALID_FLAGS);
+  if (item == LOCALE_SABBREVLANGNAME) {
+    const LCID lcid = (locale == LOCALE_USER_DEFAULT || locale == LOCALE_SYSTEM_DEFAULT || locale == LOCALE_NEUTRAL)
+                          ? g_defaultLocale.load()
+                          : locale;
+    for (const Abbreviation& a : kAbbreviations)
+      if (a.lcid == lcid) return deliver(a.text, length16(a.text), data, cchData);
+    return fail(ERROR_INVALID_PARAMETER);
+  }
   const LocaleEntry* e = findLocale(locale);
   if (!e) return fail(ERROR_INVALID_PARAMETER);
   const char16_t* text = findItem(e, item);
   if (!text) return fail(ERROR_INVALID_FLAGS);
+  if (!(type & LOCALE_NOUSEROVERRIDE) && e == findLocale(LOCALE_USER_DEFAULT)) {
+    std::lock_guard<std::mutex> hold(g_overridesMutex);
+    auto it = g_overrides.find(item);
+    if (it != g_overrides.end()) return deliver(it->second.c_str(), it->second.size(), data, cchData);
+  }
   return deliver(text, length16(text), data, cchData);
 }
 

@@ -2,7 +2,9 @@
 //
 // A small locale table stands in for the system's: English (United States), 0x0409,
 // and German (Germany), 0x0407, whose decimal separator is a comma. The user and system
-// default locale is 0x0409 unless a test selects the other one.
+// default locale is 0x0409 unless a test selects the other one. Of the other languages
+// the library's texts come in only the three-letter abbreviation is known
+// (LOCALE_SABBREVLANGNAME).
 #pragma once
 
 #include "platform/types.h"
@@ -25,6 +27,7 @@ typedef DWORD LCTYPE;
 
 #define LOCALE_ILANGUAGE 0x0001
 #define LOCALE_SLANGUAGE 0x0002
+#define LOCALE_SABBREVLANGNAME 0x0003
 #define LOCALE_ICOUNTRY 0x0005
 #define LOCALE_SCOUNTRY 0x0006
 #define LOCALE_SLIST 0x000C
@@ -70,4 +73,9 @@ namespace platform {
 // Test seam: makes locale the user and system default (process-wide). FALSE, changing
 // nothing, for a locale the table does not hold.
 BOOL setDefaultLocale(LCID locale);
+// Test seam: the user's own setting of an item of the default locale, which
+// GetLocaleInfoW answers unless asked with LOCALE_NOUSEROVERRIDE (number formatting
+// keeps the locale's). A null text removes the setting; type 0 with a null text removes
+// them all.
+void setUserLocaleItem(LCTYPE type, const char16_t* text);
 }  // namespace platform

@@ -37,7 +37,7 @@ LANGID SetThreadUILanguage(LANGID language) {
 LANGID GetThreadUILanguage() { return t_uiLanguage ? t_uiLanguage : GetUserDefaultUILanguage(); }
 
 BOOL SetThreadPreferredUILanguages(DWORD flags, LPCWSTR languages, ULONG* count) {
-  if (languages || (flags & ~DWORD(MUI_LANGUAGE_ID | MUI_LANGUAGE_NAME)) ||
+  if (languages || (flags & ~DWORD(MUI_LANGUAGE_ID | MUI_LANGUAGE_NAME | MUI_RESET_FILTERS)) ||
       (flags & (MUI_LANGUAGE_ID | MUI_LANGUAGE_NAME)) == (MUI_LANGUAGE_ID | MUI_LANGUAGE_NAME)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -12,6 +12,7 @@
 #define LAYOUT_RTL 0x00000001
 #define LAYOUT_BITMAPORIENTATIONPRESERVED 0x00000008
 
+#define MUI_RESET_FILTERS 0x001
 #define MUI_LANGUAGE_ID 0x4
 #define MUI_LANGUAGE_NAME 0x8
 
@@ -24,9 +25,9 @@ BOOL SetThreadLocale(LCID locale);
 LCID GetThreadLocale();
 LANGID SetThreadUILanguage(LANGID language);
 LANGID GetThreadUILanguage();
-// flags MUI_LANGUAGE_ID or MUI_LANGUAGE_NAME; a null list clears the thread's preferred
-// languages (count may then be null). Only the clearing form is provided: a list is
-// refused with ERROR_INVALID_PARAMETER.
+// flags MUI_LANGUAGE_ID or MUI_LANGUAGE_NAME, or MUI_RESET_FILTERS; a null list clears
+// the thread's preferred languages (count may then be null). Only the clearing form is
+// provided: a list is refused with ERROR_INVALID_PARAMETER.
 BOOL SetThreadPreferredUILanguages(DWORD flags, LPCWSTR languages, ULONG* count);
 
 // Only 0 and LAYOUT_RTL are layouts; anything else fails with ERROR_INVALID_PARAMETER.

@@ -76,14 +76,15 @@ TEST(Bundle, OnePluginWithItsRecord) {
 }
 
 TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
-  const std::string symbols = ofxtest::runCommand(std::string("nm -D --defined-only ") + QV_EFFECT_BUNDLE).output;
+  // Demangled: the few C++ overloads of the common library show by their names.
+  const std::string symbols = ofxtest::runCommand(std::string("nm -D -C --defined-only ") + QV_EFFECT_BUNDLE).output;
   std::set<std::string> names;
   size_t start = 0;
   while (start < symbols.size()) {
     const size_t end = symbols.find('\n', start);
     const std::string line = symbols.substr(start, end - start);
     start = end == std::string::npos ? symbols.size() : end + 1;
-    const size_t space = line.rfind(' ');
+    const size_t first = line.find(' '), space = first == std::string::npos ? first : line.find(' ', first + 1);
     if (space != std::string::npos) names.insert(line.substr(space + 1));
   }
   EXPECT_TRUE(names.count("OfxGetNumberOfPlugins"));
@@ -91,12 +92,17 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   // The common library's families reach the export table whole, used inside or not.
   for (const char* name : {"QvDibCopy", "QvDibFlip", "QvDibFillRect", "QvDibFadeToColor", "QvGetPixelType"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvGetString(_qvlang*, unsigned int)", "QvGetString(_qvlang*, QVLANGSTRINGID*)",
+                           "QvLoadString(_qvlang*, unsigned int, char16_t*, int)",
+                           "QvLoadString(_qvlang*, QVLANGSTRINGID*, char16_t*, int)", "IsQVLANGSTRINGID", "QvLang_Open",
+                           "QvLang_ColumnLCIDs"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;
   for (const std::string& name : names) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
-                       name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0;
+                       name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID";
     EXPECT_TRUE(known) << name;
   }
 }

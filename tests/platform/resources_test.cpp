@@ -324,6 +324,8 @@ TEST_F(ThreadLanguage, ThreadAndProcessLanguageRecords) {
   EXPECT_EQ(GetThreadLocale(), 0x0407u);
   EXPECT_FALSE(SetThreadLocale(0));
   EXPECT_TRUE(SetThreadPreferredUILanguages(MUI_LANGUAGE_ID, nullptr, nullptr));
+  EXPECT_TRUE(SetThreadPreferredUILanguages(MUI_RESET_FILTERS, nullptr, nullptr));
+  EXPECT_FALSE(SetThreadPreferredUILanguages(0x10000, nullptr, nullptr));
   EXPECT_FALSE(SetThreadPreferredUILanguages(MUI_LANGUAGE_ID, u"0407\0", nullptr));
   DWORD layout = 9;
   EXPECT_TRUE(SetProcessDefaultLayout(LAYOUT_RTL));
