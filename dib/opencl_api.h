@@ -80,8 +80,10 @@ typedef void (*QvCLNativeKernel)(void* args);
 
 #define CL_SUCCESS 0
 #define CL_DEVICE_NOT_FOUND -1
+#define CL_IMAGE_FORMAT_NOT_SUPPORTED -10
 #define CL_BUILD_PROGRAM_FAILURE -11
 #define CL_INVALID_VALUE -30
+#define CL_INVALID_MEM_OBJECT -38
 #define CL_INVALID_PROGRAM -44
 #define CL_INVALID_PROGRAM_EXECUTABLE -45
 #define CL_INVALID_KERNEL_NAME -46
@@ -117,10 +119,22 @@ typedef void (*QvCLNativeKernel)(void* args);
 #define CL_MEM_ALLOC_HOST_PTR (1 << 4)
 #define CL_MEM_COPY_HOST_PTR (1 << 5)
 
+#define CL_R 0x10B0
 #define CL_RGBA 0x10B5
 #define CL_BGRA 0x10B6
 #define CL_UNORM_INT8 0x10D2
+#define CL_UNORM_INT16 0x10D3
+#define CL_UNSIGNED_INT8 0x10DA
+#define CL_HALF_FLOAT 0x10DD
 #define CL_FLOAT 0x10DE
+
+#define CL_MEM_OBJECT_BUFFER 0x10F0
+#define CL_MEM_OBJECT_IMAGE2D 0x10F1
+#define CL_MEM_OBJECT_IMAGE3D 0x10F2
+
+#define CL_MEM_TYPE 0x1100
+
+#define CL_IMAGE_FORMAT 0x1110
 
 #define CL_PROGRAM_BUILD_STATUS 0x1181
 #define CL_PROGRAM_BUILD_LOG 0x1183

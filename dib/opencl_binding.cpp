@@ -95,6 +95,18 @@ cl_int COpenCLBinding::GetKernelWorkGroupInfo(cl_kernel kernel, cl_device_id dev
   return clGetKernelWorkGroupInfo(kernel, device, name, size, value, sizeOut);
 }
 
+cl_int COpenCLBinding::GetMemObjectInfo(cl_mem memory, UINT32 name, size_t size, void* value, size_t* sizeOut) {
+  COpenCLBindingLock lock(lockFlag, this);
+  if (!clGetMemObjectInfo) return QV_OPENCL_MISSING_ENTRY_POINT;
+  return clGetMemObjectInfo(memory, name, size, value, sizeOut);
+}
+
+cl_int COpenCLBinding::GetImageInfo(cl_mem image, UINT32 name, size_t size, void* value, size_t* sizeOut) {
+  COpenCLBindingLock lock(lockFlag, this);
+  if (!clGetImageInfo) return QV_OPENCL_MISSING_ENTRY_POINT;
+  return clGetImageInfo(image, name, size, value, sizeOut);
+}
+
 COpenCLBindingLock::COpenCLBindingLock(UINT32 enable, COpenCLBinding* binding) : enable_(enable), binding_(binding) {
   if (enable_) EnterCriticalSection(&binding_->section);
 }

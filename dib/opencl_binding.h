@@ -71,6 +71,8 @@ struct COpenCLBinding {
   cl_int GetCommandQueueInfo(cl_command_queue queue, UINT32 name, size_t size, void* value, size_t* sizeOut);
   cl_int GetKernelWorkGroupInfo(cl_kernel kernel, cl_device_id device, UINT32 name, size_t size, void* value,
                                 size_t* sizeOut);
+  cl_int GetMemObjectInfo(cl_mem memory, UINT32 name, size_t size, void* value, size_t* sizeOut);
+  cl_int GetImageInfo(cl_mem image, UINT32 name, size_t size, void* value, size_t* sizeOut);
 };
 
 // Scope guard over a binding's section: enters it on construction when `enable` is not 0

@@ -2,7 +2,22 @@
 
 #include <opencv2/core.hpp>
 
+#include "dib/opencl_mem_check.h"
 #include "effect/eye_transforms.h"
+
+namespace {
+
+// The images the kernel reads and writes (image2d_t through read_imagef and
+// write_imagef): the effect's two depths in either channel order.
+const cl_image_format kKernelImageFormats[] = {
+    {CL_RGBA, CL_UNORM_INT8}, {CL_BGRA, CL_UNORM_INT8}, {CL_RGBA, CL_FLOAT}, {CL_BGRA, CL_FLOAT}};
+
+cl_int checkKernelImage(COpenCLBinding& binding, cl_mem image) {
+  return QvOCLCheckMemObject(&binding, image, CL_MEM_OBJECT_IMAGE2D, kKernelImageFormats,
+                             sizeof kKernelImageFormats / sizeof kKernelImageFormats[0]);
+}
+
+}  // namespace
 
 Stereoscopic3DAdjustKernelArguments stereoscopic3DAdjustKernelArguments(int width, int height,
                                                                         const EyeAdjustments& values, int renderView) {
@@ -42,6 +57,10 @@ Stereoscopic3DAdjustKernelArguments stereoscopic3DAdjustKernelArguments(int widt
 cl_int launchStereoscopic3DAdjustKernel(COpenCLBinding& binding, cl_kernel kernel, cl_command_queue queue,
                                         cl_mem source, cl_mem output, const Stereoscopic3DAdjustKernelArguments& a) {
   if (!source || !output) return kStereoscopic3DAdjustNoMemoryObject;
+  for (cl_mem image : {source, output}) {
+    const cl_int error = checkKernelImage(binding, image);
+    if (error != CL_SUCCESS) return error;
+  }
   // The kernel's arguments belong to the one kernel that every instance shares: no
   // other render may set them between these calls and the launch.
   COpenCLBindingLock lock(binding.sectionReady, &binding);

@@ -36,7 +36,11 @@ constexpr cl_int kStereoscopic3DAdjustNoMemoryObject = -38;
 // error, CL_SUCCESS when the launch was enqueued. Does not wait for the kernel.
 //
 // A null source or output is refused before anything reaches the runtime: a runtime
-// may take a null image argument and fail only when the kernel runs.
+// may take a null image argument and fail only when the kernel runs. Then the runtime
+// is asked what the source and output are (QvOCLCheckMemObject): anything but a 2-D
+// image of RGBA or BGRA channels, 8-bit normalised or float, is refused with the
+// check's error before any argument is set, since a runtime may take a buffer for an
+// image argument and crash in the enqueue.
 cl_int launchStereoscopic3DAdjustKernel(COpenCLBinding& binding, cl_kernel kernel, cl_command_queue queue,
                                         cl_mem source, cl_mem output,
                                         const Stereoscopic3DAdjustKernelArguments& arguments);

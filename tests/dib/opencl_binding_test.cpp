@@ -259,6 +259,9 @@ TEST(OpenCLBinding, WithoutTheRuntimeEveryWrapperAnswersMinusTwoAndLaunchesAreCo
           binding.GetKernelWorkGroupInfo(anyKernel, nullptr, CL_KERNEL_WORK_GROUP_SIZE, sizeof value, &value, nullptr),
           -2);
       EXPECT_EQ(binding.EnqueueNDRangeKernel(nullptr, anyKernel, 2, nullptr, global, nullptr, 0, nullptr, nullptr), -2);
+      cl_mem anyMemory = reinterpret_cast<cl_mem>(0x3000);
+      EXPECT_EQ(binding.GetMemObjectInfo(anyMemory, CL_MEM_TYPE, sizeof value, &value, nullptr), -2);
+      EXPECT_EQ(binding.GetImageInfo(anyMemory, CL_IMAGE_FORMAT, sizeof value, &value, nullptr), -2);
       EXPECT_EQ(binding.section.RecursionCount, 0);  // every way out left the section
     }
     EXPECT_EQ(binding.launchCounter, 2u);
@@ -333,6 +336,24 @@ void installFakes(COpenCLBinding& binding) {
     g_calls.n = size;
     g_calls.b = value;
     return 16;
+  };
+  binding.clGetMemObjectInfo = [](cl_mem m, cl_mem_info name, size_t size, void* value, size_t* sizeOut) -> cl_int {
+    record();
+    g_calls.a = m;
+    g_calls.b = value;
+    g_calls.c = sizeOut;
+    g_calls.u = name;
+    g_calls.n = size;
+    return 18;
+  };
+  binding.clGetImageInfo = [](cl_mem m, cl_image_info name, size_t size, void* value, size_t* sizeOut) -> cl_int {
+    record();
+    g_calls.a = m;
+    g_calls.b = value;
+    g_calls.c = sizeOut;
+    g_calls.u = name;
+    g_calls.n = size;
+    return 19;
   };
   binding.clGetKernelWorkGroupInfo = [](cl_kernel k, cl_device_id d, cl_kernel_work_group_info name, size_t size,
                                         void* value, size_t* sizeOut) -> cl_int {
@@ -412,6 +433,25 @@ TEST(OpenCLBinding, WrappersHoldTheSectionOnlyWhenTheLockFlagIsSet) {
     EXPECT_EQ(g_calls.b, d);
     EXPECT_EQ(g_calls.c, &sizeOut);
     EXPECT_EQ(g_calls.u, unsigned(CL_KERNEL_WORK_GROUP_SIZE));
+
+    auto* m = reinterpret_cast<cl_mem>(0x50);
+    g_calls = Calls{&binding};
+    EXPECT_EQ(binding.GetMemObjectInfo(m, CL_MEM_TYPE, 4, &value, &sizeOut), 18);
+    EXPECT_EQ(g_calls.depth, expectedDepth);
+    EXPECT_EQ(g_calls.a, m);
+    EXPECT_EQ(g_calls.b, &value);
+    EXPECT_EQ(g_calls.c, &sizeOut);
+    EXPECT_EQ(g_calls.u, unsigned(CL_MEM_TYPE));
+    EXPECT_EQ(g_calls.n, 4u);
+
+    g_calls = Calls{&binding};
+    EXPECT_EQ(binding.GetImageInfo(m, CL_IMAGE_FORMAT, 8, &value, &sizeOut), 19);
+    EXPECT_EQ(g_calls.depth, expectedDepth);
+    EXPECT_EQ(g_calls.a, m);
+    EXPECT_EQ(g_calls.b, &value);
+    EXPECT_EQ(g_calls.c, &sizeOut);
+    EXPECT_EQ(g_calls.u, unsigned(CL_IMAGE_FORMAT));
+    EXPECT_EQ(g_calls.n, 8u);
 
     g_calls = Calls{&binding};
     EXPECT_EQ(binding.EnqueueNDRangeKernel(q, k, 2, nullptr, global, nullptr, 0, nullptr, nullptr), 14);

@@ -322,4 +322,68 @@ TEST_F(BundleOpenCLRender, WhatCannotBeRenderedFailsAndAnEmptyWindowRendersNothi
   EXPECT_EQ(effecttest::read(*dst).pixels, dirtyPicture.pixels);
 }
 
+TEST_F(BundleOpenCLRender, MemoryObjectsTheKernelCannotReadFailTheRenderWithoutALaunch) {
+  // The host hands a plain buffer, or an image of a format the kernel does not take,
+  // where the kernel reads and writes 2-D images of 8-bit or float RGBA or BGRA: the
+  // render fails with kOfxStatFailed and the output image is left as it was.
+  COpenCLBinding& cl = opencl.binding();
+  ASSERT_NE(cl.clCreateBuffer, nullptr);
+  std::vector<cl_mem> made;
+  auto buffer = [&](size_t bytes) {
+    cl_int status = 0;
+    cl_mem m = cl.clCreateBuffer(opencl.context().context(), CL_MEM_READ_WRITE, bytes, nullptr, &status);
+    EXPECT_EQ(status, CL_SUCCESS);
+    made.push_back(m);
+    return m;
+  };
+  auto image = [&](cl_channel_order order, cl_channel_type type, int width, int height) {
+    cl_int status = 0;
+    const cl_image_format format = {order, type};
+    cl_mem m = cl.clCreateImage2D(opencl.context().context(), CL_MEM_READ_WRITE, &format, size_t(width), size_t(height),
+                                  0, nullptr, &status);
+    EXPECT_EQ(status, CL_SUCCESS);
+    made.push_back(m);
+    return m;
+  };
+  enum Kind { Buffer, IntegerImage, OneChannelImage };
+  struct Row {
+    const char* what;
+    bool source, output;  // which memory objects are replaced
+    Kind kind;
+  } rows[] = {
+      {"a buffer for the source", true, false, Buffer},
+      {"a buffer for the output", false, true, Buffer},
+      {"buffers for both", true, true, Buffer},
+      {"a source image of unnormalised integer channels", true, false, IntegerImage},
+      {"an output image of one channel", false, true, OneChannelImage},
+  };
+  const int width = 16, height = 8;
+  const OfxRectI frame = {0, 0, width, height};
+  for (const Format& f : {kFormats[0], kFormats[2]})
+    for (int view : {0, 1})
+      for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.what) + ", " + text(f) + ", view " + std::to_string(view));
+        const size_t bytes = size_t(width) * height * (f.floats ? 16 : 4);
+        auto change = [&](ofxtest::HostImage& hostImage) {
+          const bool isSource = hostImage.clip->name() == std::string(kClipSource);
+          if (isSource ? !row.source : !row.output) return;
+          cl_mem replacement = row.kind == Buffer         ? buffer(bytes)
+                               : row.kind == IntegerImage ? image(CL_RGBA, CL_UNSIGNED_INT8, width, height)
+                                                          : image(CL_R, CL_FLOAT, width, height);
+          hostImage.props.definePointer(kOfxImageEffectPropOpenCLImage, {replacement});
+        };
+        const Picture source = sourcePicture(f, width, height);
+        auto dirtyBuffer = effecttest::makeBuffer(f, frame);
+        effecttest::dirty(*dirtyBuffer);
+        const Picture untouched = effecttest::read(*dirtyBuffer);
+        const Picture out =
+            render(f, adjust({{"zoom", 0.1}}), view, source, frame, frame, true, kOfxStatFailed, change);
+        // render() read the host's output image back after its queue finished: nothing
+        // was launched over it.
+        EXPECT_EQ(out.pixels, untouched.pixels);
+        for (cl_mem m : made) EXPECT_EQ(cl.clReleaseMemObject(m), CL_SUCCESS);
+        made.clear();
+      }
+}
+
 }  // namespace

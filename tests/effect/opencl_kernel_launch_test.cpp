@@ -110,8 +110,19 @@ struct EnqueueCall {
   bool sectionHeld;
 };
 
+// What the runtime says of a memory object: its type and, for an image, its format.
+struct MemoryObject {
+  cl_mem handle;
+  cl_mem_object_type type;
+  cl_image_format format;
+  cl_int typeStatus = CL_SUCCESS;  // what the type query answers
+  size_t typeSize = sizeof(cl_mem_object_type);
+};
+
 struct Recorder {
   COpenCLBinding* binding = nullptr;
+  std::vector<MemoryObject> objects;  // unknown handles: the runtime answers CL_INVALID_MEM_OBJECT
+  int queries = 0;
   std::vector<SetArgCall> setArgs;
   std::vector<EnqueueCall> enqueues;
   cl_uint failIndex = 99;  // the argument whose setting fails
@@ -121,6 +132,33 @@ struct Recorder {
   bool held() const { return binding->section.RecursionCount > 0; }
 };
 Recorder* recorder = nullptr;
+
+const MemoryObject* findObject(cl_mem handle) {
+  for (const MemoryObject& m : recorder->objects)
+    if (m.handle == handle) return &m;
+  return nullptr;
+}
+
+cl_int answerMemObjectInfo(cl_mem memory, cl_mem_info name, size_t size, void* value, size_t* sizeOut) {
+  ++recorder->queries;
+  const MemoryObject* m = findObject(memory);
+  if (!m) return CL_INVALID_MEM_OBJECT;
+  if (name != CL_MEM_TYPE || size < sizeof m->type) return CL_INVALID_VALUE;
+  if (m->typeStatus != CL_SUCCESS) return m->typeStatus;
+  std::memcpy(value, &m->type, sizeof m->type);
+  if (sizeOut) *sizeOut = m->typeSize;
+  return CL_SUCCESS;
+}
+
+cl_int answerImageInfo(cl_mem image, cl_image_info name, size_t size, void* value, size_t* sizeOut) {
+  ++recorder->queries;
+  const MemoryObject* m = findObject(image);
+  if (!m || m->type == CL_MEM_OBJECT_BUFFER) return CL_INVALID_MEM_OBJECT;
+  if (name != CL_IMAGE_FORMAT || size < sizeof m->format) return CL_INVALID_VALUE;
+  std::memcpy(value, &m->format, sizeof m->format);
+  if (sizeOut) *sizeOut = sizeof m->format;
+  return CL_SUCCESS;
+}
 
 cl_int recordSetKernelArg(cl_kernel kernel, cl_uint index, size_t size, const void* value) {
   const unsigned char* bytes = static_cast<const unsigned char*>(value);
@@ -157,7 +195,11 @@ class StereoAdjustKernelLaunch : public testing::Test {
     ASSERT_EQ(binding.sectionReady, 1u);
     binding.clSetKernelArg = &recordSetKernelArg;
     binding.clEnqueueNDRangeKernel = &recordEnqueue;
+    binding.clGetMemObjectInfo = &answerMemObjectInfo;
+    binding.clGetImageInfo = &answerImageInfo;
     rec.binding = &binding;
+    rec.objects = {{source, CL_MEM_OBJECT_IMAGE2D, {CL_RGBA, CL_UNORM_INT8}},
+                   {output, CL_MEM_OBJECT_IMAGE2D, {CL_RGBA, CL_UNORM_INT8}}};
     recorder = &rec;
     arguments =
         stereoscopic3DAdjustKernelArguments(96, 54, adjust({{"rotation", 2}, {"keystone", 0.03}, {"left", 0.1}}), 0);
@@ -246,6 +288,88 @@ TEST_F(StereoAdjustKernelLaunch, ANullMemoryObjectIsRefusedBeforeTheRuntimeSeesI
     EXPECT_TRUE(rec.enqueues.empty());
     EXPECT_EQ(binding.launchCounter, 0u);
   }
+}
+
+TEST_F(StereoAdjustKernelLaunch, OnlyTwoDimensionalImagesOfTheEffectsFormatsReachTheKernel) {
+  // The four formats of the effect's depths and channel orders launch, for the source
+  // and the output alike.
+  const cl_image_format accepted[] = {
+      {CL_RGBA, CL_UNORM_INT8}, {CL_BGRA, CL_UNORM_INT8}, {CL_RGBA, CL_FLOAT}, {CL_BGRA, CL_FLOAT}};
+  for (const cl_image_format& format : accepted)
+    for (int which = 0; which < 2; ++which) {
+      SCOPED_TRACE("accepted format " + std::to_string(format.image_channel_order) + "/" +
+                   std::to_string(format.image_channel_data_type) + (which == 0 ? ", source" : ", output"));
+      rec.objects[which].format = format;
+      rec.setArgs.clear();
+      rec.enqueues.clear();
+      EXPECT_EQ(launch(), CL_SUCCESS);
+      EXPECT_EQ(rec.setArgs.size(), 9u);
+      EXPECT_EQ(rec.enqueues.size(), 1u);
+      rec.objects[which].format = {CL_RGBA, CL_UNORM_INT8};
+    }
+
+  // Anything else is refused with the check's error before any argument is set.
+  struct Row {
+    const char* what;
+    MemoryObject object;  // its handle is replaced by the source's or the output's
+    bool known;           // false: the runtime does not know the handle
+    cl_int status;
+  } rows[] = {
+      {"a plain buffer", {nullptr, CL_MEM_OBJECT_BUFFER, {0, 0}}, true, CL_INVALID_MEM_OBJECT},
+      {"a 3-D image", {nullptr, CL_MEM_OBJECT_IMAGE3D, {CL_RGBA, CL_FLOAT}}, true, CL_INVALID_MEM_OBJECT},
+      {"an image of integer channels",
+       {nullptr, CL_MEM_OBJECT_IMAGE2D, {CL_RGBA, CL_UNSIGNED_INT8}},
+       true,
+       CL_IMAGE_FORMAT_NOT_SUPPORTED},
+      {"an image of 16-bit channels",
+       {nullptr, CL_MEM_OBJECT_IMAGE2D, {CL_RGBA, CL_UNORM_INT16}},
+       true,
+       CL_IMAGE_FORMAT_NOT_SUPPORTED},
+      {"an image of half floats",
+       {nullptr, CL_MEM_OBJECT_IMAGE2D, {CL_BGRA, CL_HALF_FLOAT}},
+       true,
+       CL_IMAGE_FORMAT_NOT_SUPPORTED},
+      {"an image of one channel",
+       {nullptr, CL_MEM_OBJECT_IMAGE2D, {CL_R, CL_FLOAT}},
+       true,
+       CL_IMAGE_FORMAT_NOT_SUPPORTED},
+      {"a handle the runtime does not know",
+       {nullptr, CL_MEM_OBJECT_IMAGE2D, {CL_RGBA, CL_FLOAT}},
+       false,
+       CL_INVALID_MEM_OBJECT},
+      {"a type query the runtime refuses", {nullptr, CL_MEM_OBJECT_IMAGE2D, {CL_RGBA, CL_FLOAT}, -5}, true, -5},
+      {"a type answered in a value of another size",
+       {nullptr, CL_MEM_OBJECT_IMAGE2D, {CL_RGBA, CL_FLOAT}, 0, 8},
+       true,
+       CL_INVALID_VALUE},
+  };
+  for (const Row& row : rows)
+    for (int which = 0; which < 2; ++which) {
+      SCOPED_TRACE(std::string(row.what) + (which == 0 ? " for the source" : " for the output"));
+      const MemoryObject kept = rec.objects[which];
+      MemoryObject replaced = row.object;
+      replaced.handle = row.known ? kept.handle : reinterpret_cast<cl_mem>(0x5000);
+      rec.objects[which] = replaced;
+      rec.setArgs.clear();
+      rec.enqueues.clear();
+      EXPECT_EQ(launch(), row.status);
+      EXPECT_TRUE(rec.setArgs.empty());
+      EXPECT_TRUE(rec.enqueues.empty());
+      EXPECT_EQ(binding.section.RecursionCount, 0);
+      rec.objects[which] = kept;
+    }
+  EXPECT_EQ(binding.launchCounter, 8u);  // the accepted launches only
+
+  // Without the query entry points nothing can be checked, so nothing is set.
+  binding.clGetMemObjectInfo = nullptr;
+  rec.setArgs.clear();
+  EXPECT_EQ(launch(), QV_OPENCL_MISSING_ENTRY_POINT);
+  EXPECT_TRUE(rec.setArgs.empty());
+  binding.clGetMemObjectInfo = &answerMemObjectInfo;
+  binding.clGetImageInfo = nullptr;
+  EXPECT_EQ(launch(), QV_OPENCL_MISSING_ENTRY_POINT);
+  EXPECT_TRUE(rec.setArgs.empty());
+  EXPECT_EQ(binding.launchCounter, 8u);
 }
 
 TEST_F(StereoAdjustKernelLaunch, ARefusedLaunchIsAnswered) {
