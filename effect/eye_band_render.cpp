@@ -144,6 +144,10 @@ void copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& va
   const double h = dh.biHeight, ws = sh.biWidth, hs = sh.biHeight;
 
   const cv::Matx33d m = eyeMatrix(dst, values, renderView, -(double)values.vertical);
+  if (!eyeMatrixPlacesPicture(m)) {
+    clearRows(dst, a, b);
+    return;
+  }
   const cv::Point2d p00 = mapThrough(m, 0, h - hs), p0h = mapThrough(m, 0, h), pwh = mapThrough(m, ws, h);
   const bool mirrorX = p0h.x > pwh.x;
   const bool mirrorY = p00.y > p0h.y;
@@ -207,6 +211,13 @@ cv::Matx33d rowReversal(int rows) { return cv::Matx33d(1, 0, 0, 0, -1, rows - 1.
 // The warp road.
 void warpBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& values, int renderView, int a, int b,
               bool besideOthers) {
+  // OpenCV inverts the matrix it is given; one that places no picture would leave it
+  // positions that are not numbers, which its warps take for the first source pixel.
+  const cv::Matx33d eye = eyeMatrix(dst, values, renderView, (double)values.vertical);
+  if (!eyeMatrixPlacesPicture(eye)) {
+    clearRows(dst, a, b);
+    return;
+  }
   bool dstReversed, srcReversed;
   const cv::Mat d = matrixOver(dst, dstReversed);
   const cv::Mat s = matrixOver(src, srcReversed);
@@ -216,7 +227,7 @@ void warpBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& va
   // pixel on both sides, so that the warp places the picture exactly where the copy
   // road does: a flip mirrors the frame onto itself instead of a pixel off it.
   const cv::Matx33d toCentres(1, 0, -0.5, 0, 1, -0.5, 0, 0, 1), fromCentres(1, 0, 0.5, 0, 1, 0.5, 0, 0, 1);
-  cv::Matx33d m = toCentres * eyeMatrix(dst, values, renderView, (double)values.vertical) * fromCentres;
+  cv::Matx33d m = toCentres * eye * fromCentres;
   if (dstReversed) m = rowReversal(d.rows) * m;
   if (srcReversed) m = m * rowReversal(s.rows);
 

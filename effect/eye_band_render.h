@@ -39,7 +39,8 @@ bool usesSubPixelCopy(const EyeImage& src, const EyeAdjustments& values);
 // dst must be usable (checkEyeImage), and so must src when it is not null; both have
 // the same depth. A null src clears the rows to transparent black. The source is
 // placed by the matrix built for dst's size, its memory row 0 on dst's memory row 0;
-// parts of dst that a smaller source leaves bare are transparent black.
+// parts of dst that a smaller source leaves bare are transparent black, and so is the
+// whole band when the matrix places no picture (eyeMatrixPlacesPicture).
 //
 // besideOthers: other bands of the frame run at the same time on other threads, so
 // the band keeps its work on the calling thread (OpenCV's warps in pieces that OpenCV

@@ -51,8 +51,11 @@ Mat3 keystoneMap(double width, double height, double d) {
   return Mat3(k.ptr<double>());
 }
 
+// A point that the perspective divide sends to infinity has no position: it comes back
+// as not a number, which meets no segment.
 cv::Point2d mapPoint(const Mat3& m, const cv::Point2d& p) {
   const double w = m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2);
+  if (w == 0) return cv::Point2d(std::nan(""), std::nan(""));
   return cv::Point2d((m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2)) / w, (m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2)) / w);
 }
 
@@ -77,6 +80,13 @@ double largestCropRatio(const Mat3& eye, const cv::Point2d& centre, const cv::Po
 }
 
 }  // namespace
+
+bool eyeMatrixPlacesPicture(const Mat3& m) {
+  for (int i = 0; i < 9; ++i)
+    if (!std::isfinite(m.val[i])) return false;
+  const double det = cv::determinant(m);
+  return std::isfinite(det) && det != 0;
+}
 
 bool intersectSegments(cv::Point2d& hit, const cv::Point2d& p1, const cv::Point2d& p2, const cv::Point2d& p3,
                        const cv::Point2d& p4) {
@@ -154,15 +164,19 @@ void computeEyeTransformPair(double width, double height, int flipHorizontal, in
 
   if (crop == 0 && !autoCrop) return;
 
+  // An eye that places no picture has no inverse to find its centre with and no edges
+  // to crop: it stays without a picture (a product with it places none either), and
+  // the automatic crop comes from the other eye alone.
+  const bool placesA = eyeMatrixPlacesPicture(a), placesB = eyeMatrixPlacesPicture(b);
   const cv::Point2d centre(width * 0.5, height * 0.5);
-  const cv::Point2d centreA = mapPoint(a.inv(cv::DECOMP_LU), centre);
-  const cv::Point2d centreB = mapPoint(b.inv(cv::DECOMP_LU), centre);
+  const cv::Point2d centreA = placesA ? mapPoint(a.inv(cv::DECOMP_LU), centre) : centre;
+  const cv::Point2d centreB = placesB ? mapPoint(b.inv(cv::DECOMP_LU), centre) : centre;
   double m = crop;
   if (autoCrop) {
     const cv::Point2d corners[4] = {cv::Point2d(0, 0), cv::Point2d(width, 0), cv::Point2d(width, height),
                                     cv::Point2d(0, height)};
-    const double ratioA = largestCropRatio(a, centreA, corners);
-    const double ratioB = largestCropRatio(b, centreB, corners);
+    const double ratioA = placesA ? largestCropRatio(a, centreA, corners) : 0.0;
+    const double ratioB = placesB ? largestCropRatio(b, centreB, corners) : 0.0;
     m = ratioB > ratioA ? ratioB : ratioA;
     m = m * (1 + std::fabs(1.4 * keystone));
   }

@@ -22,6 +22,13 @@ void computeEyeTransformPair(double width, double height, int flipHorizontal, in
                              double keystone, double zoom, double vertical, double horizontal, double crop,
                              bool autoCrop, cv::Matx33d& eyeA, cv::Matx33d& eyeB);
 
+// Whether a matrix places a picture at all: every element finite and the matrix
+// invertible (its determinant finite and not 0). Values that are not numbers or are
+// infinite, and a zoom or crop that shrinks an eye to a point, make matrices that place
+// none; every road renders such an eye transparent black (its bar still painted), and
+// the automatic crop leaves such an eye out.
+bool eyeMatrixPlacesPicture(const cv::Matx33d& m);
+
 // Intersection of segment p1-p2 with segment p3-p4. On a hit writes the point and
 // answers true. The point is the exact intersection moved half a unit away from zero
 // in each coordinate (the rounding offset of the division is kept on purpose: the

@@ -1,5 +1,7 @@
 #include "effect/opencl/kernel_launch.h"
 
+#include <limits>
+
 #include <opencv2/core.hpp>
 
 #include "dib/opencl_mem_check.h"
@@ -28,10 +30,15 @@ Stereoscopic3DAdjustKernelArguments stereoscopic3DAdjustKernelArguments(int widt
   const cv::Mat m = computeEyeTransforms(width, height, renderView, values.flipHorizontal, values.flipVertical,
                                          values.rotation, values.keystone, values.zoom, values.vertical,
                                          values.horizontal, values.crop, values.autoCrop, nullptr);
+  // A matrix that places no picture has no inverse: rows that are not numbers put every
+  // output pixel outside the source, so the kernel writes transparent black (and the
+  // bars).
   cv::Mat inverse;
-  cv::invert(m, inverse, cv::DECOMP_LU);
+  const bool places = eyeMatrixPlacesPicture(cv::Matx33d(m.ptr<double>()));
+  if (places) cv::invert(m, inverse, cv::DECOMP_LU);
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) a.rows[r][c] = (cl_float)inverse.at<double>(r, c);
+    for (int c = 0; c < 3; ++c)
+      a.rows[r][c] = places ? (cl_float)inverse.at<double>(r, c) : std::numeric_limits<cl_float>::quiet_NaN();
     a.rows[r][3] = 0.0f;
   }
   // Without keystone and rotation the picture is only moved and scaled: no divide.

@@ -17,11 +17,12 @@ struct Stereoscopic3DAdjustKernelArguments {
 
 // The arguments of the eye `renderView` over a width x height render window. The
 // eye's matrix is built for the window's size (the vertical offset not negated) and
-// inverted by LU decomposition; with keystone and rotation both 0 the third row is
-// exactly (0, 0, 1, 0). The unmasked columns start as (0, width); view 0 (left eye)
-// moves the left one to width x windowLeft, view 1 (right eye) the right one to width
-// - width x windowRight, both in single precision and not rounded; other views keep
-// (0, width).
+// inverted by LU decomposition (a matrix that places no picture gives rows that are
+// not numbers, which put every pixel outside the source); with keystone and rotation
+// both 0 the third row is exactly (0, 0, 1, 0). The unmasked columns start as (0,
+// width); view 0 (left eye) moves the left one to width x windowLeft, view 1 (right
+// eye) the right one to width - width x windowRight, both in single precision and not
+// rounded; other views keep (0, width).
 Stereoscopic3DAdjustKernelArguments stereoscopic3DAdjustKernelArguments(int width, int height,
                                                                         const EyeAdjustments& values, int renderView);
 

@@ -322,6 +322,21 @@ TEST_F(BundleOpenCLRender, WhatCannotBeRenderedFailsAndAnEmptyWindowRendersNothi
   EXPECT_EQ(effecttest::read(*dst).pixels, dirtyPicture.pixels);
 }
 
+TEST_F(BundleOpenCLRender, AMatrixThatPlacesNoPictureRendersTransparentBlack) {
+  // As on the CPU roads: the eye's bar, if any, over transparent black.
+  const int width = 16, height = 8;
+  const OfxRectI frame = {0, 0, width, height};
+  for (const PictureLessCase& c : pictureLessCases())
+    for (int view : c.views)
+      for (const Format& f : kFormats) {
+        SCOPED_TRACE(c.name + ", view " + std::to_string(view) + ", " + text(f));
+        Expected e = expectedWarp(nullptr, width, height, cv::Matx33d::eye());
+        expectBar(e, view, c.values.floatingWindowLeft, c.values.floatingWindowRight, !f.floats);
+        const Picture out = render(f, c.values, view, sourcePicture(f, width, height), frame, frame, true);
+        EXPECT_TRUE(matchesExpected(out, e, 0.0, f.floats ? 1.0 : 255.0));
+      }
+}
+
 TEST_F(BundleOpenCLRender, MemoryObjectsTheKernelCannotReadFailTheRenderWithoutALaunch) {
   // The host hands a plain buffer, or an image of a format the kernel does not take,
   // where the kernel reads and writes 2-D images of 8-bit or float RGBA or BGRA: the

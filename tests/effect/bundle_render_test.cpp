@@ -552,6 +552,21 @@ TEST_F(BundleRender, ParameterValuesThatAreNotNumbersRenderWithoutHarm) {
   }
 }
 
+TEST_F(BundleRender, AMatrixThatPlacesNoPictureRendersTransparentBlackOnBothRoads) {
+  // The 8-bit copy road, the float affine road and, with keystone or rotation, the
+  // perspective road at both depths: the eye's bar, if any, over transparent black.
+  const int width = 16, height = 8;
+  for (const PictureLessCase& c : pictureLessCases())
+    for (int view : c.views)
+      for (const Format& f : kFormats) {
+        SCOPED_TRACE(c.name + ", view " + std::to_string(view) + ", " + text(f));
+        Expected e = expectedWarp(nullptr, width, height, cv::Matx33d::eye());
+        expectBar(e, view, c.values.floatingWindowLeft, c.values.floatingWindowRight, !f.floats);
+        const Picture out = renderCase(f, {c.name.c_str(), c.values, view}, width, height);
+        EXPECT_TRUE(matchesExpected(out, e, 0.0, f.floats ? 1.0 : 255.0));
+      }
+}
+
 TEST_F(BundleRender, ARenderWithOpenCLEnabledFailsWithoutAKernel) {
   // The host offered no OpenCL program suite at load, so the effect has no kernel.
   ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();

@@ -269,6 +269,65 @@ TEST(EyeTransforms, ViewSelectsTheReturnedEyeAndOtherEyeGetsTheRest) {
   EXPECT_EQ(alone.at<double>(0, 2), 96);
 }
 
+TEST(EyeTransforms, AMatrixPlacesAPictureWhenFiniteAndInvertible) {
+  const double nan = std::nan(""), inf = INFINITY;
+  struct Case {
+    const char* name;
+    Mat3 m;
+    bool places;
+  } cases[] = {
+      {"identity", Mat3::eye(), true},
+      {"a mirror", Mat3(-1, 0, 1920, 0, 1, 0, 0, 0, 1), true},
+      {"a tiny scale", scaleAbout(1e-6, 960, 540), true},
+      {"a huge finite scale", scaleAbout(1e30, 960, 540), true},
+      {"a perspective map", Mat3(1, 0.1, 0, 0, 1, 0, 1e-4, 0, 1), true},
+      {"scale 0: a point", scaleAbout(0, 960, 540), false},
+      {"one column collapsed: a line", Mat3(0, 0, 5, 0, 1, 0, 0, 0, 1), false},
+      {"a NaN offset", translation(nan, 0), false},
+      {"an infinite offset", translation(0, -inf), false},
+      {"an infinite scale", scaleAbout(inf, 960, 540), false},
+      {"a determinant beyond the double range", scaleAbout(1e200, 960, 540), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eyeMatrixPlacesPicture(c.m), c.places) << c.name;
+}
+
+TEST(EyeTransforms, EyesWithoutAPictureStayWithoutOneAndAutoCropLeavesThemOut) {
+  const double nan = std::nan(""), inf = INFINITY;
+  struct Case {
+    const char* name;
+    Values v;
+    bool placesA, placesB;
+  };
+  auto values = [](double horizontal, double vertical, double zoom, double crop, bool autoCrop) {
+    Values v;
+    v.horizontal = horizontal;
+    v.vertical = vertical;
+    v.zoom = zoom;
+    v.crop = crop;
+    v.autoCrop = autoCrop;
+    return v;
+  };
+  const Case cases[] = {
+      {"Horizontal NaN", values(nan, 0, 0, 0, true), false, false},
+      {"Vertical infinite", values(0, inf, 0, 0, true), false, false},
+      {"Zoom infinite", values(0, 0, inf, 0, true), false, false},
+      {"Zoom 2, AutoCrop off", values(0, 0, 2, 0, false), false, true},
+      {"Zoom 2, AutoCrop on", values(0, 0, 2, 0, true), false, true},
+      {"Zoom -2 with an offset, AutoCrop on", values(0.1, 0, -2, 0, true), true, false},
+      {"Crop -1", values(0, 0, 0, -1, false), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Eyes eyes = build(c.v);
+    EXPECT_EQ(eyeMatrixPlacesPicture(eyes.a), c.placesA) << text(eyes.a);
+    EXPECT_EQ(eyeMatrixPlacesPicture(eyes.b), c.placesB) << text(eyes.b);
+  }
+
+  // The eye with a picture is cropped by its own ratio: Zoom 2 leaves eye B scaled by
+  // 2, which covers the frame, so AutoCrop adds nothing to it.
+  expectExact(build(values(0, 0, 2, 0, true)).b, build(values(0, 0, 2, 0, false)).b, "eye B of Zoom 2");
+}
+
 TEST(IntersectSegments, HitIsMovedHalfAUnitAwayFromZero) {
   struct Case {
     const char* name;
