@@ -23,6 +23,13 @@ int QvStrLenW(const WCHAR* text) {
   return n;
 }
 
+size_t QvStrNLenW(const WCHAR* text, size_t max) {
+  size_t n = 0;
+  if (text)
+    while (n < max && text[n]) ++n;
+  return n;
+}
+
 WCHAR* QvStrCatW(WCHAR* dest, const WCHAR* src, size_t size) {
   size_t n = 0;
   while (n < size && dest[n]) ++n;

@@ -13,6 +13,9 @@ BOOL QvIsDigitW(WCHAR c);
 WCHAR* QvStrCpyW(WCHAR* dest, const WCHAR* src);
 // Length in characters; 0 for a null text.
 int QvStrLenW(const WCHAR* text);
+// Length in characters, at most max: max when no terminator lies within the first max
+// characters (0 for a null text).
+size_t QvStrNLenW(const WCHAR* text, size_t max);
 // Appends src to dest, cut so that dest (with its terminator) stays within size
 // characters; answers dest.
 WCHAR* QvStrCatW(WCHAR* dest, const WCHAR* src, size_t size);

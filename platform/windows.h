@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/com.h"
 #include "platform/display.h"
 #include "platform/file_attributes.h"
 #include "platform/file_find.h"

@@ -2,12 +2,15 @@
 // exports, and the effect's description through the test host, with and without the
 // host's OpenCL program suite and in more than one context, down to the order of the
 // property writes.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <set>
 #include <string>
 
+#include "platform/types.h"
 #include "tests/effect/bundle_host.h"
 #include "tests/effect/expected_description.h"
 #include "tests/host/command_output.h"
@@ -97,6 +100,8 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "QvLoadString(_qvlang*, QVLANGSTRINGID*, char16_t*, int)", "IsQVLANGSTRINGID", "QvLang_Open",
                            "QvLang_ColumnLCIDs"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvGetFileNamePtrW", "QvIsMatchWildCard", "QvGetModulePath", "QvGetByteSizeText"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;
@@ -105,6 +110,31 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                        name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID";
     EXPECT_TRUE(known) << name;
   }
+}
+
+TEST(Bundle, TheLibraryNamesTheBundlesOwnFileInWindowsForm) {
+  unsetenv("QV_DRIVE_C");  // C: is "/"
+  void* bundle = dlopen(QV_EFFECT_BUNDLE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(bundle, nullptr) << dlerror();
+  typedef DWORD (*ModuleText)(HMODULE, WCHAR*, UINT);
+  auto fileName = reinterpret_cast<ModuleText>(dlsym(bundle, "QvGetModuleFileName"));
+  auto folder = reinterpret_cast<ModuleText>(dlsym(bundle, "QvGetModulePath"));
+  ASSERT_NE(fileName, nullptr);
+  ASSERT_NE(folder, nullptr);
+  char real[4096];
+  ASSERT_NE(realpath(QV_EFFECT_BUNDLE, real), nullptr);
+  std::u16string expected = u"C:";
+  for (const char* p = real; *p; ++p) expected += *p == '/' ? u'\\' : char16_t(static_cast<unsigned char>(*p));
+  WCHAR out[260];
+  const HMODULE module = reinterpret_cast<HMODULE>(bundle);  // a module handle is the loader's handle
+  if (expected.size() < 260) {
+    EXPECT_EQ(fileName(module, out, 260), DWORD(expected.size()));
+    EXPECT_EQ(std::u16string(out), expected);
+    const std::u16string folderPart = expected.substr(0, expected.rfind(u'\\') + 1);
+    EXPECT_EQ(folder(module, out, 260), DWORD(folderPart.size()));
+    EXPECT_EQ(std::u16string(out), folderPart);
+  }
+  dlclose(bundle);
 }
 
 TEST(Bundle, DescribeGivesTheEffectsFlagsWithOpenCLAsTheHostOffersIt) {

@@ -8,6 +8,7 @@
 
 #include "platform/hresult.h"
 #include "platform/last_error.h"
+#include "tests/platform/time_zone.h"
 
 namespace {
 
@@ -19,26 +20,6 @@ FILETIME fileTime(ULONGLONG v) {
 }
 
 ULONGLONG valueOf(const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
-
-// Runs a test in a time zone of its own (a POSIX TZ text), restoring the process's.
-struct TimeZone : ::testing::Test {
-  void SetUp() override {
-    const char* tz = getenv("TZ");
-    saved = tz ? std::make_pair(true, std::string(tz)) : std::make_pair(false, std::string());
-  }
-  void TearDown() override {
-    if (saved.first)
-      setenv("TZ", saved.second.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  static void use(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  std::pair<bool, std::string> saved;
-};
 
 }  // namespace
 
@@ -127,8 +108,9 @@ TEST(SystemTime, DosDateAndTime) {
   EXPECT_FALSE(FileTimeToDosDateTime(&ft, nullptr, &time));
 }
 
-TEST_F(TimeZone, LocalTimesUseTheBiasInForceNow) {
-  use("EST5");                                                            // five hours behind UTC, no daylight saving
+TEST(TimeZone, LocalTimesUseTheBiasInForceNow) {
+  // Five hours behind UTC, no daylight saving.
+  ScopedTimeZone zone("EST5");
   const FILETIME utc = fileTime(116444736000000000ULL + 36000000000ULL);  // 1970-01-01 01:00 UTC
   FILETIME local;
   ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
@@ -137,11 +119,11 @@ TEST_F(TimeZone, LocalTimesUseTheBiasInForceNow) {
   SetLastError(0);
   EXPECT_FALSE(FileTimeToLocalFileTime(&early, &local));  // before 1601 in local time
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
-  use("UTC0");
+  ScopedTimeZone::use("UTC0");
   ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
   EXPECT_EQ(valueOf(local), valueOf(utc));
 
-  use("EST5");
+  ScopedTimeZone::use("EST5");
   for (int attempt = 0; attempt < 5; ++attempt) {  // read both within one minute
     SYSTEMTIME system, localNow;
     GetSystemTime(&system);
