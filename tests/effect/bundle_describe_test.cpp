@@ -100,7 +100,8 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "QvLoadString(_qvlang*, QVLANGSTRINGID*, char16_t*, int)", "IsQVLANGSTRINGID", "QvLang_Open",
                            "QvLang_ColumnLCIDs"})
     EXPECT_TRUE(names.count(name)) << name;
-  for (const char* name : {"QvGetFileNamePtrW", "QvIsMatchWildCard", "QvGetModulePath", "QvGetByteSizeText"})
+  for (const char* name : {"QvGetFileNamePtrW", "QvIsMatchWildCard", "QvGetModulePath", "QvGetByteSizeText",
+                           "QvNanoTimeToText", "QvTextToNanoTimeToken2", "QvTicksToText"})
     EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
