@@ -4,6 +4,7 @@
 
 #include "dib/dib_math.h"
 #include "dib/gamma.h"
+#include "dib/pixel_types.h"
 #include "platform/windows.h"
 
 // The chroma terms of one chroma sample: (V - c) x R-from-Cr for red, (U - c) x
@@ -81,3 +82,14 @@ inline INT QvClampTrunc(FLOAT v, FLOAT lo, FLOAT hi) {
 }
 inline BYTE QvClampTruncY8(FLOAT v) { return (BYTE)QvClampTrunc(v, 1.0f, 254.0f); }
 inline INT QvClampTruncY10(FLOAT v) { return QvClampTrunc(v, 4.0f, 1019.0f); }
+
+// The curve of a conversion between gammas of that ratio, with its float table of 256
+// steps (1024 for v210: entry i at i / 1023). False, the curve freed, when the table
+// cannot be had; otherwise the caller frees it.
+inline bool QvYUVBuildCurve(QVGAMMACURVE* curve, DOUBLE ratio, QVPIXELTYPE yuvType) {
+  QvGammaCurve_Construct(curve, (FLOAT)ratio);
+  QvGammaCurve_BuildFloatTable(curve, yuvType == QVPIXELTYPE_V210 ? 1024 : 256);
+  if (curve->floatTable) return true;
+  QvGammaCurve_Free(curve);
+  return false;
+}

@@ -4,6 +4,7 @@
 
 #include "dib/dib_layout.h"
 #include "dib/pixel_types.h"
+#include "video/yuv_fourcc_table.h"
 #include "video/yuv_image_check.h"
 
 namespace {
@@ -23,21 +24,6 @@ const QvYUVToDibProc kI420[8] = {QvYUVToDib_I420Scaled8,      QvYUVToDib_I420Sca
                                  QvYUVToDib_I420Eighth8,      QvYUVToDib_I420FullFloat,   QvYUVToDib_I420ReducedFloat,
                                  QvYUVToDib_I420ReducedFloat, QvYUVToDib_I420ReducedFloat};
 
-const QvYUVToDibProc* tableOf(DWORD fourcc) {
-  switch (fourcc) {
-    case QV_FOURCC_V210:
-      return kV210;
-    case QV_FOURCC_I420:
-      return kI420;
-    case QV_FOURCC_YUYV:
-      return kYUYV;
-    case QV_FOURCC_UYVY:
-      return kUYVY;
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 HRESULT QvYUV_YUVToRGB(const BITMAPINFOHEADER* dibHeader, DOUBLE dibGamma, void* dibBits, INT dibStride,
@@ -48,7 +34,7 @@ HRESULT QvYUV_YUVToRGB(const BITMAPINFOHEADER* dibHeader, DOUBLE dibGamma, void*
   const INT stride = QvDibStride(dibHeader, dibStride);
   const QVPIXELTYPE type = QvGetPixelType(dibHeader);
   const bool isFloat = type == QVPIXELTYPE_RGBAFLOAT;
-  const QvYUVToDibProc* table = tableOf(yuvHeader->biCompression);
+  const QvYUVToDibProc* table = QvYUVTableOf(yuvHeader->biCompression, kV210, kI420, kYUYV, kUYVY);
   if (!table || scaleShift < 0 || scaleShift > 3) return E_FAIL;
   // The 8-bit converters write four bytes a pixel: a DIB of any other layout is refused.
   if (!isFloat && type != QVPIXELTYPE_RGB32 && type != QVPIXELTYPE_RGBA32) return E_INVALIDARG;

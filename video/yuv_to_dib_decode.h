@@ -96,26 +96,22 @@ HRESULT QvYUVToDibDecode(QVPIXELTYPE yuvType, DOUBLE dibGamma, const BITMAPINFOH
   const QVYUVCOEFFS* c = QvYUV_GetCoeffs(param->matrix, yuv->biWidth, yuv->biHeight);
   const QVYUVDECODELEVELS l =
       QvYUV_GetDecodeLevels(yuvType, Float ? QVPIXELTYPE_RGBAFLOAT : QVPIXELTYPE_RGB32, dibGamma, c);
-  if (!Float) {
+  if constexpr (!Float) {
     if (yuvType == QVPIXELTYPE_V210)
       body(QvYUVWrite10(l));
     else
       body(QvYUVWrite8(l));
     return S_OK;
-  }
-  DOUBLE ratio;
-  if (!QvYUV_GammaRatio(param->videoGamma, dibGamma, &ratio)) {
-    body(QvYUVWriteFloat(l));
+  } else {
+    DOUBLE ratio;
+    if (!QvYUV_GammaRatio(param->videoGamma, dibGamma, &ratio)) {
+      body(QvYUVWriteFloat(l));
+      return S_OK;
+    }
+    QVGAMMACURVE curve;
+    if (!QvYUVBuildCurve(&curve, ratio, yuvType)) return E_OUTOFMEMORY;
+    body(QvYUVWriteFloatGamma(l, &curve));
+    QvGammaCurve_Free(&curve);
     return S_OK;
   }
-  QVGAMMACURVE curve;
-  QvGammaCurve_Construct(&curve, (FLOAT)ratio);
-  QvGammaCurve_BuildFloatTable(&curve, yuvType == QVPIXELTYPE_V210 ? 1024 : 256);
-  if (!curve.floatTable) {
-    QvGammaCurve_Free(&curve);
-    return E_OUTOFMEMORY;
-  }
-  body(QvYUVWriteFloatGamma(l, &curve));
-  QvGammaCurve_Free(&curve);
-  return S_OK;
 }

@@ -1,0 +1,51 @@
+// DIBs into planar 4:2:0 (I420): rows converted in the field-aware pairs of the 4:2:0
+// converters, each pair writing its two luma rows and one chroma row of each plane,
+// dithered. The dither rows follow the pair's loop index i (0, 2, 4, ...): i & 3 for
+// the first row's luma, (i + 1) & 3 for the second's, (i / 2) & 3 for the chroma.
+#include "kernel/cpu.h"
+#include "video/dib_to_i420_rows.h"
+#include "video/dib_to_yuv.h"
+#include "video/yuv420_pairs.h"
+
+namespace {
+
+QvI420EncodePair pairOf(const QvDibToYUVJob& j, INT p) {
+  const QvYUV420Pair rows = QvYUV420PairOf(p, j.height, j.field);
+  const INT i = 2 * p;
+  return {j.lumaRow(rows.first),
+          j.lumaRow(rows.second),
+          j.uRow(p),
+          j.vRow(p),
+          j.dibRow(rows.first),
+          j.dibRow(rows.second),
+          g_qvYUVDither[i & 3],
+          g_qvYUVDither[(i + 1) & 3],
+          g_qvYUVDither[p & 3]};
+}
+
+template <class Read>
+void rows(const QvDibToYUVJob& j, const QvYUVEncoder& e, const Read& read) {
+#pragma omp parallel for schedule(static) if (QvDibToYUVTeam(j))
+  for (INT p = 0; p < j.height / 2; ++p) QvI420EncodeColumns(pairOf(j, p), 0, j.width, e, read);
+}
+
+void rows8Sse2(const QvDibToYUVJob& j, const QvYUVEncoder& e) {
+#pragma omp parallel for schedule(static) if (QvDibToYUVTeam(j))
+  for (INT p = 0; p < j.height / 2; ++p) QvI420EncodeRow8_SSE2(pairOf(j, p), j.width, e);
+}
+
+#define QV_ENCODE(Float, body) \
+  QvDibToYUVEncode<Float>(QVPIXELTYPE_I420, yuvHeader, yuvBits, planes, param, dibGamma, dibBits, dibStride, body)
+
+}  // namespace
+
+HRESULT QvDibToYUV_I4208(QV_DIBTOYUV_ARGS) {
+  const bool sse2 = (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2) != 0;
+  return QV_ENCODE(false, [&](const QvDibToYUVJob& j, const QvYUVEncoder& e, const QvDibRead8& read) {
+    sse2 ? rows8Sse2(j, e) : rows(j, e, read);
+  });
+}
+
+HRESULT QvDibToYUV_I420Float(QV_DIBTOYUV_ARGS) {
+  return QV_ENCODE(true, [&](const QvDibToYUVJob& j, const QvYUVEncoder& e, const auto& read) { rows(j, e, read); });
+}
