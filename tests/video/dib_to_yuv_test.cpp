@@ -183,9 +183,10 @@ TEST(DibToYuv, I420PairsOfInterlacedVideo) {
     for (LONG k = 0; k < 3; ++k)
       for (LONG s = 0; s < 8; ++s) {
         const INT cr = chromaAt(yuv, s, k).second;
-        if (c.crKind[k] == 0) EXPECT_EQ(cr, 254) << k;
-        if (c.crKind[k] == 1) EXPECT_TRUE(cr == 106 || cr == 107) << k << " " << cr;
-        if (c.crKind[k] == 2) EXPECT_TRUE(cr == 182 || cr == 183) << k << " " << cr;
+        const bool expected = c.crKind[k] == 0   ? cr == 254
+                              : c.crKind[k] == 1 ? (cr == 106 || cr == 107)
+                                                 : (cr == 182 || cr == 183);
+        EXPECT_TRUE(expected) << "chroma row " << k << ": " << cr;
       }
     for (LONG r = 0; r < 6; r += 2)  // the red rows show the dither row they took
       for (LONG x = 0; x < 16; ++x) EXPECT_EQ(lumaAt(yuv, x, r), redLuma[c.ditherRow[r]][x & 3]) << x << "," << r;

@@ -93,7 +93,9 @@ TEST(YuvToDibFloat, GammaCurveOfTheRatio) {
       const std::vector<FLOAT> px = grey(fourcc, code, 1.0);
       const FLOAT studio = (FLOAT)(luma - 16) / 219.0f;
       EXPECT_NEAR(px[1], QvGammaCurve_Eval(&curve, studio), 2e-5f) << std::hex << fourcc << std::dec << " " << luma;
-      if (luma != 16 && luma != 235) EXPECT_GT(std::fabs(px[1] - studio), 0.01f);
+      if (luma != 16 && luma != 235) {
+        EXPECT_GT(std::fabs(px[1] - studio), 0.01f);
+      }
     }
   QvGammaCurve_Free(&curve);
 }
@@ -178,6 +180,7 @@ TEST(YuvToDibFloat, AGammaTableThatCannotBeHad) {
   EXPECT_EQ(straight, S_OK);
   for (LONG r = 0; r < 2; ++r)
     for (LONG x = 0; x < 12; ++x)
-      if (r == 0 || x >= 6)
+      if (r == 0 || x >= 6) {
         EXPECT_EQ(0, std::memcmp(dib.at(x, r), before.data() + (dib.at(x, r) - dib.block.data()), 16));
+      }
 }

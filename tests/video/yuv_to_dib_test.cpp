@@ -189,12 +189,13 @@ TEST(YuvToDib, RowsOfADibTallerThanTheOutput) {
         const bool blended = fourcc == kI420 && (shift == 1 || shift == 2);
         auto blue = [&](LONG r) { return isFloat ? dib.getF(0, r, 0) * 255.0f : (FLOAT)dib.at(0, r)[0]; };
         for (LONG r = 0; r < oh + 3; ++r) {
-          if (r < first || r >= first + oh)
+          if (r < first || r >= first + oh) {
             EXPECT_EQ(isFloat ? dib.getF(0, r, 3) : dib.at(0, r)[3], 0) << r;  // not written
-          else if (r > first)
+          } else if (r > first) {
             EXPECT_NEAR(blue(r), 200.0f, 1e-3f) << r;
-          else if (!blended)
+          } else if (!blended) {
             EXPECT_NEAR(blue(r), 50.0f, 1e-3f) << r;
+          }
         }
       }
 }
