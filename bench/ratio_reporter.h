@@ -1,6 +1,6 @@
 // A console reporter that also prints, after the run, the time of each benchmark of the
 // module divided by the time of its peer: benchmarks are paired by name, "Qv/<case>"
-// against "<Peer>/<case>".
+// against "<Peer>/<case>", for each peer named.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,7 +12,8 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::string peer) : peer_(std::move(peer)) {}
+  explicit RatioReporter(std::string peer) : peers_{std::move(peer)} {}
+  explicit RatioReporter(std::vector<std::string> peers) : peers_(std::move(peers)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -30,17 +31,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const auto& [name, time] : medians_) times_[name] = time;
-    std::printf("\nTime of the module / time of %s (at or below 1.0: no slower):\n", peer_.c_str());
-    for (const auto& [name, time] : times_) {
-      if (name.rfind("Qv/", 0) != 0) continue;
-      const std::string rest = name.substr(3);
-      const auto peer = times_.find(peer_ + "/" + rest);
-      if (peer == times_.end() || peer->second <= 0) continue;
-      std::printf("  %-40s %6.3f\n", rest.c_str(), time / peer->second);
+    for (const std::string& peer : peers_) {
+      std::printf("\nTime of the module / time of %s (at or below 1.0: no slower):\n", peer.c_str());
+      for (const auto& [name, time] : times_) {
+        if (name.rfind("Qv/", 0) != 0) continue;
+        const std::string rest = name.substr(3);
+        const auto found = times_.find(peer + "/" + rest);
+        if (found == times_.end() || found->second <= 0) continue;
+        std::printf("  %-40s %6.3f\n", rest.c_str(), time / found->second);
+      }
     }
   }
 
  private:
-  std::string peer_;
+  std::vector<std::string> peers_;
   std::map<std::string, double> times_, medians_;
 };

@@ -6,6 +6,7 @@ packages=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-video-dev
   ocl-icd-opencl-dev opencl-headers pocl-opencl-icd
   libpng-dev
+  libyuv-dev
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

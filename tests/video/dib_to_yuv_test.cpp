@@ -67,30 +67,32 @@ std::pair<INT, INT> chromaAt(const YuvImage& y, LONG c, LONG r) {
 
 }  // namespace
 
-// Pure red in an 8-bit DIB: luma 76.245 (BT.601) or 54.213 (BT.709) plus the
-// threshold of dither row r & 3 and column x & 3, truncated; two equal neighbours can
-// differ by one. v210 weights are four times as large.
+// Pure red: luma 76.245 (BT.601) or 54.213 (BT.709) plus the threshold of dither row
+// r & 3 and column x & 3, truncated; two equal neighbours can differ by one. v210
+// weights are four times as large. A float DIB of red 1.0 with a DIB-side gamma of 0
+// (code values, no curve) gives the same codes as the 8-bit red 255.
 TEST(DibToYuv, OrderedDitherOfPureRed) {
-  struct Case {
-    DWORD fourcc;
-    QVYUVMATRIX matrix;
-    INT want[4][4];
-  } cases[] = {
-      {kYUYV, 515, {{76, 76, 76, 76}, {76, 76, 77, 76}, {76, 76, 76, 76}, {77, 76, 77, 76}}},
-      {kYUYV, 516, {{54, 54, 54, 54}, {54, 54, 55, 54}, {54, 54, 54, 54}, {55, 54, 55, 54}}},
-      {kI420, 515, {{76, 76, 76, 76}, {76, 76, 77, 76}, {76, 76, 76, 76}, {77, 76, 77, 76}}},
-      {kV210, 515, {{304, 305, 305, 305}, {305, 305, 305, 305}, {305, 305, 305, 305}, {305, 305, 305, 305}}},
-      {kV210, 516, {{216, 217, 216, 217}, {217, 217, 217, 217}, {217, 217, 216, 217}, {217, 217, 217, 217}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::hex << c.fourcc << std::dec << " matrix " << c.matrix);
-    YuvImage yuv(c.fourcc, 24, 8);
-    TestDib dib(QVPIXELTYPE_RGB32, 24, 8);
-    fill8(dib, 0, 0, 255);
-    ASSERT_EQ(toYuv(yuv, yuvParam(c.matrix), dib), S_OK);
-    for (LONG r = 0; r < 8; ++r)
-      for (LONG x = 0; x < 24; ++x) ASSERT_EQ(lumaAt(yuv, x, r), c.want[r & 3][x & 3]) << x << "," << r;
-  }
+  const INT bt601[4][4] = {{76, 76, 76, 76}, {76, 76, 77, 76}, {76, 76, 76, 76}, {77, 76, 77, 76}};
+  const INT bt709[4][4] = {{54, 54, 54, 54}, {54, 54, 55, 54}, {54, 54, 54, 54}, {55, 54, 55, 54}};
+  const INT v601[4][4] = {{304, 305, 305, 305}, {305, 305, 305, 305}, {305, 305, 305, 305}, {305, 305, 305, 305}};
+  const INT v709[4][4] = {{216, 217, 216, 217}, {217, 217, 217, 217}, {217, 217, 216, 217}, {217, 217, 217, 217}};
+  for (DWORD fourcc : {kUYVY, kYUYV, kV210, kI420})
+    for (QVYUVMATRIX m : {515u, 516u})
+      for (bool isFloat : {false, true}) {
+        if (fourcc == kUYVY && !isFloat) continue;  // undithered, tested through its kernels
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << fourcc << std::dec << " matrix " << m << (isFloat ? " float" : " 8-bit"));
+        YuvImage yuv(fourcc, 24, 8);
+        TestDib dib(isFloat ? QVPIXELTYPE_RGBAFLOAT : QVPIXELTYPE_RGB32, 24, 8);
+        if (isFloat)
+          fillF(dib, 0.0f, 0.0f, 1.0f);
+        else
+          fill8(dib, 0, 0, 255);
+        ASSERT_EQ(toYuv(yuv, yuvParam(m), dib), S_OK);
+        const INT(*want)[4] = fourcc == kV210 ? (m == 515 ? v601 : v709) : (m == 515 ? bt601 : bt709);
+        for (LONG r = 0; r < 8; ++r)
+          for (LONG x = 0; x < 24; ++x) ASSERT_EQ(lumaAt(yuv, x, r), want[r & 3][x & 3]) << x << "," << r;
+      }
 }
 
 // Black and white, and the limits of each level rule: 8-bit DIBs hold video levels
