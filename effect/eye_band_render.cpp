@@ -25,6 +25,7 @@
 #include "dib/dib_copy.h"
 #include "dib/dib_flags.h"
 #include "dib/dib_flip.h"
+#include "effect/copy_road_placement.h"
 #include "effect/eye_transforms.h"
 #include "effect/floating_window.h"
 #include "effect/image_adapters.h"
@@ -44,7 +45,7 @@ LONG clampToLong(double v) {
 }
 
 // A coordinate in 2.14 fixed point, truncated toward zero.
-LONG to14(double v) { return clampToLong(std::trunc(v * 16384.0)); }
+LONG to14(double v) { return clampToLong(std::trunc(v * QV_ONE14)); }
 
 BYTE* memoryRow(const EyeImage& image, int r) {
   return static_cast<BYTE*>(image.data) + (ptrdiff_t)r * (ptrdiff_t)image.rowBytes;
@@ -134,8 +135,11 @@ class GlobalBlock {
 
 // The copy road. The source frame, its memory row 0 on the output's, spans the
 // output's DIB rows H - Hs to H; three of its corners through the matrix give the
-// destination rectangle, and their order tells whether the eye is mirrored.
-void copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& values, int renderView, int a, int b) {
+// destination rectangle, and their order tells whether the eye is mirrored. Answers
+// false, having written nothing, where the engine's 2.14 rectangle and steps would not
+// hold the picture within half a pixel of the matrix over the frame; the decision
+// rests on the frame alone, so every band of it takes the same road.
+bool copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& values, int renderView, int a, int b) {
   BITMAPINFOHEADER dh, sh;
   void *dstBits, *srcBits;
   LONG dstStride, srcStride;
@@ -146,7 +150,7 @@ void copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& va
   const cv::Matx33d m = eyeMatrix(dst, values, renderView, -(double)values.vertical);
   if (!eyeMatrixPlacesPicture(m)) {
     clearRows(dst, a, b);
-    return;
+    return true;
   }
   const cv::Point2d p00 = mapThrough(m, 0, h - hs), p0h = mapThrough(m, 0, h), pwh = mapThrough(m, ws, h);
   const bool mirrorX = p0h.x > pwh.x;
@@ -154,6 +158,7 @@ void copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& va
   double left = p00.x, top = p00.y, right = pwh.x, bottom = pwh.y;
   if (mirrorX) std::swap(left, right);
   if (mirrorY) std::swap(top, bottom);
+  if (!copyRoadHoldsPicture(left, top, right, bottom, sh.biWidth, sh.biHeight, dh.biWidth, dh.biHeight)) return false;
 
   // A horizontal mirror goes through a private copy of the source; a vertical one
   // reads the source rows from the other end.
@@ -177,7 +182,7 @@ void copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& va
   BITMAPINFOHEADER band = dh;
   band.biHeight = b - a;
   band.biSizeImage = (DWORD)std::abs((long long)dstStride) * (DWORD)(b - a);
-  const double shift = (double)(dh.biHeight - b) * 16384.0;
+  const double shift = (double)(dh.biHeight - b) * QV_ONE14;
   const RECT rect = {to14(left), clampToLong((double)to14(top) - shift), to14(right),
                      clampToLong((double)to14(bottom) - shift)};
 
@@ -189,6 +194,7 @@ void copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& va
   const HRESULT hr =
       QvDibCopy(&band, memoryRow(dst, a), &rect, dstStride, &sh, from, nullptr, step, kSubPixelCopyFlags, 0.0, 0.0);
   if (FAILED(hr)) clearOutside(dst, a, b, Covered{});
+  return true;
 }
 
 // An image's memory rows as a matrix over its pixels. OpenCV steps only forward
@@ -270,9 +276,7 @@ void renderEyeBand(const EyeImage& dst, const EyeImage* src, const EyeAdjustment
     clearRows(dst, a, b);
     return;
   }
-  if (usesSubPixelCopy(*src, values))
-    copyBand(dst, *src, values, renderView, a, b);
-  else
+  if (!usesSubPixelCopy(*src, values) || !copyBand(dst, *src, values, renderView, a, b))
     warpBand(dst, *src, values, renderView, a, b, besideOthers);
 
   BITMAPINFOHEADER header;

@@ -4,9 +4,11 @@
 // Two roads give the same picture. The common case (8-bit pixels, no keystone, no
 // rotation) is an axis-aligned scale and shift, done by the DIB engine's bilinear
 // sub-pixel copy straight from the source memory (a horizontal mirror through a
-// private copy, a vertical one by walking the source rows backwards); every other case
-// goes through OpenCV's affine or perspective warp. Output that no source pixel
-// reaches is transparent black on both roads.
+// private copy, a vertical one by walking the source rows backwards), wherever the
+// engine's 2.14 rectangle and steps hold the picture within half a pixel of the matrix
+// over the frame (copy_road_placement.h); every other case, large magnifications
+// among them, goes through OpenCV's affine or perspective warp. Output that no source
+// pixel reaches is transparent black on both roads.
 #pragma once
 
 #include "effect/eye_image.h"
@@ -27,8 +29,9 @@ struct EyeAdjustments {
   float floatingWindowRight = 0.0f;
 };
 
-// Whether a band goes through the DIB engine's copy: an 8-bit source (the output has
-// the same depth), and keystone and rotation exactly 0 (a NaN is not 0).
+// Whether a band may go through the DIB engine's copy: an 8-bit source (the output has
+// the same depth), and keystone and rotation exactly 0 (a NaN is not 0). It then does
+// where the copy holds the picture's placement, else it takes the affine warp.
 bool usesSubPixelCopy(const EyeImage& src, const EyeAdjustments& values);
 
 // Renders the picture rows y1..y2-1 (cut to dst's region of definition) of the eye

@@ -3,8 +3,10 @@
 // and sources the render leaves alone or refuses; bad input from the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -565,6 +567,74 @@ TEST_F(BundleRender, AMatrixThatPlacesNoPictureRendersTransparentBlackOnBothRoad
         const Picture out = renderCase(f, {c.name.c_str(), c.values, view}, width, height);
         EXPECT_TRUE(matchesExpected(out, e, 0.0, f.floats ? 1.0 : 255.0));
       }
+}
+
+TEST_F(BundleRender, EightBitPicturesHoldTheFloatPictureAtEveryMagnification) {
+  // The 8-bit road against the float road (OpenCV's affine warp) of the same frame,
+  // over the magnifications that the offsets with AutoCrop, the zoom and the crop reach
+  // up to their limits: every 8-bit pixel within half a pixel's worth, along each axis,
+  // of the float picture's own change around it, plus rounding. Pixels that the picture's edge cuts
+  // are held by the other render tests.
+  const int width = 321, height = 181;
+  struct Row {
+    const char* name;
+    EyeAdjustments values;
+    int view;
+  } rows[] = {
+      {"Horizontal 0.1", adjust({{"horizontal", 0.1}, {"autoCrop", 1}}), 0},
+      {"Horizontal 0.3", adjust({{"horizontal", 0.3}, {"autoCrop", 1}}), 0},
+      {"Horizontal 0.4", adjust({{"horizontal", 0.4}, {"autoCrop", 1}}), 1},
+      {"Horizontal 0.45", adjust({{"horizontal", 0.45}, {"autoCrop", 1}}), 0},
+      {"Horizontal 0.47", adjust({{"horizontal", 0.47}, {"autoCrop", 1}}), 0},
+      {"Horizontal 0.48", adjust({{"horizontal", 0.48}, {"autoCrop", 1}}), 1},
+      {"Horizontal 0.49", adjust({{"horizontal", 0.49}, {"autoCrop", 1}}), 0},
+      {"Horizontal -0.49", adjust({{"horizontal", -0.49}, {"autoCrop", 1}}), 1},
+      {"Horizontal 0.5", adjust({{"horizontal", 0.5}, {"autoCrop", 1}}), 0},
+      {"Vertical 0.3", adjust({{"vertical", 0.3}, {"autoCrop", 1}}), 0},
+      {"Vertical 0.45", adjust({{"vertical", 0.45}, {"autoCrop", 1}}), 1},
+      {"Vertical 0.49", adjust({{"vertical", 0.49}, {"autoCrop", 1}}), 0},
+      {"Vertical -0.5", adjust({{"vertical", -0.5}, {"autoCrop", 1}}), 1},
+      {"Zoom 0.5", adjust({{"zoom", 0.5}}), 1},
+      {"Zoom -0.5", adjust({{"zoom", -0.5}}), 1},
+      {"Crop 0.5", adjust({{"crop", 0.5}}), 0},
+      {"Zoom 0.5 and Crop 0.5, flipped", adjust({{"zoom", 0.5}, {"crop", 0.5}, {"flipH", 3}, {"flipV", 3}}), 1},
+      {"every offset and the zoom at their limits",
+       adjust({{"horizontal", 0.5}, {"vertical", 0.5}, {"zoom", 0.5}, {"autoCrop", 1}}), 1},
+      {"Horizontal 0.45 and Vertical -0.45, flipped",
+       adjust({{"horizontal", 0.45}, {"vertical", -0.45}, {"flipH", 1}, {"flipV", 1}, {"autoCrop", 1}}), 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const EyeCase c{row.name, row.values, row.view};
+    const Picture bytes = renderCase(kFormats[0], c, width, height);
+    const Picture floats = scaled(renderCase(kFormats[2], c, width, height), 255.0);
+    const Expected e = expectationOf(kFormats[0], c, width, height);
+    int bad = 0;
+    double sum = 0, worst = 0;
+    std::string first;
+    for (int r = 0; r < height; ++r)
+      for (int x = 0; x < width; ++x) {
+        if (e.checks[(size_t)r * width + x] == Check::Loose) continue;
+        for (int k = 0; k < 4; ++k) {
+          // The float picture's largest change to a neighbour along each axis.
+          double across = 0, down = 0;
+          const double here = floats.at(x, r)[k];
+          for (int dx : {-1, 1})
+            if (x + dx >= 0 && x + dx < width) across = std::max(across, std::fabs(floats.at(x + dx, r)[k] - here));
+          for (int dr : {-1, 1})
+            if (r + dr >= 0 && r + dr < height) down = std::max(down, std::fabs(floats.at(x, r + dr)[k] - here));
+          const double d = std::fabs(bytes.at(x, r)[k] - here);
+          sum += d;
+          worst = std::max(worst, d);
+          if (d > 1.5 + 0.5 * (across + down) && ++bad == 1)
+            first = "pixel (" + std::to_string(x) + ", row " + std::to_string(r) + ") channel " + std::to_string(k) +
+                    ": 8-bit " + std::to_string(bytes.at(x, r)[k]) + ", float " + std::to_string(here) +
+                    ", changes around it " + std::to_string(across) + " and " + std::to_string(down);
+        }
+      }
+    std::printf("%-48s mean %.3f, largest %.1f, %d beyond\n", row.name, sum / (4.0 * width * height), worst, bad);
+    EXPECT_EQ(bad, 0) << first;
+  }
 }
 
 TEST_F(BundleRender, ARenderWithOpenCLEnabledFailsWithoutAKernel) {
