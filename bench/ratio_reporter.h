@@ -1,6 +1,8 @@
 // A console reporter that also prints, after the run, the time of each benchmark of the
 // module divided by the time of its peer: benchmarks are paired by name, "Qv/<case>"
-// against "<Peer>/<case>", for each peer named.
+// against "<Peer>/<case>", for each peer named. With repetitions an aggregate stands for
+// each benchmark: the median, or the one named (a benchmark's own statistic, such as
+// "min" on a machine that others share).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,15 +15,16 @@
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   explicit RatioReporter(std::string peer) : peers_{std::move(peer)} {}
-  explicit RatioReporter(std::vector<std::string> peers) : peers_(std::move(peers)) {}
+  explicit RatioReporter(std::vector<std::string> peers, std::string aggregate = "median")
+      : peers_(std::move(peers)), aggregate_(std::move(aggregate)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark, else its one run.
+    // With repetitions the chosen aggregate stands for the benchmark, else its one run.
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == aggregate_)
         medians_[name] = run.GetAdjustedRealTime();
       else if (run.run_type == Run::RT_Iteration)
         times_[name] = run.GetAdjustedRealTime();
@@ -45,5 +48,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::vector<std::string> peers_;
+  std::string aggregate_ = "median";
   std::map<std::string, double> times_, medians_;
 };

@@ -3,11 +3,13 @@
 // thread and on all cores. libyuv runs on one thread per call, so on all cores it is
 // given the frame in row bands, one per thread, as a caller would share it out; OpenCV
 // and the module use their own teams. The 32-bit pixels are BGRA in memory (libyuv's
-// "ARGB" word order) on every side.
+// "ARGB" word order) on every side. Run with --benchmark_repetitions=N: the ratios are
+// those of the fastest repetitions.
 #include <libyuv/convert.h>
 #include <libyuv/convert_argb.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
@@ -163,6 +165,8 @@ void cases(benchmark::internal::Benchmark* b) {
     b->Args({3840, 2160, allCores});
   }
   b->UseRealTime()->Unit(benchmark::kMillisecond);
+  // The fastest repetition: on a machine that others share, the one least disturbed.
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void registerAll() {
@@ -186,7 +190,7 @@ void registerAll() {
 int main(int argc, char** argv) {
   registerAll();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(std::vector<std::string>{"libyuv", "OpenCV"});
+  RatioReporter reporter(std::vector<std::string>{"libyuv", "OpenCV"}, "min");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

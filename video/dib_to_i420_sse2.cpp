@@ -1,6 +1,6 @@
 // The SSE2 row kernel of 8-bit BGRA DIBs into I420: eight pixels of each of the two
 // rows a step, the luma and chroma values in single precision in the order of the plain
-// form (the channel sums of 8-bit pixels are exact), the limits by min and max, and the
+// form (sums of 8-bit channels are exact in any order), the limits by min and max, and the
 // truncation of values within 1..254 by the truncating conversion, which is the
 // floor that the plain form computes for them.
 #include <xmmintrin.h>
@@ -68,8 +68,10 @@ void QvI420EncodeRow8_SSE2(const QvI420EncodePair& p, INT width, const QvYUVEnco
     // Luma columns x to x + 7: their dither columns repeat every four.
     store8(p.lumaA + x, quantize(y.dot(a0), da), quantize(y.dot(a1), da));
     store8(p.lumaB + x, quantize(y.dot(b0), db), quantize(y.dot(b1), db));
-    // Chroma samples x / 2 to x / 2 + 3: (a pair of row a) + (the pair below it).
-    const Channels sum = pairSums(a0, a1) + pairSums(b0, b1);
+    // Chroma samples x / 2 to x / 2 + 3 from the column sums of both rows: the channel
+    // values are whole numbers, so every order of the four additions gives the sum the
+    // plain form forms.
+    const Channels sum = pairSums(a0 + b0, a1 + b1);
     store4(p.u + x / 2, quantize(_mm_add_ps(centre, _mm_mul_ps(scale, cb.dot(sum))), dc));
     store4(p.v + x / 2, quantize(_mm_add_ps(centre, _mm_mul_ps(scale, cr.dot(sum))), dc));
   }

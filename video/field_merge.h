@@ -15,7 +15,9 @@
 // engine, every pixel of the row.
 //   E_NOTIMPL     pixel sizes, widths or heights that differ, or DIBs without a pixel
 //                 size (no layout, or a YUV layout)
-//   E_INVALIDARG  a stride shorter than a row
+//   E_INVALIDARG  a stride shorter than a row; a palette destination of another type
+//                 without colours (its inverse colour map cannot be made)
+//   E_OUTOFMEMORY that map cannot be allocated
 //   S_OK          also when there is no row to copy
 QV_API HRESULT QvDibMergeFields(const BITMAPINFOHEADER* dstHeader, void* dstBits, LONG dstStride,
                                 const BITMAPINFOHEADER* srcHeader, const void* srcBits, LONG srcStride, INT field);

@@ -176,4 +176,12 @@ TEST(FieldMerge, Refusals) {
   EXPECT_EQ(QvDibMergeFieldsRotated(dst.header(), dst.bits, 16, src.header(), src.bits, -15, 0), E_INVALIDARG);
   EXPECT_EQ(QvDibMergeFields(nullptr, dst.bits, 16, src.header(), src.bits, 16, 1), E_NOTIMPL);
   EXPECT_EQ(dst.block, before);
+  // Grey into a palette DIB whose header names no colours: no inverse colour map, so no
+  // conversion.
+  TestDib pal(QVPIXELTYPE_PAL8, 4, 2), grey(QVPIXELTYPE_GRAY8, 4, 2);
+  pal.header()->biClrUsed = 0;
+  grey.paint(1);
+  const std::vector<BYTE> palBefore = pal.block;
+  EXPECT_EQ(merge(QvDibMergeFields, pal, grey, 1), E_INVALIDARG);
+  EXPECT_EQ(pal.block, palBefore);
 }
