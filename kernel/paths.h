@@ -16,6 +16,7 @@
 #include "platform/export.h"
 #include "platform/file_io.h"
 #include "platform/types.h"
+#include "platform/window.h"
 
 // Name parts: pointers into the argument (null for a null text).
 QV_API WCHAR* QvGetFileNamePtrW(const WCHAR* path);
@@ -103,6 +104,14 @@ QV_API BOOL QvCalcPathEllipsis(HDC dc, WCHAR* path, UINT capacity, int width);
 // end; 3: nothing; 4: the whole path shortened at its end. E_INVALIDARG for a null path or
 // out, or another mode.
 QV_API HRESULT QvFilenameFormat(HDC dc, int width, const WCHAR* path, WCHAR* out, UINT capacity, int mode);
+// The same for a control's font and client width less margin (at least 0), on the screen's
+// DC; E_FAIL without a DC.
+QV_API HRESULT QvCalcPathEllipsisExCtl(HWND control, const WCHAR* path, WCHAR* out, UINT capacity, int margin);
+// QvFilenameFormat for a control's font and client width less 4 (at least 0): a null
+// control answers 0x0004E001, no DC E_FAIL.
+QV_API HRESULT QvFilenameFormatForCtl(HWND control, const WCHAR* path, WCHAR* out, UINT capacity, int mode);
+// QvFilenameFormat in a font on the screen's DC (a negative width counts as 0).
+QV_API HRESULT QvFilenameFormatForWidth(HFONT font, int width, const WCHAR* path, WCHAR* out, UINT capacity, int mode);
 // Byte counts: below 1024 as a number ("%d", or "%d bytes" for the second form), else with
 // two decimals and the locale decimal separator, without grouping, as KB (/1024), MB
 // (/1024000) or GB (/1024000000), with or without a blank before the unit. out holds 32
@@ -121,3 +130,9 @@ QV_API WCHAR* QvStrUpperW(WCHAR* text);
 // The size of an open file; 0 when it cannot be had.
 QV_API ULONGLONG QvGetFileSize64(HANDLE file);
 QV_API BOOL QvIsDirectory(const WCHAR* path);
+// The path, or when it does not fit the control's client rectangle (its right edge less
+// margin, laid out with word breaks in the control's font) the first of its heads that
+// fits: head - 1 characters, "...\" and the file name, the head starting at the length
+// less 3 and halved while above 1; else the whole path. E_INVALIDARG for a capacity below
+// 260 or a negative margin, E_UNEXPECTED without a DC.
+QV_API HRESULT QvCalcPathEllipsisFitCtl(HWND control, const WCHAR* path, WCHAR* out, UINT capacity, int margin);

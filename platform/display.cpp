@@ -9,6 +9,7 @@ constexpr int kMaxMonitors = 8, kMaxDCs = 256, kDefaultCharacterWidth = 8;
 struct DeviceContext {
   bool open = false;
   int monitor = 0;
+  HGDIOBJ font = nullptr;  // the selected font
 };
 
 struct Display {
@@ -19,6 +20,19 @@ struct Display {
   int failCreates = 0;
   uint8_t widths[65536] = {};  // 0: the default advance
 } g_display;
+
+// The extent of count characters in the DC's font. Call with the lock held.
+SIZE extent(const DeviceContext& dc, LPCWSTR text, int count) {
+  LOGFONTW font = {};
+  platform::fontRecord(dc.font, &font);
+  const int advance = font.lfWidth ? (font.lfWidth < 0 ? -font.lfWidth : font.lfWidth) : kDefaultCharacterWidth;
+  LONG width = 0;
+  for (int i = 0; i < count; ++i) {
+    int w = g_display.widths[text[i]];
+    width += w ? w : advance;
+  }
+  return SIZE{width, font.lfHeight ? (font.lfHeight < 0 ? -font.lfHeight : font.lfHeight) : 16};
+}
 
 HDC handleOf(int slot) { return reinterpret_cast<HDC>((uintptr_t)(slot + 1) << 4); }
 
@@ -34,7 +48,7 @@ int slotOf(HDC dc) {
 HDC openDC(int monitor) {
   for (int i = 0; i < kMaxDCs; ++i)
     if (!g_display.dcs[i].open) {
-      g_display.dcs[i] = {true, monitor};
+      g_display.dcs[i] = {true, monitor, GetStockObject(SYSTEM_FONT)};
       return handleOf(i);
     }
   return nullptr;
@@ -149,15 +163,63 @@ int GetDeviceCaps(HDC dc, int index) {
 
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) {
   std::lock_guard<std::mutex> lock(g_display.mutex);
-  if (slotOf(dc) < 0 || !size || count < 0 || (count > 0 && !text)) return FALSE;
-  LONG width = 0;
-  for (int i = 0; i < count; ++i) {
-    int w = g_display.widths[text[i]];
-    width += w ? w : kDefaultCharacterWidth;
-  }
-  size->cx = width;
-  size->cy = 16;
+  const int slot = slotOf(dc);
+  if (slot < 0 || !size || count < 0 || (count > 0 && !text)) return FALSE;
+  *size = extent(g_display.dcs[slot], text, count);
   return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  std::lock_guard<std::mutex> lock(g_display.mutex);
+  const int slot = slotOf(dc);
+  if (slot < 0 || !platform::fontRecord(object, nullptr)) return nullptr;
+  HGDIOBJ previous = g_display.dcs[slot].font;
+  g_display.dcs[slot].font = object;
+  return previous;
+}
+
+int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
+  std::lock_guard<std::mutex> lock(g_display.mutex);
+  const int slot = slotOf(dc);
+  if (slot < 0 || !text || !rect) return 0;
+  const DeviceContext& d = g_display.dcs[slot];
+  if (count < 0) {
+    count = 0;
+    while (text[count]) ++count;
+  }
+  const LONG lineHeight = extent(d, text, 0).cy;
+  const LONG available = rect->right - rect->left;
+  LONG widest = 0, lines = 0;
+  for (int paragraph = 0;;) {
+    int paragraphEnd = paragraph;  // up to a line feed
+    while (paragraphEnd < count && ((format & DT_SINGLELINE) || text[paragraphEnd] != u'\n')) ++paragraphEnd;
+    int start = paragraph;
+    do {
+      int end = paragraphEnd;
+      if (format & DT_WORDBREAK) {
+        // The most words that fit; the first word stays whole even when it does not.
+        int fit = -1;
+        for (int k = start; k <= paragraphEnd; ++k)
+          if (k == paragraphEnd || text[k] == u' ') {
+            if (fit >= 0 && extent(d, text + start, k - start).cx > available) break;
+            fit = k;
+          }
+        end = fit;
+      }
+      const LONG width = extent(d, text + start, end - start).cx;
+      if (width > widest) widest = width;
+      ++lines;
+      start = end;
+      while (start < paragraphEnd && text[start] == u' ') ++start;  // blanks at a break go
+    } while (start < paragraphEnd);
+    if (paragraphEnd >= count) break;
+    paragraph = paragraphEnd + 1;
+  }
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + lines * lineHeight;
+  }
+  return int(lines * lineHeight);
 }
 
 BOOL EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC proc, LPARAM data) {

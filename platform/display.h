@@ -2,10 +2,13 @@
 //
 // This machine has no screen. The model has a list of monitors, each with a colour
 // depth (by default one monitor at 32 bits per pixel); the screen DC reports the first
-// monitor's depth. Text extents measure each character at a fixed advance (8 pixels by
-// default; tests may set per-character widths), so that text fitting can be tested.
+// monitor's depth. Text extents measure each character at a fixed advance: the selected
+// font's average width (lfWidth) when it has one, else 8 pixels (tests may set
+// per-character widths, which win over both); a line is the font's height (16 pixels by
+// default) high. A new DC has the stock system font selected.
 #pragma once
 
+#include "platform/gdi_objects.h"
 #include "platform/gdi_types.h"
 #include "platform/types.h"
 
@@ -25,6 +28,21 @@ BOOL DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
 // The size of the first `count` characters of text. FALSE for an unknown DC.
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
+// Selects a font into the DC and answers the font it had; null (changing nothing) for an
+// unknown DC or an object that is no font.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_CALCRECT 0x00000400
+// Lays out text (count -1: up to its terminator) in rect: lines end at line feeds (unless
+// DT_SINGLELINE) and, with DT_WORDBREAK, before a word that would pass the rectangle's
+// right edge (a word wider than the rectangle stays whole on its own line). Nothing is
+// drawn here. With DT_CALCRECT, rect receives the layout's extent: its right edge at the
+// widest line, its bottom after the last line. Answers the layout's height; 0 for an
+// unknown DC or a null text or rectangle. Other format bits are accepted and change
+// nothing.
+int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
 
 #define CCHDEVICENAME 32
 #define MONITORINFOF_PRIMARY 0x00000001

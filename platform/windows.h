@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 #include "platform/file_path.h"
+#include "platform/gdi_objects.h"
 #include "platform/gdi_types.h"
 #include "platform/handle.h"
 #include "platform/heap.h"
@@ -30,3 +31,4 @@
 #include "platform/system_time.h"
 #include "platform/threads.h"
 #include "platform/types.h"
+#include "platform/window.h"

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "kernel/paths.h"
 #include "locale_fixture.h"
@@ -142,4 +143,132 @@ TEST_F(LocaleTest, ByteSizeTexts) {
   // 1029120 bytes are 1.005 MB, which the double holds just below the half: "%.2f" gives 1.00.
   QvGetByteSizeText(1029120, out);
   EXPECT_EQ(std::u16string(out), u"1,00MB");
+}
+
+namespace {
+
+// A static control of a width (16 pixels high) with an optional font of its own.
+struct Control {
+  HWND window;
+  HFONT font = nullptr;
+  Control(int width, LONG characterWidth = 0, int height = 16) {
+    window = CreateWindowExW(0, u"Static", u"", 0, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+    if (characterWidth) {
+      LOGFONTW f = {};
+      f.lfWidth = characterWidth;
+      font = CreateFontIndirectW(&f);
+      SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    }
+  }
+  ~Control() {
+    DestroyWindow(window);
+    if (font) DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+  }
+};
+
+// Holds every DC of the model, so that no screen DC can be had.
+struct NoDeviceContexts {
+  std::vector<HDC> held;
+  NoDeviceContexts() {
+    while (HDC dc = GetDC(nullptr)) held.push_back(dc);
+  }
+  ~NoDeviceContexts() {
+    for (HDC dc : held) ReleaseDC(nullptr, dc);
+  }
+};
+
+const char16_t kTake[] = u"C:\\music\\take.wav";  // 136 pixels at 8 a character
+
+}  // namespace
+
+TEST(PathControls, TheControlsFontAndWidth) {
+  const int openBefore = platform::openDeviceContexts();
+  struct Case {
+    int width;
+    LONG characterWidth;
+    int margin;
+    const char16_t* shown;
+  } cases[] = {
+      {136, 0, 0, kTake},
+      {135, 0, 0, u"C:\\m...\\take.wav"},
+      {140, 0, 36, u"C...\\take.wav"},  // the margin comes off the client width
+      {140, 0, 1000, kTake},            // at least 0 wide: not even "..." fits, unchanged
+      {67, 4, 0, u"C:\\m...\\take.wav"},  // measured in the control's font (4 a character)
+      {68, 4, 0, kTake},
+  };
+  for (const Case& c : cases) {
+    Control control(c.width, c.characterWidth);
+    WCHAR out[64];
+    EXPECT_EQ(QvCalcPathEllipsisExCtl(control.window, kTake, out, 64, c.margin), S_OK);
+    EXPECT_EQ(std::u16string(out), c.shown) << c.width << " " << c.characterWidth << " " << c.margin;
+    // QvFilenameFormatForCtl leaves 4 pixels of the width free.
+    EXPECT_EQ(QvFilenameFormatForCtl(control.window, kTake, out, 64, 1), S_OK);
+    Control wider(c.width + 4, c.characterWidth);
+    WCHAR viaWider[64];
+    QvFilenameFormatForCtl(wider.window, kTake, viaWider, 64, 1);
+    if (c.margin == 0) {
+      EXPECT_EQ(std::u16string(viaWider), c.shown) << c.width;
+    }
+  }
+  WCHAR out[64];
+  EXPECT_EQ(QvFilenameFormatForCtl(nullptr, kTake, out, 64, 1), HRESULT(0x0004E001));
+  EXPECT_EQ(QvCalcPathEllipsisExCtl(nullptr, kTake, out, 64, 0), E_INVALIDARG);
+
+  // In a font on the screen's DC, with a negative width as 0.
+  LOGFONTW narrow = {};
+  narrow.lfWidth = 4;
+  HFONT font = CreateFontIndirectW(&narrow);
+  EXPECT_EQ(QvFilenameFormatForWidth(font, 50, kTake, out, 64, 2), S_OK);
+  EXPECT_EQ(std::u16string(out), u"take.wav");  // 32 pixels fit
+  EXPECT_EQ(QvFilenameFormatForWidth(nullptr, 50, kTake, out, 64, 2), S_OK);
+  EXPECT_EQ(std::u16string(out), u"tak...");  // the DC's own font: 64 pixels do not
+  EXPECT_EQ(QvFilenameFormatForWidth(font, -5, kTake, out, 64, 1), S_OK);
+  EXPECT_EQ(std::u16string(out), kTake);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+  EXPECT_EQ(platform::openDeviceContexts(), openBefore);  // every DC released
+
+  NoDeviceContexts none;
+  Control control(100);
+  EXPECT_EQ(QvFilenameFormatForCtl(control.window, kTake, out, 64, 1), E_FAIL);
+  EXPECT_EQ(QvCalcPathEllipsisExCtl(control.window, kTake, out, 64, 0), E_FAIL);
+  EXPECT_EQ(QvFilenameFormatForWidth(nullptr, 50, kTake, out, 64, 1), E_FAIL);
+}
+
+TEST(PathControls, FittingByHalvingTheHead) {
+  // 248 pixels; heads of 28, 14, 7 and 3 try 312, 200, 144 and 112 pixels.
+  const char16_t* deep = u"C:\\music\\sessions\\2024\\take.wav";
+  struct Case {
+    const char16_t* path;
+    int width, height, margin;
+    const char16_t* shown;
+  } cases[] = {
+      {deep, 248, 16, 0, deep},  // fits as it is
+      {deep, 210, 16, 0, u"C:\\music\\sess...\\take.wav"},
+      {deep, 150, 16, 0, u"C:\\mus...\\take.wav"},
+      {deep, 120, 16, 0, u"C:...\\take.wav"},
+      {deep, 130, 16, 10, u"C:...\\take.wav"},  // the margin comes off the right edge
+      {deep, 100, 16, 0, deep},                 // no head fits: the whole path
+      {deep, 300, 10, 0, deep},                 // not even one line high
+      {kTake, 135, 16, 0, u"C:...\\take.wav"},  // heads longer than the path never fit
+  };
+  for (const Case& c : cases) {
+    Control control(c.width, 0, c.height);
+    WCHAR out[260];
+    EXPECT_EQ(QvCalcPathEllipsisFitCtl(control.window, c.path, out, 260, c.margin), S_OK);
+    EXPECT_EQ(std::u16string(out), c.shown) << c.width << "x" << c.height;
+  }
+  Control control(112);
+  WCHAR out[260];
+  WCHAR same[260] = u"C:\\music\\take.wav";
+  EXPECT_EQ(QvCalcPathEllipsisFitCtl(control.window, same, same, 260, 0), S_OK);  // in place
+  EXPECT_EQ(std::u16string(same), u"C:...\\take.wav");
+  EXPECT_EQ(QvCalcPathEllipsisFitCtl(control.window, kTake, out, 259, 0), E_INVALIDARG);
+  EXPECT_EQ(QvCalcPathEllipsisFitCtl(control.window, kTake, out, 260, -1), E_INVALIDARG);
+  EXPECT_EQ(QvCalcPathEllipsisFitCtl(nullptr, kTake, out, 260, 0), E_INVALIDARG);
+  const int openBefore = platform::openDeviceContexts();
+  {
+    NoDeviceContexts none;
+    EXPECT_EQ(QvCalcPathEllipsisFitCtl(control.window, kTake, out, 260, 0), E_UNEXPECTED);
+  }
+  EXPECT_EQ(platform::openDeviceContexts(), openBefore);
 }
