@@ -72,7 +72,8 @@ HRESULT QvCalcPathEllipsisEx(HDC dc, const WCHAR* path, WCHAR* out, UINT capacit
 }
 
 BOOL QvCalcPathEllipsis(HDC dc, WCHAR* path, UINT capacity, int width) {
-  if (!path || !capacity) return FALSE;
+  // The text must end within its buffer: nothing past the capacity is read.
+  if (!path || !capacity || QvStrNLenW(path, capacity) == capacity) return FALSE;
   WCHAR copy[kInPlaceCopy];
   QvStrCopyNW(copy, path, kInPlaceCopy);
   QvCalcPathEllipsisEx(dc, copy, path, capacity, width);

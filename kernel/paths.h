@@ -99,6 +99,8 @@ QV_API BOOL QvIsMatchWildCard(const WCHAR* pattern, const WCHAR* name);
 // Display: widths in pixels of the DC's text.
 // The path, its folder part shortened with "..." when the whole is wider than width.
 QV_API HRESULT QvCalcPathEllipsisEx(HDC dc, const WCHAR* path, WCHAR* out, UINT capacity, int width);
+// The same in place; FALSE (and nothing changed) for a path that does not end within its
+// capacity.
 QV_API BOOL QvCalcPathEllipsis(HDC dc, WCHAR* path, UINT capacity, int width);
 // mode 0: the file-name part; 1: the path ellipsis; 2: the file-name part shortened at its
 // end; 3: nothing; 4: the whole path shortened at its end. E_INVALIDARG for a null path or
