@@ -38,6 +38,7 @@ const char* QvGetMultiByteFromPrintString(HQVLANG lang, const WCHAR* text) {
   const int n = QvStrLenW(text);
   if (n == 0) return emptyText8();
   const size_t bytes = 2 * size_t(n) + 2;
+  if (bytes > lang->ringCapacity) return emptyText8();  // the ring has no room that large
   char* buffer = reinterpret_cast<char*>(QvGetTempStringBuffer(lang, static_cast<INT32>(bytes)));
   if (!buffer) return emptyText8();
   const int written = WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, static_cast<int>(bytes), nullptr, nullptr);
