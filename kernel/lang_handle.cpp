@@ -1,10 +1,11 @@
 // Language handles: opening and closing, the language and its column, the language
 // module, the process layout and the thread's language.
 #include <cstdlib>
-#include <string>
+#include <initializer_list>
 
 #include "kernel/lang.h"
 #include "kernel/lang_internal.h"
+#include "kernel/paths.h"
 #include "platform/library.h"
 #include "platform/memory.h"
 #include "platform/ui_language.h"
@@ -28,21 +29,13 @@ bool rightToLeft(DWORD language) {
   return primary == 0x01 || primary == 0x0D || primary == 0x20 || primary == 0x29;  // Arabic, Hebrew, Urdu, Farsi
 }
 
-// The module's language module: its file with the extension "LNG" instead of its own
-// (added when it has none), loaded as data.
+// The module's language module: its file (long form) with the extension "LNG" instead
+// of its own (added when it has none), loaded as data.
 HMODULE loadLanguageModule(HMODULE module) {
-  WCHAR name[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(module, name, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return nullptr;
-  std::u16string path(name, n);
-  const size_t last = path.find_last_of(u"\\:");
-  const size_t nameStart = last == std::u16string::npos ? 0 : last + 1;
-  const size_t dot = path.rfind(u'.');
-  if (dot == std::u16string::npos || dot < nameStart)
-    path += u".LNG";
-  else
-    path.replace(dot + 1, std::u16string::npos, u"LNG");
-  return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  WCHAR path[MAX_PATH];
+  if (QvGetModuleFileName(module, path, MAX_PATH) == 0) return nullptr;
+  QvReplaceExtensionOnPathName(path, MAX_PATH, u"LNG");
+  return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 }
 
 void emptyCache(HQVLANG lang) {
