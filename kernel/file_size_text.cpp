@@ -25,24 +25,7 @@ void scaledNumber(double v, WCHAR* out) {
 
 // The unit text with its "%1" filled by the number, put in as text.
 UINT compose(QVLANGSTRINGID* unit, const WCHAR* number, WCHAR* dest, UINT cch) {
-  const WCHAR* pattern = QvGetString(g_qvKernelLang, unit);
-  size_t n = 0;
-  auto put = [&](WCHAR c) {
-    if (n + 1 < cch) dest[n++] = c;
-  };
-  for (const WCHAR* p = pattern; *p; ++p) {
-    if (p[0] == u'%' && p[1] == u'1') {
-      for (const WCHAR* q = number; *q; ++q) put(*q);
-      p += p[2] == u'!' && p[3] == u's' && p[4] == u'!' ? 4 : 1;  // "%1" or "%1!s!"
-    } else if (p[0] == u'%' && p[1] == u'%') {
-      put(u'%');
-      ++p;
-    } else {
-      put(*p);
-    }
-  }
-  dest[n] = 0;
-  return static_cast<UINT>(n);
+  return static_cast<UINT>(qvlang::fillPlaces(QvGetString(g_qvKernelLang, unit), &number, 1, dest, cch));
 }
 }  // namespace
 

@@ -21,9 +21,10 @@ bool findResourceString(HMODULE module, UINT id, LANGID language, const WCHAR** 
 WCHAR* emptyText();
 
 // Writes pattern into out (size characters with the terminator), each "%s" replaced by
-// the next of the values (an empty text when they run out) and "%%" by '%'; any other
-// character is copied as it stands, so a pattern from a language module can never act as
-// a format. Answers the length written.
+// the next of the values, each "%1" to "%9" (also written "%1!s!") by that value (an
+// empty text for one that is not given) and "%%" by '%'; any other character is copied
+// as it stands, so a pattern from a language module can never act as a format. Answers
+// the length written.
 size_t fillPlaces(const WCHAR* pattern, const WCHAR* const* values, size_t count, WCHAR* out, size_t size);
 
 }  // namespace qvlang

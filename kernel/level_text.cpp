@@ -11,7 +11,13 @@
 namespace {
 const UINT kLevelChars = 24;
 
-WCHAR* levelBuffer() { return QvGetTempStringBuffer(g_qvKernelLang, kLevelChars); }
+// The answer before any number is written: "-Inf." at or below a threshold that is not
+// 0, "Err." without room in the ring; else null with *text the ring's room.
+const WCHAR* levelStart(bool belowThreshold, WCHAR** text) {
+  if (belowThreshold) return QvGetString(g_qvKernelLang, &qvls_MinusInfinity);
+  *text = QvGetTempStringBuffer(g_qvKernelLang, kLevelChars);
+  return *text ? nullptr : QvGetString(g_qvKernelLang, &qvls_Err);
+}
 
 const WCHAR* labelled(WCHAR* text, const WCHAR* label) {
   if (label) QvStrCatW(text, label, kLevelChars);
@@ -29,9 +35,8 @@ void decimalFormat(WCHAR* format, UINT decimals, WCHAR conversion) {
 }  // namespace
 
 const WCHAR* QvGetLabeledStringFixed(INT32 value, UINT decimals, INT32 threshold, const WCHAR* label) {
-  if (threshold != 0 && value <= threshold) return QvGetString(g_qvKernelLang, &qvls_MinusInfinity);
-  WCHAR* text = levelBuffer();
-  if (!text) return QvGetString(g_qvKernelLang, &qvls_Err);
+  WCHAR* text = nullptr;
+  if (const WCHAR* answer = levelStart(threshold != 0 && value <= threshold, &text)) return answer;
   const UINT d = decimals < 9 ? decimals : 9;
   if (d > 0) {
     // The fixed-point conversion reads an unsigned value: a negative level is its sign
@@ -49,9 +54,8 @@ const WCHAR* QvGetLabeledStringFixed(INT32 value, UINT decimals, INT32 threshold
 }
 
 const WCHAR* QvGetLabeledStringFloat(FLOAT value, UINT decimals, FLOAT threshold, const WCHAR* label) {
-  if (threshold != 0 && value <= threshold) return QvGetString(g_qvKernelLang, &qvls_MinusInfinity);
-  WCHAR* text = levelBuffer();
-  if (!text) return QvGetString(g_qvKernelLang, &qvls_Err);
+  WCHAR* text = nullptr;
+  if (const WCHAR* answer = levelStart(threshold != 0 && value <= threshold, &text)) return answer;
   const UINT d = decimals < 9 ? decimals : 9;
   if (d > 0) {
     WCHAR format[8];

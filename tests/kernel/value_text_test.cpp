@@ -152,9 +152,10 @@ TEST_F(ValueText, FileSizesWithTheirUnits) {
 }
 
 TEST_F(ValueText, FileSizesInGermanTakeTheLocaleAndTheUnitAsText) {
-  // The program's German "%1 KB" holds a second insert, "%n" and "%%": they stay text.
+  // The program's German "%1 KB" holds a second insert, which has no value, and "%n",
+  // "%d" and "%%", which stay text: the unit is never a format.
   startUp(0x0407, 0x0407);
-  EXPECT_EQ(fileSize(999), u"0,97 %2 KiB %n%d%");
+  EXPECT_EQ(fileSize(999), u"0,97  KiB %n%d%");
   EXPECT_EQ(fileSize(1536000), u"1,46 MB");
   EXPECT_EQ(fileSize(998), u"998 B");
 }
