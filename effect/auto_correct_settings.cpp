@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -22,6 +23,20 @@ bool isAnalysable(const IplImage& view) {
 
 const cv::TermCriteria kSubPixelStop(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 25, 0.03);
 const cv::TermCriteria kFlowStop(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 200, 0.001);
+
+// OpenCV's results arrive in matrices that OpenCV allocates and frees itself, and are
+// copied into the module's own vectors here. A std::vector handed to OpenCV as an
+// output would be grown by OpenCV's copy of the container code, with the process's
+// operator new, and freed by the module with its own.
+template <typename T>
+void copyOut(const cv::Mat& values, std::vector<T>& into) {
+  into.clear();
+  if (values.empty()) return;
+  CV_Assert(values.elemSize() == sizeof(T));
+  const cv::Mat continuous = values.isContinuous() ? values : values.clone();
+  const T* first = continuous.ptr<T>();
+  into.assign(first, first + continuous.total());
+}
 
 }  // namespace
 
@@ -80,15 +95,20 @@ bool makeAnalysisPictures(const IplImage& left, const IplImage& right, int flipH
 }
 
 std::vector<cv::Point2f> findCorners(const cv::Mat& picture) {
-  std::vector<cv::Point2f> corners;
-  cv::goodFeaturesToTrack(picture, corners, kMaxCorners, kCornerQuality, kMinCornerDistance, cv::noArray(),
+  cv::Mat found;
+  cv::goodFeaturesToTrack(picture, found, kMaxCorners, kCornerQuality, kMinCornerDistance, cv::noArray(),
                           kCornerBlockSize, false, kHarrisK);
+  std::vector<cv::Point2f> corners;
+  copyOut(found, corners);
   return corners;
 }
 
 void refineCorners(const cv::Mat& picture, std::vector<cv::Point2f>& points) {
   if (points.empty()) return;
-  cv::cornerSubPix(picture, points, cv::Size(7, 7), cv::Size(-1, -1), kSubPixelStop);
+  // The points are refined where they lie: a matrix header over them, which OpenCV
+  // writes into and never reallocates.
+  cv::Mat header(int(points.size()), 1, CV_32FC2, points.data());
+  cv::cornerSubPix(picture, header, cv::Size(7, 7), cv::Size(-1, -1), kSubPixelStop);
 }
 
 void trackCorners(const cv::Mat& leftPicture, const cv::Mat& rightPicture, const std::vector<cv::Point2f>& corners,
@@ -98,8 +118,11 @@ void trackCorners(const cv::Mat& leftPicture, const cv::Mat& rightPicture, const
   errors.assign(corners.size(), 0.0f);
   if (corners.empty()) return;
   // Without an initial flow the search starts at each corner's own position.
-  cv::calcOpticalFlowPyrLK(leftPicture, rightPicture, corners, tracked, status, errors, cv::Size(25, 25), 5, kFlowStop,
-                           0);
+  cv::Mat next, found, error;
+  cv::calcOpticalFlowPyrLK(leftPicture, rightPicture, corners, next, found, error, cv::Size(25, 25), 5, kFlowStop, 0);
+  copyOut(next, tracked);
+  copyOut(found, status);
+  copyOut(error, errors);
   refineCorners(rightPicture, tracked);
 }
 

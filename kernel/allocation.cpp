@@ -4,6 +4,10 @@
 // block of global memory, and `new` never throws: on exhaustion it returns null and
 // (built with -fcheck-new) no constructor runs. The bundle's version script keeps
 // these definitions local to the module, so they never replace the host's allocator.
+// The bundle carries its own copy of the C++ runtime, hidden the same way, so the
+// runtime's out-of-line code in the module (strings, containers) allocates through
+// these operators too: whatever the host has made of its operator new and delete, a
+// block of the module is freed here and nowhere else, and these never free another's.
 #include <cstddef>
 #include <new>
 
