@@ -27,9 +27,13 @@ void failGlobalAllocAfter(long count) { t_allocationsBeforeFailure = count; }
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
   if (injectedFailure()) return nullptr;
-  // calloc of 0 bytes still gives a unique block, as the Windows heap does.
-  void* p = (uFlags & GMEM_ZEROINIT) ? std::calloc(1, dwBytes ? dwBytes : 1) : std::malloc(dwBytes ? dwBytes : 1);
-  if (p) clearBeyond(p, (uFlags & GMEM_ZEROINIT) ? 0 : dwBytes);
+  // A request of 0 bytes still gives a unique block, as the Windows heap does.
+  const SIZE_T bytes = dwBytes ? dwBytes : 1;
+  // calloc hands out the whole usable block zeroed, fresh pages of a large one without
+  // touching them: a zero-filled block is not written again here.
+  if (uFlags & GMEM_ZEROINIT) return std::calloc(1, bytes);
+  void* p = std::malloc(bytes);
+  if (p) clearBeyond(p, dwBytes);
   return p;
 }
 

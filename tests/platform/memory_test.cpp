@@ -1,9 +1,29 @@
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// The pages of [p, p + bytes) that are in memory, by the kernel's account.
+size_t residentPages(const void* p, size_t bytes) {
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+  const size_t length = reinterpret_cast<uintptr_t>(p) + bytes - first;
+  std::vector<unsigned char> states((length + page - 1) / page);
+  if (mincore(reinterpret_cast<void*>(first), length, states.data()) != 0) return SIZE_MAX;
+  size_t resident = 0;
+  for (unsigned char state : states) resident += state & 1;
+  return resident;
+}
+
+}  // namespace
 
 TEST(GlobalMemory, FixedBlockIsItsOwnHandle) {
   HGLOBAL h = GlobalAlloc(GPTR, 100);
@@ -72,4 +92,20 @@ TEST(GlobalMemory, InjectedFailureAndNullHandles) {
   EXPECT_EQ(GlobalSize(nullptr), 0u);
   EXPECT_EQ(GlobalReAlloc(nullptr, 8, 0), nullptr);
   GlobalFree(first);
+}
+
+TEST(GlobalMemory, AZeroFilledBlockIsZeroedOnceAndItsFreshPagesAreNotTouched) {
+  // The heap gives a block this large fresh pages, which read as zero without being
+  // written: a second zero fill would bring every page of it into memory. Only the
+  // ends of the block, where the heap and the block keep their records, may be there
+  // (with a huge page, 2 MB at either end): everything between is untouched.
+  const size_t bytes = size_t(256) << 20, margin = size_t(2) << 20;
+  for (const UINT flags : {UINT(GPTR), UINT(GHND)}) {
+    HGLOBAL h = GlobalAlloc(flags, bytes);
+    ASSERT_NE(h, nullptr);
+    const unsigned char* p = static_cast<const unsigned char*>(GlobalLock(h));
+    EXPECT_EQ(residentPages(p + margin, bytes - 2 * margin), 0u) << flags;
+    for (const size_t at : {size_t(0), bytes / 2, bytes - 1}) EXPECT_EQ(p[at], 0) << at;
+    GlobalFree(h);
+  }
 }
