@@ -7,6 +7,7 @@ packages=(
   ocl-icd-opencl-dev opencl-headers pocl-opencl-icd
   libpng-dev
   libyuv-dev
+  libcairo2-dev
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

@@ -106,9 +106,42 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;
+  // The A-buffer's classes go out whole, the members that serve only inside them too.
+  for (const char* name :
+       {"A_Buffer::A_Buffer()",
+        "A_Buffer::A_Buffer(A_Buffer const&)",
+        "A_Buffer::~A_Buffer()",
+        "A_Buffer::operator=(A_Buffer const&)",
+        "A_Buffer::Init()",
+        "A_Buffer::BeginFrame(tagA_BUFFER_PARAM const*)",
+        "A_Buffer::DrawPoly(tagQV3DPOLY*, double, double)",
+        "A_Buffer::DrawTriangle(tagQV3DTRIANGLE const*)",
+        "A_Buffer::EndFrame()",
+        "A_Buffer::Cleanup()",
+        "A_Buffer::GetIntersectStructure()",
+        "A_Buffer::InsertIntersect(CScanlineIntersect*, int, void (*)(tagACTIVEREGIONLIST*, tagQVRGBA*, "
+        "tagA_BUFFER_PARAM*), void (*)(tagACTIVEREGIONLIST*, tagQVRGBAFLOAT*, tagA_BUFFER_PARAM*), int, int)",
+        "A_Buffer::PreAllocateListItems()",
+        "A_Buffer::FreeListItems()",
+        "A_Buffer::BuildSubPixelMaskTable()",
+        "A_Buffer::GetSubPixelCoverage(tagSCANLINESTEP const*, tagSUBPIXELMASK*)",
+        "A_Buffer::CountBits(tagSUBPIXELMASK const*)",
+        "A_Buffer::ClipIntersect(CScanlineIntersect*)",
+        "A_Buffer::DrawComplexPoly(tagQV3DPOLY*, double, double)",
+        "A_Buffer::DrawScanLine(int)",
+        "A_Buffer::GetSubPixelMaskVal()",
+        "A_Buffer::DrawScanLineFast()",
+        "CScanlineIntersect::CScanlineIntersect()",
+        "CScanlineIntersect::operator=(CScanlineIntersect const&)",
+        "CScanlineIntersect::SetCurVal(tagSCANEDGE const*, tagSCANEDGE const*, int, float, float)",
+        "CScanlineIntersect::PreStep(tagSCANLINESTEP*, int, void*, int)",
+        "CScanlineIntersect::Step(tagSCANLINESTEP*, int, int)",
+        "CScanlineIntersect::ClipToPixelBoundries(tagSCANLINESTEP*)"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const std::string& name : names) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
-                       name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID";
+                       name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID" ||
+                       name.rfind("A_Buffer::", 0) == 0 || name.rfind("CScanlineIntersect::", 0) == 0;
     EXPECT_TRUE(known) << name;
   }
 }

@@ -1,0 +1,237 @@
+// Sub-pixel coverage of the A-buffer: a crossing's edges cut to the current pixel as
+// segments, the segments turned into a 32 x 32 mask (even-odd across them), and the
+// tables that count and weight the covered sub-samples.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "dib/abuffer_internal.h"
+#include "kernel/cpu.h"
+
+namespace {
+
+struct EdgeEnds {
+  INT px, py, qx, qy;  // P the end with the smaller x (the band's bottom end for equal x), Q the other
+};
+
+EdgeEnds orderEnds(INT topX, INT topY, INT bottomX, INT bottomY) {
+  if (topX < bottomX) return {topX, topY, bottomX, bottomY};
+  return {bottomX, bottomY, topX, topY};
+}
+
+enum Side { kLeft, kInside, kRight };
+
+// ceil(2^32 / d) for d = 1 to 31: |n| / d for |n| <= 16384 is the high half of
+// |n| x that (the product's error stays below 1/d).
+struct Reciprocals {
+  uint64_t m[32];
+  Reciprocals() {
+    m[0] = 0;
+    for (uint64_t d = 1; d < 32; ++d) m[d] = ((1ull << 32) + d - 1) / d;
+  }
+};
+const Reciprocals kReciprocals;
+
+// n / d truncated toward zero for |n| <= 16384 and d from 1 to 31; 0 for d < 1.
+inline INT divideSteps(INT n, INT d) {
+  if (d < 1) return 0;
+  const uint64_t a = (uint64_t)(n < 0 ? -n : n);
+  const INT q = (INT)((a * kReciprocals.m[d]) >> 32);
+  return n < 0 ? -q : q;
+}
+
+}  // namespace
+
+// The edges are cut to the pixel where they are drawn, before any cut to the
+// target's width, so that a border pixel is covered as the polygon covers it.
+void CScanlineIntersect::ClipToPixelBoundries(SCANLINESTEP* s) {
+  const INT cur = s->currentX, next = s->nextBoundary;
+  const long long rowTop = (long long)s->rowBottom - QV_ONE14;
+  INT n = 0;
+  auto add = [&](INT x0, INT y0, INT x1, INT y1) {
+    s->segStart[n] = {x0, y0};
+    s->segEnd[n] = {x1, y1};
+    ++n;
+  };
+  auto side = [&](INT x) { return x < cur ? kLeft : (x < next ? kInside : kRight); };
+  auto relX = [&](INT x) { return (INT)((long long)x - next + QV_ONE14); };
+  auto relY = [&](long long y) { return (INT)(y - rowTop); };
+
+  for (int k = 0; k < 2; ++k) {
+    const bool leftEdge = k == 0;
+    const EdgeEnds e = leftEdge ? orderEnds(edgeX[0], leftTopY, edgeX[1], leftBottomY)
+                                : orderEnds(edgeX[2], rightTopY, edgeX[3], rightBottomY);
+    // The edge's height where it crosses x = c.
+    auto heightAt = [&](INT c) {
+      return relY((long long)e.py + ABufferTrunc(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px)));
+    };
+    const Side sp = side(e.px), sq = side(e.qx);
+    const INT pX = relX(e.px), pY = relY(e.py), qX = relX(e.qx), qY = relY(e.qy);
+    if (sp == kLeft && sq == kLeft) {
+      if (leftEdge) add(0, pY, 0, qY);
+    } else if (sp == kLeft) {
+      const INT yi = heightAt(cur);
+      const INT x1 = sq == kInside ? qX : QV_ONE14, y1 = sq == kInside ? qY : heightAt(next);
+      if (leftEdge) {
+        add(0, yi, 0, pY);
+        add(0, yi, x1, y1);
+      } else {
+        add(0, yi, x1, y1);
+        add(0, yi, 0, pY);
+      }
+    } else if (sp == kInside) {
+      if (sq == kInside)
+        add(pX, pY, qX, qY);
+      else
+        add(pX, pY, QV_ONE14, heightAt(next));
+    }
+  }
+  s->segmentCount = n;
+}
+
+void ABufferPrepareSegments(const SCANLINESTEP* s, ABUFFERSEGMENTROWS* out, INT* count) {
+  INT n = 0;
+  const INT segments = s->segmentCount > 4 ? 4 : s->segmentCount;
+  for (INT k = 0; k < segments; ++k) {
+    INT x0 = s->segStart[k].x, y0 = s->segStart[k].y, x1 = s->segEnd[k].x, y1 = s->segEnd[k].y;
+    x0 = x0 < 0 ? 0 : (x0 > QV_ONE14 ? QV_ONE14 : x0);
+    y0 = y0 < 0 ? 0 : (y0 > QV_ONE14 ? QV_ONE14 : y0);
+    x1 = x1 < 0 ? 0 : (x1 > QV_ONE14 ? QV_ONE14 : x1);
+    y1 = y1 < 0 ? 0 : (y1 > QV_ONE14 ? QV_ONE14 : y1);
+    // The upper end has the smaller y; for equal y it is the end point.
+    const bool startUpper = y0 < y1;
+    const INT xu = startUpper ? x0 : x1, yu = startUpper ? y0 : y1;
+    const INT xl = startUpper ? x1 : x0, yl = startUpper ? y1 : y0;
+    ABUFFERSEGMENTROWS& g = out[n];
+    g.r0 = yu >> ABUFFER_SUBPIXEL_SHIFT;
+    g.r1 = yl >> ABUFFER_SUBPIXEL_SHIFT;
+    if (g.r1 <= g.r0) continue;
+    g.step = divideSteps(xl - xu, g.r1 - g.r0 - 1);
+    // The first step is divided by 16384, not by the sub-row height of 512 (the
+    // product is below 2^23, so the integer quotient is the truncated one).
+    g.x0 = xu;
+    g.x1 = xu + ((g.r0 * 512 - yu + 512) * g.step) / 16384;
+    ++n;
+  }
+  *count = n;
+}
+
+INT ABufferCoverageCountPlain(const SCANLINESTEP* s, SUBPIXELMASK* mask) {
+  ABUFFERSEGMENTROWS g[4];
+  INT n;
+  ABufferPrepareSegments(s, g, &n);
+  ABufferClearMask(mask);
+  // Each row gets the sub-columns from the segment's x on; the rows start from 0, so
+  // that the segments are exclusive-or'ed together.
+  DWORD* rows = mask->rows;
+  for (INT k = 0; k < n; ++k) {
+    rows[g[k].r0] ^= ABufferBitsFrom(g[k].x0 >> ABUFFER_SUBPIXEL_SHIFT);
+    INT x = g[k].x1;
+    for (INT r = g[k].r0 + 1; r < g[k].r1; ++r, x += g[k].step) rows[r] ^= ABufferBitsFrom(x >> ABUFFER_SUBPIXEL_SHIFT);
+  }
+  const uint64_t* q = reinterpret_cast<const uint64_t*>(rows);
+  INT bits = 0;
+  for (INT r = 0; r < 16; ++r) bits += ABufferCountBits64(q[r]);
+  return bits;
+}
+
+namespace {
+
+// The sub-column of segment g in row r (one of its rows).
+inline INT columnAt(const ABUFFERSEGMENTROWS& g, INT r) {
+  return (r == g.r0 ? g.x0 : g.x1 + (r - g.r0 - 1) * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+}
+
+// The sum of the segment's sub-columns over rows first to end - 1 (inside its rows).
+INT columnSum(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
+  if (first >= end) return 0;
+  INT sum = 0;
+  if (first == g.r0) sum += g.x0 >> ABUFFER_SUBPIXEL_SHIFT, ++first;
+  const INT x = g.x1 + (first - g.r0 - 1) * g.step;
+  if (g.step == 0) return sum + (end - first) * (x >> ABUFFER_SUBPIXEL_SHIFT);
+  for (INT j = 0; j < end - first; ++j) sum += (x + j * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+  return sum;
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of a segment as bits (bit r for sub-row r).
+inline DWORD rowSet(const ABUFFERSEGMENTROWS& g) {
+  const DWORD upTo = g.r1 >= 32 ? 0xFFFFFFFFu : (1u << g.r1) - 1;
+  return upTo & ~((1u << g.r0) - 1);
+}
+
+// The sum of max(a, b) over the rows both segments cover, lo to hi - 1; full holds
+// each segment's sum over all its rows.
+INT maxSum(const ABUFFERSEGMENTROWS& a, const ABUFFERSEGMENTROWS& b, INT lo, INT hi, INT fullA, INT fullB) {
+  // The first row of either is compared on its own; after it both run on straight
+  // lines, so that one lies on the same side of the other at both ends of the rest
+  // wherever it does in between.
+  INT aAbove = 1, bAbove = 1, from = lo;
+  if (from == a.r0 || from == b.r0) {
+    const INT ca = columnAt(a, from), cb = columnAt(b, from);
+    aAbove = ca >= cb;
+    bAbove = cb >= ca;
+    ++from;
+  }
+  if (from < hi) {
+    const INT xa0 = a.x1 + (from - a.r0 - 1) * a.step, xb0 = b.x1 + (from - b.r0 - 1) * b.step;
+    const INT xa1 = xa0 + (hi - 1 - from) * a.step, xb1 = xb0 + (hi - 1 - from) * b.step;
+    aAbove &= xa0 >= xb0 && xa1 >= xb1;
+    bAbove &= xa0 <= xb0 && xa1 <= xb1;
+  }
+  if (aAbove) return lo == a.r0 && hi == a.r1 ? fullA : columnSum(a, lo, hi);
+  if (bAbove) return lo == b.r0 && hi == b.r1 ? fullB : columnSum(b, lo, hi);
+  INT sum = 0;
+  for (INT r = lo; r < hi; ++r) {
+    const INT ca = columnAt(a, r), cb = columnAt(b, r);
+    sum += ca > cb ? ca : cb;
+  }
+  return sum;
+}
+
+}  // namespace
+
+INT ABufferCoverageOnlyCount(const SCANLINESTEP* s) {
+  ABUFFERSEGMENTROWS g[4];
+  INT n;
+  ABufferPrepareSegments(s, g, &n);
+  // A row's bits are the exclusive or of the segments' sub-columns c to 31 there:
+  // 32 - c for one segment, |a - b| = (32 - a) + (32 - b) - (64 - 2 max(a, b)) for
+  // two. A row under three or more segments is counted from the mask itself.
+  DWORD sets[4];
+  for (INT k = 0; k < n; ++k) sets[k] = rowSet(g[k]);
+  for (INT i = 0; i < n; ++i)
+    for (INT j = i + 1; j < n; ++j)
+      for (INT k = j + 1; k < n; ++k)
+        if (sets[i] & sets[j] & sets[k]) {
+          SUBPIXELMASK m;
+          return ABufferCoverageCountPlain(s, &m);
+        }
+  INT count = 0, full[4];
+  for (INT k = 0; k < n; ++k) {
+    full[k] = columnSum(g[k], g[k].r0, g[k].r1);
+    count += 32 * (g[k].r1 - g[k].r0) - full[k];
+  }
+  for (INT i = 0; i < n; ++i)
+    for (INT j = i + 1; j < n; ++j) {
+      if (!(sets[i] & sets[j])) continue;
+      const INT lo = g[i].r0 > g[j].r0 ? g[i].r0 : g[j].r0, hi = g[i].r1 < g[j].r1 ? g[i].r1 : g[j].r1;
+      count -= 64 * (hi - lo) - 2 * maxSum(g[i], g[j], lo, hi, full[i], full[j]);
+    }
+  return count;
+}
+
+ABUFFERCOVERAGEPROC ABufferSelectCoverage() {
+  return (QvGetCPUSupport(QVCPU_SSSE3) & QVCPU_SSSE3) ? ABufferCoverageCountSSSE3 : ABufferCoverageCountPlain;
+}
+
+void A_Buffer::GetSubPixelCoverage(const SCANLINESTEP* s, SUBPIXELMASK* mask) { ABufferCoverageCountPlain(s, mask); }
+
+INT A_Buffer::CountBits(const SUBPIXELMASK* mask) {
+  INT n = 0;
+  for (INT r = 0; r < 32; ++r) n += m_bitCount[mask->rows[r] & 0xFFFF] + m_bitCount[mask->rows[r] >> 16];
+  return n;
+}

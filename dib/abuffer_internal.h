@@ -1,0 +1,138 @@
+// Inside the A-buffer rasteriser: the edge operations, the samplers and the span
+// writers that the class's members call, and the small conversions they share.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "dib/abuffer.h"
+
+// 2.14 helpers of the rasteriser.
+#define ABUFFER_FRACTION_MASK 0x3FFF  // the 14 fraction bits of a 2.14 value
+#define ABUFFER_SUBPIXEL_SHIFT 9      // 2.14 position to sub-row or sub-column (512 each)
+
+// trunc(v) for a value that may not fit 32 bits: limited to the 32-bit range, and
+// 0 for a NaN. Vertices and scales come from the caller; this keeps every position
+// derived from them defined.
+inline INT ABufferTrunc(DOUBLE v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return (INT)0x80000000u;
+  return (INT)v;
+}
+
+// Sums and differences of 2.14 values that wrap instead of overflowing.
+inline INT ABufferAdd(INT a, INT b) { return (INT)((uint32_t)a + (uint32_t)b); }
+
+// A mask cleared row by row (a block clear of 128 bytes costs more than the stores).
+inline void ABufferClearMask(SUBPIXELMASK* m) {
+  uint64_t* q = reinterpret_cast<uint64_t*>(m->rows);
+  q[0] = q[1] = q[2] = q[3] = q[4] = q[5] = q[6] = q[7] = 0;
+  q[8] = q[9] = q[10] = q[11] = q[12] = q[13] = q[14] = q[15] = 0;
+}
+
+// The sub-columns c to 31 of a mask row (none for c = 32).
+inline DWORD ABufferBitsFrom(INT c) { return (DWORD)(0xFFFFFFFFull >> (c < 0 ? 0 : (c > 32 ? 32 : c))); }
+
+// Set bits of two mask rows at once, as the bit-count table counts them.
+inline INT ABufferCountBits64(uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return (INT)((v * 0x0101010101010101ull) >> 56);
+}
+
+// One segment of a pixel as the mask takes it: sub-rows r0 to r1 - 1, the x of row
+// r0 (the upper end), the x of row r0 + 1 and the step from each row to the next.
+typedef struct tagABUFFERSEGMENTROWS {
+  INT r0, r1;
+  INT x0, x1, step;
+} ABUFFERSEGMENTROWS;
+
+// The step record's segments (0 to 4) cut to the pixel and set up for the mask rows;
+// segments that cover no sub-row are left out.
+void ABufferPrepareSegments(const SCANLINESTEP* step, ABUFFERSEGMENTROWS* out, INT* count);
+
+// The mask of the step record's segments (as GetSubPixelCoverage builds it) and its
+// number of set bits. The SSSE3 kernel gives the same mask and count as the plain one.
+typedef INT (*ABUFFERCOVERAGEPROC)(const SCANLINESTEP* step, SUBPIXELMASK* mask);
+INT ABufferCoverageCountPlain(const SCANLINESTEP* step, SUBPIXELMASK* mask);
+INT ABufferCoverageCountSSSE3(const SCANLINESTEP* step, SUBPIXELMASK* mask);
+// The number of set bits of that mask alone, without building it.
+INT ABufferCoverageOnlyCount(const SCANLINESTEP* step);
+// The kernel for this processor and the process's allow mask.
+ABUFFERCOVERAGEPROC ABufferSelectCoverage();
+
+// Per-vertex perspective values: 1/w, u x (1/w) and v x (1/w).
+void ABufferPerspectiveSetup(const QV3DPOLY* poly, INT count, FLOAT* invW, FLOAT* uOverW, FLOAT* vOverW);
+
+// Fills edge from its upper vertex a to its lower vertex b (indices ia and ib into
+// the perspective arrays).
+void ABufferSetupEdge(tSCANEDGE* edge, const QV3DVERTEX* a, const QV3DVERTEX* b, INT ia, INT ib, const FLOAT* invW,
+                      const FLOAT* uOverW, const FLOAT* vOverW, INT renderState);
+
+// The x of an edge at height h as the active-edge sorts take it: trunc((h - a.y) x
+// slope) in single precision, plus x at a (formed in 64 bits).
+long long ABufferEdgeXAt(const tSCANEDGE* edge, FLOAT h);
+
+// Sorts the active edges of row y by x at its top (ties by the smaller slope) and
+// flags where their ends lie; 1 when some end lies strictly inside the row.
+INT ABufferSortActiveEdges(tACTIVEEDGE* edges, INT count, INT y);
+
+// Sorts the edges by x at height h, ties by the smaller slope.
+void ABufferSortEdgesAt(tACTIVEEDGE* edges, INT count, FLOAT h);
+
+// The heights strictly inside row y where two of the active edges cross each other
+// (within both edges' extents), written to out; returns their number (at most
+// count x (count - 1) / 2).
+INT ABufferEdgeCrossings(const tACTIVEEDGE* edges, INT count, INT y, FLOAT* out);
+
+// Sorts the values ascending and drops repeats; returns how many are left (1 for
+// fewer than two values).
+INT ABufferSortEvents(FLOAT* values, INT count);
+
+// Sorts the active edges by x at band top e (ties by the smaller slope) and writes
+// those with a.y <= e < b.y to out, in that order; returns their number.
+INT ABufferEdgesAtBand(tACTIVEEDGE* out, tACTIVEEDGE* edges, INT count, FLOAT e);
+
+// The walk of a crossing moved on by count pixels that it covers whole (the same
+// state as count calls of Step).
+void ABufferStepRun(CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState, INT count);
+
+// The samplers (8-bit and float pairs).
+void ABufferSampleNearest32(tACTIVEREGIONLIST* entry, tQVPIXEL32* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleNearest128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleBilinear32(tACTIVEREGIONLIST* entry, tQVPIXEL32* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleBilinear128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUFFER_PARAM* frame);
+void ABufferSamplePerspective32(tACTIVEREGIONLIST* entry, tQVPIXEL32* out, tA_BUFFER_PARAM* frame);
+void ABufferSamplePerspective128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleBicubic32(tACTIVEREGIONLIST* entry, tQVPIXEL32* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleBicubic128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleBox32(tACTIVEREGIONLIST* entry, tQVPIXEL32* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleBox128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleBoxCubic32(tACTIVEREGIONLIST* entry, tQVPIXEL32* out, tA_BUFFER_PARAM* frame);
+void ABufferSampleBoxCubic128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUFFER_PARAM* frame);
+
+// TRUE for the sampler pairs whose every sample of a 1 x 1 texture is that texel.
+bool ABufferSamplerReadsOneTexel(ABUFFERSAMPLE32PROC sampler);
+
+// The span writers: blend one pixel of colour (red, green, blue, alpha) at coverage
+// weight w (0 to 1024) into the target at the texture record's destination cursor,
+// which moves on by one pixel.
+void ABufferDrawSpan32(const tA_BUFFER_BLEND* blend, INT fixedOpacity, QVXCHG* textureXchg, QVXCHG* targetXchg, INT w,
+                       INT red, INT green, INT blue, INT alpha);
+void ABufferDrawSpan128(const tA_BUFFER_BLEND* blend, FLOAT opacity, QVXCHG* textureXchg, QVXCHG* targetXchg, INT w,
+                        FLOAT red, FLOAT green, FLOAT blue, FLOAT alpha);
+// The weighted over of blend mode 4 (g in 2.14).
+void ABufferOverWeighted32(BYTE* dst, const BYTE* src, INT g);
+
+// Moves a destination cursor on by count pixels of bitsPerPixel.
+inline void ABufferAdvanceCursor(QVXCHG* x, INT bitsPerPixel, INT count) {
+  if (bitsPerPixel >= 8) {
+    x->pDst += (ptrdiff_t)count * (bitsPerPixel / 8);
+    return;
+  }
+  const long long bit = (long long)x->dstBit + (long long)count * bitsPerPixel;
+  x->pDst += bit >> 3;
+  x->dstBit = (INT)(bit & 7);
+}

@@ -1,0 +1,289 @@
+// The row resolve of the A-buffer: one target row walked pixel by pixel from its
+// leftmost crossing, the crossings that cover each pixel sampled and weighted by the
+// sub-samples each claims first, the result handed to the span writer.
+#include <cstdint>
+#include <cstring>
+
+#include "dib/abuffer_internal.h"
+
+namespace {
+
+// Entries of the active list; a free entry is reused by the next crossing to enter.
+struct ActiveList {
+  tACTIVEREGIONLIST entries[ABUFFER_MAX_ACTIVE];
+  tACTIVEREGIONLIST* freeList = nullptr;
+  tACTIVEREGIONLIST* head = nullptr;
+  tACTIVEREGIONLIST* tail = nullptr;
+  INT used = 0;  // entries taken from the array so far
+
+  tACTIVEREGIONLIST* take() {
+    tACTIVEREGIONLIST* e = freeList;
+    if (e)
+      freeList = e->pNext;
+    else if (used < ABUFFER_MAX_ACTIVE)
+      e = &entries[used++];
+    return e;
+  }
+  void append(tACTIVEREGIONLIST* e) {
+    e->pNext = nullptr;
+    if (tail)
+      tail->pNext = e;
+    else
+      head = e;
+    tail = e;
+  }
+};
+
+// A pixel's 8-bit channel, limited to a byte: a whole-pixel crossing and further
+// crossings of the same pixel can add up to more than 255.
+inline INT byteOf(INT v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+}  // namespace
+
+void A_Buffer::DrawScanLine(INT y) {
+  if (y < 0 || y >= ABUFFER_ROWS) return;
+  CScanlineIntersect* pending = m_rowLists[y];
+  const tA_BUFFER_SURFACE& target = m_param.targetSurface;
+  if (!pending || y >= target.height) return;
+  if ((pending->startX >> 14) >= target.width) return;
+
+  QVXCHG* tx = &m_param.textureXchg;
+  QVXCHG* gx = &m_param.targetXchg;
+  const INT bpp = target.bitsPerPixel;
+  const INT renderState = m_param.renderState;
+  const bool floatTarget = m_param.floatTarget != 0;
+  const tA_BUFFER_BLEND blend = {m_param.blendMode, m_param.customBlend};
+  const FLOAT opacity = m_param.opacity;
+  const INT right = target.width * QV_ONE14;
+  // Whole pixels of a flat colour in the normal blend mode are the same written pixel:
+  // the first one is written, the rest copied from it.
+  const bool copyRuns = blend.blendMode == ABUFFER_BLEND_NORMAL && bpp >= 8 && bpp % 8 == 0;
+  // The 32-bit types at 8-bit precision, read and written as their four bytes.
+  const bool fastFlat = blend.blendMode == ABUFFER_BLEND_NORMAL && !floatTarget && tx->pfnWrite4 == QvXCHGWrite4x32 &&
+                        gx->pfnRead4 == QvXCHGRead4x32;
+  const ABUFFERCOVERAGEPROC coverage = m_pfnCoverage ? m_pfnCoverage : ABufferCoverageCountPlain;
+
+  const INT firstColumn = pending->startX >> 14;
+  tx->pDst = target.bits + (ptrdiff_t)(target.height - 1 - y) * target.stride + (ptrdiff_t)firstColumn * (bpp / 8);
+  tx->dstBit = 0;
+  if (bpp < 8) {
+    const long long bit = (long long)firstColumn * bpp;
+    tx->pDst = target.bits + (ptrdiff_t)(target.height - 1 - y) * target.stride + (ptrdiff_t)(bit >> 3);
+    tx->dstBit = (INT)(bit & 7);
+  }
+  INT nextBoundary = ABufferAdd(pending->startX, QV_ONE14) & ~ABUFFER_FRACTION_MASK;
+
+  ActiveList active;
+  SUBPIXELMASK claimed;
+  while ((pending || active.head) && nextBoundary - QV_ONE14 < right) {
+    // Crossings that start in this pixel enter; one that finds no free entry (more
+    // than 256 at once) is left out of the row.
+    while (pending && pending->startX < nextBoundary) {
+      tACTIVEREGIONLIST* e = active.take();
+      if (e) {
+        e->pIntersect = pending;
+        pending->PreStep(&e->step, y, nullptr, renderState);
+        e->flat = 0;
+        const tA_BUFFER_SURFACE& tex = m_param.textureSurfaces[pending->textureIndex];
+        if (tex.width == 1 && tex.height == 1 && ABufferSamplerReadsOneTexel(pending->pfnSample32)) {
+          e->flat = 1;
+          if (floatTarget)
+            pending->pfnSample128(e, &e->flat128, &m_param);
+          else
+            pending->pfnSample32(e, &e->flat32, &m_param);
+        }
+        active.append(e);
+      }
+      pending = pending->pNext;
+    }
+
+    if (!active.head) {
+      // Nothing here: on to the next crossing's pixel.
+      INT skip = 1;
+      if (pending) {
+        const INT to = ABufferAdd(pending->startX, QV_ONE14) & ~ABUFFER_FRACTION_MASK;
+        if (to > nextBoundary) skip = (INT)(((long long)to - nextBoundary) >> 14);
+      }
+      ABufferAdvanceCursor(tx, bpp, skip);
+      nextBoundary = ABufferAdd(nextBoundary, skip * QV_ONE14);
+      continue;
+    }
+
+    // A run of whole pixels of one flat crossing, with no other crossing active or
+    // entering: the same colour at full coverage in every pixel.
+    tACTIVEREGIONLIST* only = active.head;
+    if (copyRuns && only == active.tail && only->flat && only->step.segmentCount == -1) {
+      // The pixels whose right side lies before the right edge's leftmost point are
+      // whole; the run ends before the pixel where the next crossing enters.
+      long long run = (((long long)only->step.rightMin - nextBoundary - 1) >> 14) + 1;
+      if (pending) {
+        const long long enter = (((long long)pending->startX - nextBoundary) >> 14) + 1;
+        if (enter < run) run = enter;
+      }
+      BYTE* first = tx->pDst;
+      if (floatTarget) {
+        const tQVPIXEL128& c = only->flat128;
+        ABufferDrawSpan128(&blend, opacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
+      } else {
+        const tQVPIXEL32& c = only->flat32;
+        ABufferDrawSpan32(&blend, m_fixedOpacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
+      }
+      const INT bytes = bpp / 8;
+      if (bytes == 4) {
+        DWORD px;
+        std::memcpy(&px, first, 4);
+        for (BYTE *p = first + 4, *end = first + run * 4; p < end; p += 4) std::memcpy(p, &px, 4);
+      } else {
+        for (long long i = 1; i < run; ++i) std::memcpy(first + i * bytes, first, bytes);
+      }
+      tx->pDst = first + run * bytes;
+      ABufferStepRun(only->pIntersect, &only->step, renderState, (INT)run);
+      if (only->step.done) {
+        active.head = active.tail = nullptr;
+        only->pNext = active.freeList;
+        active.freeList = only;
+      }
+      nextBoundary = ABufferAdd(nextBoundary, (INT)run * QV_ONE14);
+      continue;
+    }
+
+    // One flat crossing over part of a pixel of a 32-bit target in the normal mode:
+    // its sub-samples weigh its colour over the destination, as below.
+    if (fastFlat && only == active.tail && only->flat) {
+      SCANLINESTEP& s = only->step;
+      const INT n = ABufferCoverageOnlyCount(&s);  // its mask is not needed again
+      const INT w = m_coverageWeight[n < ABUFFER_FULL_COVERAGE ? n : ABUFFER_FULL_COVERAGE];
+      const BYTE* c = reinterpret_cast<const BYTE*>(&only->flat32);
+      BYTE px[4];
+      if (w < ABUFFER_FULL_COVERAGE) {
+        std::memcpy(px, tx->pDst, 4);
+        for (int k = 0; k < 4; ++k) px[k] = (BYTE)(((px[k] * (ABUFFER_FULL_COVERAGE - w)) >> 10) + ((c[k] * n) >> 10));
+      } else {
+        for (int k = 0; k < 4; ++k) px[k] = (BYTE)((c[k] * n) >> 10);
+      }
+      std::memcpy(tx->pDst, px, 4);
+      tx->pDst += 4;
+      only->pIntersect->Step(&s, renderState, n);
+      if (s.done) {
+        active.head = active.tail = nullptr;
+        only->pNext = active.freeList;
+        active.freeList = only;
+      }
+      nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
+      continue;
+    }
+
+    // Each active crossing in the order they entered: a whole-pixel crossing replaces
+    // what was accumulated; a partial one adds only the sub-samples not yet claimed by
+    // an earlier partial one of this pixel.
+    // 8-bit sums are kept as channel x sub-samples and brought to a byte once for the
+    // pixel: crossings that together cover a pixel (triangles sharing an edge, the
+    // bands of one row) then give their colour back whole, where a byte per crossing
+    // would lose up to one level for each.
+    INT acc[4] = {0, 0, 0, 0};
+    FLOAT accF[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    INT total = 0;
+    const SUBPIXELMASK* firstMask = nullptr;  // the first partial crossing's, until a second one comes
+    bool claiming = false;                    // claimed holds the union so far
+    // Crossings whose bands share no sub-row (the bands of one polygon's row) cannot
+    // claim each other's sub-samples: each is counted on its own, without its mask.
+    bool apart = true;
+    {
+      DWORD used = 0;
+      for (const tACTIVEREGIONLIST* e = active.head; e && apart; e = e->pNext) {
+        if (e->step.segmentCount == -1) continue;
+        const INT rowTop = e->step.rowBottom - QV_ONE14;
+        const INT r0 = (e->pIntersect->leftTopY - rowTop) >> ABUFFER_SUBPIXEL_SHIFT;
+        const INT r1 = (e->pIntersect->leftBottomY - rowTop) >> ABUFFER_SUBPIXEL_SHIFT;
+        const DWORD rows = (r1 >= 32 ? 0xFFFFFFFFu : (1u << (r1 < 0 ? 0 : r1)) - 1) & ~((1u << (r0 < 0    ? 0
+                                                                                                : r0 > 31 ? 31
+                                                                                                          : r0)) -
+                                                                                        1);
+        if (rows & used) apart = false;
+        used |= rows;
+      }
+    }
+    tACTIVEREGIONLIST* prev = nullptr;
+    for (tACTIVEREGIONLIST* e = active.head; e;) {
+      CScanlineIntersect* c = e->pIntersect;
+      INT n;
+      tQVPIXEL32 s32;
+      tQVPIXEL128 s128;
+      if (floatTarget) {
+        if (e->flat)
+          s128 = e->flat128;
+        else
+          c->pfnSample128(e, &s128, &m_param);
+      } else {
+        if (e->flat)
+          s32 = e->flat32;
+        else
+          c->pfnSample32(e, &s32, &m_param);
+      }
+      if (e->step.segmentCount == -1) {
+        n = ABUFFER_FULL_COVERAGE;
+        if (floatTarget) {
+          accF[0] = s128.blue, accF[1] = s128.green, accF[2] = s128.red, accF[3] = s128.alpha;
+        } else {
+          acc[0] = s32.blue << 10, acc[1] = s32.green << 10, acc[2] = s32.red << 10, acc[3] = s32.alpha << 10;
+        }
+      } else {
+        SUBPIXELMASK& m = e->step.mask;
+        if (apart) {
+          n = ABufferCoverageOnlyCount(&e->step);
+        } else if (n = coverage(&e->step, &m), !firstMask) {
+          firstMask = &m;
+        } else {
+          uint64_t* q = reinterpret_cast<uint64_t*>(m.rows);
+          n = 0;
+          uint64_t* cl = reinterpret_cast<uint64_t*>(claimed.rows);
+          if (!claiming) {
+            std::memcpy(claimed.rows, firstMask->rows, sizeof claimed.rows);
+            claiming = true;
+          }
+          for (INT r = 0; r < 16; ++r) {
+            const uint64_t bits = q[r] & ~cl[r];
+            q[r] = bits;
+            cl[r] |= bits;
+            n += ABufferCountBits64(bits);
+          }
+        }
+        if (floatTarget) {
+          const FLOAT k = (FLOAT)n;
+          accF[0] += k * s128.blue * (1.0f / 1024.0f);
+          accF[1] += k * s128.green * (1.0f / 1024.0f);
+          accF[2] += k * s128.red * (1.0f / 1024.0f);
+          accF[3] += k * s128.alpha * (1.0f / 1024.0f);
+        } else {
+          acc[0] += s32.blue * n;
+          acc[1] += s32.green * n;
+          acc[2] += s32.red * n;
+          acc[3] += s32.alpha * n;
+        }
+      }
+      total += n;
+      c->Step(&e->step, renderState, n);
+      tACTIVEREGIONLIST* next = e->pNext;
+      if (e->step.done) {
+        if (prev)
+          prev->pNext = next;
+        else
+          active.head = next;
+        if (active.tail == e) active.tail = prev;
+        e->pNext = active.freeList;
+        active.freeList = e;
+      } else {
+        prev = e;
+      }
+      e = next;
+    }
+
+    const INT w = m_coverageWeight[total < ABUFFER_FULL_COVERAGE ? total : ABUFFER_FULL_COVERAGE];
+    if (floatTarget)
+      ABufferDrawSpan128(&blend, opacity, tx, gx, w, accF[2], accF[1], accF[0], accF[3]);
+    else
+      ABufferDrawSpan32(&blend, m_fixedOpacity, tx, gx, w, byteOf(acc[2] >> 10), byteOf(acc[1] >> 10),
+                        byteOf(acc[0] >> 10), byteOf(acc[3] >> 10));
+    nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
+  }
+}

@@ -1,0 +1,61 @@
+// Texel access of the A-buffer's samplers: the texture exchange record's source
+// cursor placed on a texel, and its working pixel as bytes or floats.
+//
+// The record works at 8-bit precision when the target and the textures are all of
+// the 8-bit types (24, 27, 28, 29), at float precision when all are type 32, and at
+// 16-bit precision otherwise; the samplers take every one of them.
+#pragma once
+
+#include <cstring>
+
+#include "dib/abuffer_internal.h"
+#include "dib/dib_math.h"
+
+// Texture rows are stored bottom-up: image row py lies (height - 1 - py) strides
+// above the bits.
+inline void ABufferTexelCursor(QVXCHG* x, const tA_BUFFER_SURFACE& s, INT px, INT py) {
+  const long long bit = (long long)px * s.bitsPerPixel;
+  x->pSrc = s.bits + (ptrdiff_t)(s.height - 1 - py) * s.stride + (ptrdiff_t)(bit >> 3);
+  x->srcBit = (INT)(bit & 7);
+}
+
+// Working-pixel slot 0 as four bytes: 16-bit channels keep their high byte.
+inline void ABufferSlotToBytes(const QVXCHG* x, BYTE* out) {
+  if (x->precision == QVXCHG_PRECISION_8) {
+    std::memcpy(out, x->work[0].p8, 4);
+  } else if (x->precision == QVXCHG_PRECISION_16) {
+    for (int c = 0; c < 4; ++c) out[c] = (BYTE)(x->work[0].p16[c] >> 8);
+  } else {
+    for (int c = 0; c < 4; ++c) out[c] = QvFloatToByte(x->work[0].pf[c]);
+  }
+}
+
+// Working-pixel slot 0 as four floats: 16-bit channels over 65535.
+inline void ABufferSlotToFloats(const QVXCHG* x, FLOAT* out) {
+  if (x->precision == QVXCHG_PRECISION_FLOAT) {
+    std::memcpy(out, x->work[0].pf, 16);
+  } else if (x->precision == QVXCHG_PRECISION_16) {
+    for (int c = 0; c < 4; ++c) out[c] = (FLOAT)x->work[0].p16[c] * 1.5259022e-5f;
+  } else {
+    for (int c = 0; c < 4; ++c) out[c] = (FLOAT)x->work[0].p8[c] * (1.0f / 255.0f);
+  }
+}
+
+// One texel read with pfnRead.
+inline void ABufferReadTexelBytes(QVXCHG* x, const tA_BUFFER_SURFACE& s, INT px, INT py, BYTE* out) {
+  ABufferTexelCursor(x, s, px, py);
+  x->pfnRead(x);
+  ABufferSlotToBytes(x, out);
+}
+inline void ABufferReadTexelFloats(QVXCHG* x, const tA_BUFFER_SURFACE& s, INT px, INT py, FLOAT* out) {
+  ABufferTexelCursor(x, s, px, py);
+  x->pfnRead(x);
+  ABufferSlotToFloats(x, out);
+}
+
+inline INT ABufferClampIndex(long long i, INT size) { return i < 0 ? 0 : (i >= size ? size - 1 : (INT)i); }
+
+// The surface a crossing's samplers read.
+inline const tA_BUFFER_SURFACE& ABufferTextureOf(const tACTIVEREGIONLIST* e, const tA_BUFFER_PARAM* frame) {
+  return frame->textureSurfaces[e->pIntersect->textureIndex];
+}

@@ -1,0 +1,298 @@
+// The A-buffer's texture samplers at their edges, on textures one texel wide or
+// high, with a perspective divisor of 0, and through the 16-bit working pixel; and the
+// coverage kernels held to one another.
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "dib/abuffer_internal.h"
+#include "dib/bicubic_weights.h"
+#include "kernel/cpu.h"
+#include "tests/dib/abuffer_test_util.h"
+
+namespace {
+
+// A sampler called on its own: a crossing of texture 0 with footprint scales, at a
+// 2.14 texture position (or u/w, v/w, 1/w).
+struct Sampling {
+  AbufferFrame frame;
+  CScanlineIntersect crossing;
+  tACTIVEREGIONLIST entry;
+  Sampling(QVPIXELTYPE type, LONG w, LONG h, QVPIXELTYPE target = QVPIXELTYPE_RGB32) : frame(target, 4, 4, type, w, h) {
+    frame.param.qualityFlags = 3;
+    EXPECT_TRUE(frame.begin());
+    std::memset(&entry, 0, sizeof entry);
+    entry.pIntersect = &crossing;
+    crossing.textureIndex = 0;
+    crossing.scaleX = crossing.scaleY = QV_ONE14;
+  }
+  tQVPIXEL32 at(ABUFFERSAMPLE32PROC s, INT u, INT v) {
+    entry.step.u.i = u;
+    entry.step.v.i = v;
+    tQVPIXEL32 out;
+    s(&entry, &out, &frame.ab->m_param);
+    return out;
+  }
+  tQVPIXEL128 atF(ABUFFERSAMPLE128PROC s, INT u, INT v) {
+    entry.step.u.i = u;
+    entry.step.v.i = v;
+    tQVPIXEL128 out;
+    s(&entry, &out, &frame.ab->m_param);
+    return out;
+  }
+  std::array<int, 4> texel(LONG x, LONG y) {
+    const BYTE* p = frame.textures[0].at(x, y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+std::array<int, 4> bytes(const tQVPIXEL32& p) { return {p.blue, p.green, p.red, p.alpha}; }
+std::array<float, 4> floats(const tQVPIXEL128& p) { return {p.blue, p.green, p.red, p.alpha}; }
+
+const INT T = QV_ONE14;
+
+}  // namespace
+
+// Nearest repeats the edge texel beyond the texture; bilinear from the last column
+// (or row) on takes the last two with the whole weight on the last, so the edge
+// texel repeats there too, and between two texels it weighs both.
+TEST(ABufferSampler, EdgesRepeat) {
+  Sampling s(QVPIXELTYPE_RGB32, 4, 3);
+  EXPECT_EQ(bytes(s.at(ABufferSampleNearest32, -5 * T, 1 * T + 100)), s.texel(0, 1));
+  EXPECT_EQ(bytes(s.at(ABufferSampleNearest32, 10 * T, -1)), s.texel(3, 0));
+  EXPECT_EQ(bytes(s.at(ABufferSampleNearest32, 2 * T + T - 1, 9 * T)), s.texel(2, 2));
+  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 3 * T, 0)), s.texel(3, 0));
+  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 100 * T, 2 * T)), s.texel(3, 2));
+  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, -T, -T)), s.texel(0, 0));
+  const std::array<int, 4> a = s.texel(1, 1), b = s.texel(2, 1),
+                           half = bytes(s.at(ABufferSampleBilinear32, 3 * T / 2, T));
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(half[c], (a[c] + b[c]) / 2);
+  Sampling f(QVPIXELTYPE_RGBAFLOAT, 4, 3, QVPIXELTYPE_RGBAFLOAT);
+  const std::array<float, 4> last = floats(f.atF(ABufferSampleBilinear128, 3 * T, 2 * T));
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(last[c], f.frame.textures[0].getF(3, 2, c));
+}
+
+// Bicubic without a footprint at a texel's centre (16384 k + 8192) takes phase 0:
+// the texel itself.
+TEST(ABufferSampler, BicubicAtATexelCentre) {
+  Sampling s(QVPIXELTYPE_RGB32, 5, 4);
+  s.crossing.scaleX = s.crossing.scaleY = 0;
+  QvDibInitBiCubicTables();
+  EXPECT_EQ(bytes(s.at(ABufferSampleBicubic32, 2 * T + 8192, T + 8192)), s.texel(2, 1));
+  EXPECT_EQ(bytes(s.at(ABufferSampleBicubic32, 8192, 3 * T + 8192)), s.texel(0, 3));
+  Sampling f(QVPIXELTYPE_RGBAFLOAT, 5, 4, QVPIXELTYPE_RGBAFLOAT);
+  f.crossing.scaleX = f.crossing.scaleY = 0;
+  const std::array<float, 4> c = floats(f.atF(ABufferSampleBicubic128, 4 * T + 8192, 2 * T + 8192));
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(c[k], f.frame.textures[0].getF(4, 2, k));
+}
+
+// The box average of a uniform texture is its colour: over more than 255 texels
+// (the column weights and the area shifted alike), and with the footprint cut by the
+// texture's side (8-bit: over the smaller area; float: over the footprint's own area,
+// also below one pixel). The 8-bit rounding term is half a texel's area: a footprint
+// cut below half a texel comes out one above, and 255 is limited to a byte.
+TEST(ABufferSampler, BoxOverUniformTextures) {
+  for (const BYTE level : {77, 255}) {
+    const BYTE colour[4] = {level, 150, 200, 255};
+    for (LONG size : {40, 6}) {
+      Sampling s(QVPIXELTYPE_RGB32, size, size);
+      Sampling f(QVPIXELTYPE_RGBAFLOAT, size, size, QVPIXELTYPE_RGBAFLOAT);
+      for (LONG y = 0; y < size; ++y)
+        for (LONG x = 0; x < size; ++x) {
+          std::memcpy(s.frame.textures[0].at(x, y), colour, 4);
+          for (int c = 0; c < 4; ++c) f.frame.textures[0].setF(x, y, c, colour[c] / 255.0f);
+        }
+      const struct {
+        INT footprint, u, v;
+        int above;  // what the rounding term adds
+      } cases[] = {
+          {20 * T, 20 * T, 20 * T, 0}, {3 * T, T / 5, 5 * T, 0},   {(INT)(1.3 * T), T / 10, T / 10, 0},
+          {(INT)(1.3 * T), 0, 0, 1},   {2 * T, 99 * T, -4 * T, 0},
+      };
+      for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (int)level << " size " << size << " footprint " << c.footprint << " at "
+                                        << c.u << "," << c.v);
+        s.crossing.scaleX = s.crossing.scaleY = f.crossing.scaleX = f.crossing.scaleY = c.footprint;
+        std::array<int, 4> want;
+        for (int k = 0; k < 4; ++k) want[k] = std::min(255, colour[k] + c.above);
+        EXPECT_EQ(bytes(s.at(ABufferSampleBox32, c.u, c.v)), want);
+        const std::array<float, 4> got = floats(f.atF(ABufferSampleBox128, c.u, c.v));
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], colour[k] / 255.0f, 1e-5f) << "channel " << k;
+        // Box along one axis, bicubic along the other.
+        s.crossing.scaleY = f.crossing.scaleY = T / 2;
+        QvDibInitBiCubicTables();
+        const std::array<int, 4> mixed8 = bytes(s.at(ABufferSampleBoxCubic32, c.u, c.v));
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(mixed8[k], colour[k], 1) << "channel " << k;
+        const std::array<float, 4> mixed = floats(f.atF(ABufferSampleBoxCubic128, c.u, c.v));
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(mixed[k], colour[k] / 255.0f, 1e-5f) << "channel " << k;
+      }
+    }
+  }
+}
+
+// Textures one texel wide or high are read within their bounds by every sampler; a
+// float texture surrounded by NaN shows any read outside it, and the 8-bit texels lie
+// in blocks of their own size.
+TEST(ABufferSampler, TexturesOneTexelWideOrHigh) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const auto& size : std::vector<std::array<LONG, 2>>{{1, 1}, {1, 3}, {3, 1}}) {
+    const LONG w = size[0], h = size[1];
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    Sampling f(QVPIXELTYPE_RGBAFLOAT, w, h, QVPIXELTYPE_RGBAFLOAT);
+    // The texture's rows inside a block of NaN, one texel of it on every side.
+    const LONG stride = (w + 2) * 16;
+    std::vector<FLOAT> block((size_t)(w + 2) * (h + 2) * 4, nan);
+    BYTE* bits = reinterpret_cast<BYTE*>(block.data()) + stride + 16;
+    for (LONG y = 0; y < h; ++y)
+      for (LONG x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c)
+          reinterpret_cast<FLOAT*>(bits + (h - 1 - y) * stride)[x * 4 + c] = 0.25f * (x + y + 1);
+    f.frame.param.textureBits[0] = bits;
+    f.frame.param.textureStrides[0] = stride;
+    ASSERT_TRUE(f.frame.begin());
+    for (INT u : {-T, 0, T / 2, T, 3 * T / 2, 2 * T, 7 * T})
+      for (INT v : {-T, 0, T / 2, T, 3 * T / 2, 2 * T, 7 * T})
+        for (ABUFFERSAMPLE128PROC s : {ABufferSampleNearest128, ABufferSampleBilinear128, ABufferSampleBox128,
+                                       ABufferSampleBicubic128, ABufferSampleBoxCubic128}) {
+          f.crossing.scaleX = s == ABufferSampleBicubic128 ? 0 : 2 * T;
+          f.crossing.scaleY = s == ABufferSampleBoxCubic128 ? T / 2 : f.crossing.scaleX;
+          const std::array<float, 4> got = floats(f.atF(s, u, v));
+          for (float g : got) EXPECT_TRUE(std::isfinite(g)) << u << "," << v;
+        }
+    // Between two texels of the long side, bilinear weighs both.
+    const std::array<float, 4> mid = floats(f.atF(ABufferSampleBilinear128, w > 1 ? T / 2 : 0, h > 1 ? T / 2 : 0));
+    EXPECT_EQ(mid[0], w * h == 1 ? 0.25f : 0.375f);
+
+    Sampling s(QVPIXELTYPE_RGB32, w, h);
+    std::vector<BYTE> own((size_t)w * h * 4);
+    for (size_t i = 0; i < own.size(); ++i) own[i] = (BYTE)(40 + 20 * i);
+    s.frame.param.textureBits[0] = own.data();
+    s.frame.param.textureStrides[0] = w * 4;
+    ASSERT_TRUE(s.frame.begin());
+    for (INT u : {-T, 0, T / 2, 3 * T / 2, 7 * T})
+      for (INT v : {-T, 0, T / 2, 3 * T / 2, 7 * T}) {
+        s.at(ABufferSampleBilinear32, u, v);
+        s.at(ABufferSampleNearest32, u, v);
+      }
+    // The last column of the top row, which is stored first.
+    const size_t last = (size_t)(w - 1) * 4;
+    EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 5 * T, 5 * T)),
+              (std::array<int, 4>{own[last], own[last + 1], own[last + 2], own[last + 3]}));
+  }
+}
+
+// Perspective-correct sampling divides by the interpolated 1/w: a row with w from 1
+// to 3 samples the texture's middle texel at its own middle. A divisor of 0 (w of 0,
+// or 1/w interpolated to 0) gives no number: the position is taken as 0.
+TEST(ABufferSampler, Perspective) {
+  AbufferFrame f(QVPIXELTYPE_RGB32, 8, 1, QVPIXELTYPE_RGB32, 8, 1);
+  for (LONG x = 0; x < 8; ++x) std::memset(f.textures[0].at(x, 0), (int)(30 * x), 4);
+  f.param.renderState = QV3DRENDERSTATE_PERSPECTIVE;
+  f.param.qualityFlags = 3;
+  ASSERT_TRUE(f.begin());
+  QV3DPOLY p = polygon({{0, 0, 0, 0}, {8, 0, 1, 0}, {8, 1, 1, 0}, {0, 1, 0, 0}});
+  p.vertices[1].w = p.vertices[2].w = 3.0f;
+  f.ab->DrawPoly(&p, 1, 1);
+  f.ab->EndFrame();
+  // At pixel x's left side u = 8 t / (3 - 2 t) texels, t = x / 8.
+  const int want[] = {0, 11, 24, 40, 60, 86, 120, 168};
+  for (LONG x = 0; x < 8; ++x) EXPECT_NEAR(*f.target.at(x, 0), want[x], 1) << "pixel " << x;
+
+  Sampling s(QVPIXELTYPE_RGB32, 4, 4);
+  s.entry.step.w.f = 0.0f;
+  s.entry.step.u.f = 2.0f;
+  s.entry.step.v.f = 0.0f;
+  tQVPIXEL32 out;
+  ABufferSamplePerspective32(&s.entry, &out, &s.frame.ab->m_param);
+  EXPECT_EQ(bytes(out), s.texel(0, 0));
+
+  // A vertex at w = 0 draws, reading inside the texture.
+  AbufferFrame g(QVPIXELTYPE_RGBAFLOAT, 8, 8, QVPIXELTYPE_RGBAFLOAT, 4, 4);
+  g.param.renderState = QV3DRENDERSTATE_PERSPECTIVE;
+  ASSERT_TRUE(g.begin());
+  QV3DPOLY z = polygon({{1, 1, 0, 0}, {7, 1, 1, 0}, {7, 7, 1, 1}, {1, 7, 0, 1}});
+  z.vertices[2].w = 0.0f;
+  g.ab->DrawPoly(&z, 1, 1);
+  g.ab->EndFrame();
+  for (LONG y = 0; y < 8; ++y)
+    for (LONG x = 0; x < 8; ++x)
+      for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(g.target.getF(x, y, k))) << x << "," << y;
+}
+
+// Textures and targets outside the 8-bit and float pairs go through the 16-bit
+// working pixel: a float target from 8-bit texels gets each byte over 255 as the
+// engine converts it, and other renders state draw the top-left texel.
+TEST(ABufferSampler, SixteenBitWorkingPixel) {
+  AbufferFrame f(QVPIXELTYPE_RGBAFLOAT, 3, 2, QVPIXELTYPE_RGB32, 3, 2);
+  ASSERT_TRUE(f.begin());
+  EXPECT_EQ(f.ab->m_param.textureXchg.precision, QVXCHG_PRECISION_16);
+  QV3DPOLY p = polygon({{0, 0, 0, 0}, {3, 0, 1, 0}, {3, 2, 1, 1}, {0, 2, 0, 1}});
+  f.ab->DrawPoly(&p, 1, 1);
+  f.ab->EndFrame();
+  for (LONG y = 0; y < 2; ++y)
+    for (LONG x = 0; x < 3; ++x)
+      for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(f.target.getF(x, y, k), (FLOAT)(f.textures[0].at(x, y)[k] * 257) * 1.5259022e-5f) << x << "," << y;
+
+  AbufferFrame g(QVPIXELTYPE_RGB32, 3, 2, QVPIXELTYPE_RGB32, 3, 2);
+  g.param.renderState = 0;
+  ASSERT_TRUE(g.begin());
+  QV3DPOLY q = polygon({{0, 0, 0, 0}, {3, 0, 1, 0}, {3, 2, 1, 1}, {0, 2, 0, 1}});
+  g.ab->DrawPoly(&q, 1, 1);
+  g.ab->EndFrame();
+  for (LONG y = 0; y < 2; ++y)
+    for (LONG x = 0; x < 3; ++x) EXPECT_EQ(0, std::memcmp(g.target.at(x, y), g.textures[0].at(0, 0), 4));
+}
+
+// The coverage kernels: the SSSE3 mask and count, and the count without a mask, are
+// those of the plain mask for every kind of segment set the walk produces and for
+// any segments at all; a frame drawn with the plain kernel forced is the same.
+TEST(ABufferSampler, CoverageKernelsAgree) {
+  std::mt19937 rng(5);
+  auto pick = [&](INT lo, INT hi) { return (INT)(lo + rng() % (uint32_t)(hi - lo + 1)); };
+  const bool ssse3 = (QvGetCPUSupport(QVCPU_SSSE3) & QVCPU_SSSE3) != 0;
+  for (int i = 0; i < 20000; ++i) {
+    SCANLINESTEP s;
+    std::memset(&s, 0, sizeof s);
+    s.segmentCount = pick(0, 4);
+    for (INT k = 0; k < s.segmentCount; ++k) {
+      const bool wide = i % 7 == 0;  // also points outside the pixel, cut to it
+      s.segStart[k] = {pick(wide ? -4000 : 0, wide ? 20000 : QV_ONE14),
+                       pick(wide ? -4000 : 0, wide ? 20000 : QV_ONE14)};
+      s.segEnd[k] = {pick(wide ? -4000 : 0, wide ? 20000 : QV_ONE14), pick(wide ? -4000 : 0, wide ? 20000 : QV_ONE14)};
+      if (i % 3 == 0) s.segEnd[k].x = s.segStart[k].x;  // vertical
+      if (i % 5 == 0) s.segStart[k].x = k % 2 ? QV_ONE14 : 0;
+    }
+    SUBPIXELMASK plain, fast;
+    const INT n = ABufferCoverageCountPlain(&s, &plain);
+    INT bits = 0;
+    for (DWORD r : plain.rows) bits += __builtin_popcount(r);
+    ASSERT_EQ(n, bits) << i;
+    ASSERT_EQ(ABufferCoverageOnlyCount(&s), n) << i;
+    if (ssse3) {
+      ASSERT_EQ(ABufferCoverageCountSSSE3(&s, &fast), n) << i;
+      ASSERT_EQ(0, std::memcmp(&plain, &fast, sizeof plain)) << i;
+    }
+  }
+
+  // The same scene with every kernel allowed and with the plain one forced.
+  auto scene = [](AbufferFrame& f) {
+    ASSERT_TRUE(f.begin());
+    std::mt19937 r(9);
+    for (int k = 0; k < 60; ++k) {
+      const float cx = (float)(r() % 64), cy = (float)(r() % 48), sz = 2.0f + (float)(r() % 30);
+      QV3DPOLY p =
+          polygon({{cx, cy, 0, 0}, {cx + sz * 0.9f, cy + sz * 0.3f, 1, 0}, {cx + sz * 0.2f, cy + sz * 0.8f, 0, 1}});
+      f.ab->DrawPoly(&p, 1, 1);
+    }
+    f.ab->EndFrame();
+  };
+  AbufferFrame all(QVPIXELTYPE_RGB32, 64, 48, QVPIXELTYPE_RGB32, 1, 1),
+      plain(QVPIXELTYPE_RGB32, 64, 48, QVPIXELTYPE_RGB32, 1, 1);
+  scene(all);
+  QvDisallowCPUSupport(QVCPU_SSSE3);
+  scene(plain);
+  EXPECT_EQ(plain.ab->m_pfnCoverage, ABufferCoverageCountPlain);
+  QvAllowCPUSupport(QVCPU_SSSE3);
+  EXPECT_EQ(firstDifference(all.target.pixels(), plain.target.pixels(), 64, 4), "");
+}
