@@ -147,10 +147,19 @@ INT columnSum(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
   if (first >= end) return 0;
   INT sum = 0;
   if (first == g.r0) sum += g.x0 >> ABUFFER_SUBPIXEL_SHIFT, ++first;
-  const INT x = g.x1 + (first - g.r0 - 1) * g.step;
-  if (g.step == 0) return sum + (end - first) * (x >> ABUFFER_SUBPIXEL_SHIFT);
-  for (INT j = 0; j < end - first; ++j) sum += (x + j * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
-  return sum;
+  const INT x = g.x1 + (first - g.r0 - 1) * g.step, n = end - first;
+  if (g.step == 0) return sum + n * (x >> ABUFFER_SUBPIXEL_SHIFT);
+  // Four rows at a time, each on its own sum.
+  INT s0 = 0, s1 = 0, s2 = 0, s3 = 0, j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const INT xj = x + j * g.step;
+    s0 += xj >> ABUFFER_SUBPIXEL_SHIFT;
+    s1 += (xj + g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+    s2 += (xj + 2 * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+    s3 += (xj + 3 * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+  }
+  for (; j < n; ++j) s0 += (x + j * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+  return sum + s0 + s1 + s2 + s3;
 }
 
 }  // namespace
@@ -195,6 +204,16 @@ INT maxSum(const ABUFFERSEGMENTROWS& a, const ABUFFERSEGMENTROWS& b, INT lo, INT
 }  // namespace
 
 INT ABufferCoverageOnlyCount(const SCANLINESTEP* s) {
+  // The two sides of a pixel between a partial band's edges: every sub-column of the
+  // band's sub-rows.
+  if (s->segmentCount == 2 && s->segStart[0].x == 0 && s->segEnd[0].x == 0 && s->segStart[1].x == QV_ONE14 &&
+      s->segEnd[1].x == QV_ONE14 && s->segStart[0].y == s->segStart[1].y && s->segEnd[0].y == s->segEnd[1].y) {
+    INT a = s->segStart[0].y, b = s->segEnd[0].y;
+    a = a < 0 ? 0 : (a > QV_ONE14 ? QV_ONE14 : a);
+    b = b < 0 ? 0 : (b > QV_ONE14 ? QV_ONE14 : b);
+    const INT rows = (b >> ABUFFER_SUBPIXEL_SHIFT) - (a >> ABUFFER_SUBPIXEL_SHIFT);
+    return 32 * (rows < 0 ? -rows : rows);
+  }
   ABUFFERSEGMENTROWS g[4];
   INT n;
   ABufferPrepareSegments(s, g, &n);

@@ -96,8 +96,22 @@ INT ABufferSortEvents(FLOAT* values, INT count);
 INT ABufferEdgesAtBand(tACTIVEEDGE* out, tACTIVEEDGE* edges, INT count, FLOAT e);
 
 // The walk of a crossing moved on by count pixels that it covers whole (the same
-// state as count calls of Step).
-void ABufferStepRun(CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState, INT count);
+// state as count calls of Step); textureToo false leaves the texture values to the
+// caller, who has moved them on with ABufferStepWholePixel.
+void ABufferStepRun(CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState, INT count,
+                    bool textureToo = true);
+
+// The texture values of a walk moved on by one whole pixel, as Step does there.
+inline void ABufferStepWholePixel(SCANLINESTEP* s, INT renderState) {
+  if (renderState == QV3DRENDERSTATE_LINEAR) {
+    s->u.i = ABufferAdd(s->u.i, s->dudx.i);
+    s->v.i = ABufferAdd(s->v.i, s->dvdx.i);
+  } else if (renderState == QV3DRENDERSTATE_PERSPECTIVE) {
+    s->u.f += s->dudx.f;
+    s->v.f += s->dvdx.f;
+    s->w.f += s->dwdx.f;
+  }
+}
 
 // The samplers (8-bit and float pairs).
 void ABufferSampleNearest32(tACTIVEREGIONLIST* entry, tQVPIXEL32* out, tA_BUFFER_PARAM* frame);

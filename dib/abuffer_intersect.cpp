@@ -216,10 +216,11 @@ INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
   return 1;
 }
 
-void ABufferStepRun(CScanlineIntersect* c, SCANLINESTEP* s, INT renderState, INT count) {
+void ABufferStepRun(CScanlineIntersect* c, SCANLINESTEP* s, INT renderState, INT count, bool textureToo) {
   if (count <= 0 || s->done) return;
   // Whole pixels lie past the left edge, so each step adds the gradients once.
-  if (renderState == QV3DRENDERSTATE_LINEAR) {
+  if (!textureToo) {
+  } else if (renderState == QV3DRENDERSTATE_LINEAR) {
     s->u.i = (INT)((uint32_t)s->u.i + (uint32_t)s->dudx.i * (uint32_t)count);
     s->v.i = (INT)((uint32_t)s->v.i + (uint32_t)s->dvdx.i * (uint32_t)count);
   } else if (renderState == QV3DRENDERSTATE_PERSPECTIVE) {

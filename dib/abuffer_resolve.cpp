@@ -38,6 +38,18 @@ struct ActiveList {
 // crossings of the same pixel can add up to more than 255.
 inline INT byteOf(INT v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// The whole pixels from the current one on of a crossing that covers it whole: those
+// whose right side lies before the right edge's leftmost point, up to the pixel where
+// the next crossing of the row enters.
+long long wholeRun(const SCANLINESTEP& s, const CScanlineIntersect* pending, INT nextBoundary) {
+  long long run = (((long long)s.rightMin - nextBoundary - 1) >> 14) + 1;
+  if (pending) {
+    const long long enter = (((long long)pending->startX - nextBoundary) >> 14) + 1;
+    if (enter < run) run = enter;
+  }
+  return run;
+}
+
 }  // namespace
 
 void A_Buffer::DrawScanLine(INT y) {
@@ -113,13 +125,7 @@ void A_Buffer::DrawScanLine(INT y) {
     // entering: the same colour at full coverage in every pixel.
     tACTIVEREGIONLIST* only = active.head;
     if (copyRuns && only == active.tail && only->flat && only->step.segmentCount == -1) {
-      // The pixels whose right side lies before the right edge's leftmost point are
-      // whole; the run ends before the pixel where the next crossing enters.
-      long long run = (((long long)only->step.rightMin - nextBoundary - 1) >> 14) + 1;
-      if (pending) {
-        const long long enter = (((long long)pending->startX - nextBoundary) >> 14) + 1;
-        if (enter < run) run = enter;
-      }
+      const long long run = wholeRun(only->step, pending, nextBoundary);
       BYTE* first = tx->pDst;
       if (floatTarget) {
         const tQVPIXEL128& c = only->flat128;
@@ -139,6 +145,30 @@ void A_Buffer::DrawScanLine(INT y) {
       tx->pDst = first + run * bytes;
       ABufferStepRun(only->pIntersect, &only->step, renderState, (INT)run);
       if (only->step.done) {
+        active.head = active.tail = nullptr;
+        only->pNext = active.freeList;
+        active.freeList = only;
+      }
+      nextBoundary = ABufferAdd(nextBoundary, (INT)run * QV_ONE14);
+      continue;
+    }
+
+    // A run of whole pixels of one textured crossing on a 32-bit target in the normal
+    // mode: each pixel is its sample, as below.
+    if (fastFlat && only == active.tail && only->step.segmentCount == -1) {
+      const long long run = wholeRun(only->step, pending, nextBoundary);
+      CScanlineIntersect* c = only->pIntersect;
+      SCANLINESTEP& s = only->step;
+      BYTE* p = tx->pDst;
+      for (long long i = 0; i < run; ++i, p += 4) {
+        tQVPIXEL32 px;
+        c->pfnSample32(only, &px, &m_param);
+        std::memcpy(p, &px, 4);
+        ABufferStepWholePixel(&s, renderState);
+      }
+      tx->pDst = p;
+      ABufferStepRun(c, &s, renderState, (INT)run, false);
+      if (s.done) {
         active.head = active.tail = nullptr;
         only->pNext = active.freeList;
         active.freeList = only;

@@ -382,3 +382,39 @@ TEST(ABufferFrame, CrowdedRows) {
   one.ab->EndFrame();
   EXPECT_EQ(firstDifference(g.target.pixels(), one.target.pixels(), 12, 4), "");
 }
+
+// Palette DIBs: a texture whose header counts no colours (biClrUsed 0) reads the full
+// table that follows its header; a 4-bit target is written pixel by pixel at the
+// right places past the empty pixels between crossings.
+TEST(ABufferFrame, PaletteTexturesAndSubByteTargets) {
+  RGBQUAD palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = {(BYTE)(i * 16), (BYTE)(255 - i * 16), (BYTE)(i * 8), 0};
+  AbufferFrame f(QVPIXELTYPE_RGB32, 4, 1, QVPIXELTYPE_PAL8, 1, 1);
+  f.textures[0].header()->biClrUsed = 0;
+  RGBQUAD* table = QvDibColorTable(f.textures[0].header());
+  table[9] = {11, 22, 33, 0};
+  *f.textures[0].at(0, 0) = 9;
+  ASSERT_TRUE(f.begin());
+  QV3DPOLY p = polygon({{0, 0, 0, 0}, {4, 0, 0, 0}, {4, 1, 0, 0}, {0, 1, 0, 0}});
+  f.ab->DrawPoly(&p, 1, 1);
+  f.ab->EndFrame();
+  const BYTE* px = f.target.at(2, 0);
+  EXPECT_EQ((std::array<int, 3>{px[0], px[1], px[2]}), (std::array<int, 3>{11, 22, 33}));
+
+  AbufferFrame g(QVPIXELTYPE_PAL4, 16, 2, QVPIXELTYPE_RGB32, 1, 1, 1, palette, 16);
+  const BYTE colour[4] = {palette[6].rgbBlue, palette[6].rgbGreen, palette[6].rgbRed, 255};
+  std::memcpy(g.textures[0].at(0, 0), colour, 4);
+  for (LONG y = 0; y < 2; ++y) std::memset(g.target.row(y), 0x33, 8);  // index 3 everywhere
+  ASSERT_TRUE(g.begin());
+  for (float x0 : {1.0f, 9.0f, 13.0f}) {
+    QV3DPOLY r = polygon({{x0, 0, 0, 0}, {x0 + 2, 0, 0, 0}, {x0 + 2, 2, 0, 0}, {x0, 2, 0, 0}});
+    g.ab->DrawPoly(&r, 1, 1);
+  }
+  g.ab->EndFrame();
+  for (LONG y = 0; y < 2; ++y)
+    for (LONG x = 0; x < 16; ++x) {
+      const int index = (g.target.row(y)[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+      const bool drawn = (x >= 1 && x < 3) || (x >= 9 && x < 11) || (x >= 13 && x < 15);
+      EXPECT_EQ(index, drawn ? 6 : 3) << x << "," << y;
+    }
+}

@@ -263,6 +263,14 @@ TEST(ABufferSampler, CoverageKernelsAgree) {
       if (i % 3 == 0) s.segEnd[k].x = s.segStart[k].x;  // vertical
       if (i % 5 == 0) s.segStart[k].x = k % 2 ? QV_ONE14 : 0;
     }
+    if (i % 11 == 0) {  // the two sides of a pixel between a partial band's edges
+      const INT a = pick(-100, QV_ONE14 + 100), b = pick(-100, QV_ONE14 + 100);
+      s.segmentCount = 2;
+      s.segStart[0] = {0, a};
+      s.segEnd[0] = {0, b};
+      s.segStart[1] = {QV_ONE14, a};
+      s.segEnd[1] = {QV_ONE14, b};
+    }
     SUBPIXELMASK plain, fast;
     const INT n = ABufferCoverageCountPlain(&s, &plain);
     INT bits = 0;
