@@ -8,6 +8,7 @@ packages=(
   libpng-dev
   libyuv-dev
   libcairo2-dev
+  libfftw3-dev
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

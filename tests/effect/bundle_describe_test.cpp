@@ -103,6 +103,9 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   for (const char* name : {"QvGetFileNamePtrW", "QvIsMatchWildCard", "QvGetModulePath", "QvGetByteSizeText",
                            "QvNanoTimeToText", "QvTextToNanoTimeToken2", "QvTicksToText"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvPerfMapStatus", "QvPerfsFFTInitAlloc_C_32fc", "QvPerfsFFTFwd_RToPerm_64f_I",
+                           "QvPerfsRandUniform_Direct_32f", "QvPerfsMalloc_8u"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;
