@@ -9,6 +9,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -119,9 +120,12 @@ void OpenCVReal(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// With repetitions the fastest one stands for each benchmark: on a machine that others
+// share, it is the one least disturbed.
 void orders(benchmark::internal::Benchmark* b) {
   b->ArgNames({"order"});
   b->Arg(10)->Arg(16)->Unit(benchmark::kMicrosecond);
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 }  // namespace
@@ -135,7 +139,7 @@ int main(int argc, char** argv) {
                {"Qv/real", QvReal},       {"FFTW/real", FFTWReal},       {"OpenCV/real", OpenCVReal}};
   for (const auto& c : cases) benchmark::RegisterBenchmark(c.name, c.run)->Apply(orders);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(std::vector<std::string>{"FFTW", "OpenCV"});
+  RatioReporter reporter(std::vector<std::string>{"FFTW", "OpenCV"}, "min");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
