@@ -74,9 +74,11 @@ HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
     const std::string name = systemName(fileName);
     return name.empty() ? nullptr : platform::loadDataModule(name.c_str());
   }
-  if (!fileName || !*fileName || file || (flags & ~DWORD(LOAD_LIBRARY_SEARCH_SYSTEM32))) return nullptr;
+  if (!fileName || !*fileName || file || (flags & ~DWORD(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_WITH_ALTERED_SEARCH_PATH)))
+    return nullptr;
   const std::string name = systemName(fileName);
   if (name.empty()) return nullptr;
+  if ((flags & LOAD_WITH_ALTERED_SEARCH_PATH) && name.find('/') == std::string::npos) return nullptr;
   return reinterpret_cast<HMODULE>(dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 

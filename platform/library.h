@@ -17,16 +17,22 @@ typedef INT_PTR (*FARPROC)();
 // does for a bare name anyway: it never looks in the current or the application's
 // folder, so no library planted there can be picked up.
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
-// Loading a file as data only: a compiled resource image whose resources are read and
-// nothing is run (platform/resources.h).
+// A module named by its path finds the libraries it needs from its own folder first:
+// what a shared object's run path ($ORIGIN) already gives it, so the flag changes
+// nothing but is accepted for a name that is a path.
+#define LOAD_WITH_ALTERED_SEARCH_PATH 0x00000008
+// Loading a file as data only: a compiled resource image, or a module whose file carries
+// the image linked into it, whose resources are read and nothing is run
+// (platform/resources.h).
 #define LOAD_LIBRARY_AS_DATAFILE 0x00000002
 #define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020
 #define LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE 0x00000040
 
 HMODULE LoadLibraryW(LPCWSTR fileName);
-// `file` must be null and `flags` 0 or LOAD_LIBRARY_SEARCH_SYSTEM32, or any of the data
-// flags, which load a resource image from the file named; anything else fails with a
-// null handle, as Windows does for an invalid parameter.
+// `file` must be null and `flags` 0, LOAD_LIBRARY_SEARCH_SYSTEM32, LOAD_WITH_ALTERED_SEARCH_PATH
+// with a name that is a path, or any of the data flags, which load the resources of the
+// file named; anything else fails with a null handle, as Windows does for an invalid
+// parameter.
 HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags);
 // Each successful load must be matched by one FreeLibrary (the loader counts them);
 // each data load is a module of its own, and freeing it twice answers FALSE.

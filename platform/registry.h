@@ -57,7 +57,9 @@ struct _SECURITY_ATTRIBUTES;
 #define REG_QWORD_LITTLE_ENDIAN 11
 
 // Access rights.
-#define DELETE 0x00010000L
+#ifndef DELETE  // platform/file_io.h has it too
+#define DELETE 0x00010000
+#endif
 #define READ_CONTROL 0x00020000L
 #define WRITE_DAC 0x00040000L
 #define WRITE_OWNER 0x00080000L

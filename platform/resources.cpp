@@ -13,6 +13,7 @@
 
 #include "platform/hresult.h"
 #include "platform/last_error.h"
+#include "platform/module_file_image.h"
 #include "platform/string_compare.h"
 #include "platform/ui_language.h"
 
@@ -243,6 +244,15 @@ HMODULE loadDataModule(const char* path) {
   auto* module = new DataModule;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     error = ERROR_ACCESS_DENIED;
+  } else if (platform::ModuleFileImage kind = platform::readModuleFileImage(fd, uint64_t(st.st_size), &module->bytes);
+             kind != platform::ModuleFileImage::NotAModule) {
+    // A module's file: its linked image, read without loading it; one without resources
+    // loads with none, as a DLL without resources does.
+    std::string fault;
+    if (kind == platform::ModuleFileImage::Damaged ||
+        (kind == platform::ModuleFileImage::Found &&
+         !parseResourceImage(module->bytes.data(), module->bytes.size(), &module->resources.entries, &fault)))
+      error = ERROR_BAD_EXE_FORMAT;
   } else if (static_cast<size_t>(st.st_size) > kLargestDataModule) {
     error = ERROR_BAD_EXE_FORMAT;
   } else {

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/com.h"
 #include "platform/display.h"
+#include "platform/error_mode.h"
 #include "platform/file_attributes.h"
 #include "platform/file_find.h"
 #include "platform/file_io.h"
@@ -31,4 +32,5 @@
 #include "platform/system_time.h"
 #include "platform/threads.h"
 #include "platform/types.h"
+#include "platform/version.h"
 #include "platform/window.h"

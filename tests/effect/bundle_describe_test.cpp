@@ -106,6 +106,10 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   for (const char* name : {"QvPerfMapStatus", "QvPerfsFFTInitAlloc_C_32fc", "QvPerfsFFTFwd_RToPerm_64f_I",
                            "QvPerfsRandUniform_Direct_32f", "QvPerfsMalloc_8u"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvMetric_Open", "QvMetric_OpenSubKey", "QvGetMetricEx", "QvGetMetricStringEx",
+                           "QvSetMetricStream", "QvGetMetricAny", "QvRegDeleteKey", "QvIsPowerUser", "QvRegisterServer",
+                           "QvSelfRegister_Register", "QvGuidToString", "QvGuidFromString", "QvIsExplorerFileExtHidden"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;
