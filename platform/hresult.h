@@ -61,6 +61,13 @@
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_CANT_RESOLVE_FILENAME 1921L
 
+// The errors of the process and file-mapping calls.
+#define ERROR_NOT_SUPPORTED 50L
+#define ERROR_PARTIAL_COPY 299L
+#define ERROR_INVALID_ADDRESS 487L
+#define ERROR_NOACCESS 998L
+#define ERROR_MAPPED_ALIGNMENT 1132L
+
 static inline HRESULT HRESULT_FROM_WIN32(unsigned long x) {
   return (HRESULT)(x) <= 0 ? (HRESULT)(x) : (HRESULT)(((x)&0x0000FFFF) | (FACILITY_WIN32 << 16) | 0x80000000);
 }

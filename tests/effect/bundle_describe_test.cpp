@@ -145,10 +145,20 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
         "CScanlineIntersect::Step(tagSCANLINESTEP*, int, int)",
         "CScanlineIntersect::ClipToPixelBoundries(tagSCANLINESTEP*)"})
     EXPECT_TRUE(names.count(name)) << name;
+  // The shared-memory token, with its members.
+  for (const char* name : {"CMappingOfQvMemoryToken::CMappingOfQvMemoryToken(_qvmemorytoken const&, unsigned int)",
+                           "CMappingOfQvMemoryToken::~CMappingOfQvMemoryToken()",
+                           "CMappingOfQvMemoryToken::operator=(CMappingOfQvMemoryToken&)",
+                           "CMappingOfQvMemoryToken::operator=(CMappingOfQvMemoryToken&&)",
+                           "CMappingOfQvMemoryToken::GetPointer(void**) const",
+                           "CMappingOfQvMemoryToken::DataSize() const", "CMappingOfQvMemoryToken::Pointer() const",
+                           "CMappingOfQvMemoryToken::Dispose()", "CMappingOfQvMemoryToken::Close()"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const std::string& name : names) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
                        name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID" ||
-                       name.rfind("A_Buffer::", 0) == 0 || name.rfind("CScanlineIntersect::", 0) == 0;
+                       name.rfind("A_Buffer::", 0) == 0 || name.rfind("CScanlineIntersect::", 0) == 0 ||
+                       name.rfind("CMappingOfQvMemoryToken::", 0) == 0;
     EXPECT_TRUE(known) << name;
   }
 }

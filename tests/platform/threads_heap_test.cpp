@@ -107,3 +107,22 @@ TEST(IsBadReadPtr, MappedUnmappedAndUnreadable) {
   munmap(pages, 8192);
   EXPECT_TRUE(IsBadReadPtr(pages, 1));  // no longer mapped
 }
+
+TEST(IsBadReadPtr, RangesOfManyPages) {
+  // More pages than one probe call takes, then an unreadable one.
+  const size_t page = 4096, pages = 1500;
+  char* p =
+      static_cast<char*>(mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(p, MAP_FAILED);
+  ASSERT_EQ(mprotect(p + pages * page, page, PROT_NONE), 0);
+  EXPECT_FALSE(IsBadReadPtr(p, pages * page));
+  EXPECT_FALSE(IsBadReadPtr(p + 17, pages * page - 17));
+  EXPECT_TRUE(IsBadReadPtr(p, pages * page + 1));
+  EXPECT_TRUE(IsBadReadPtr(p + 1, pages * page));
+  ASSERT_EQ(mprotect(p + 1200 * page, page, PROT_NONE), 0);  // a hole in the second call's pages
+  EXPECT_TRUE(IsBadReadPtr(p, 1300 * page));
+  EXPECT_FALSE(IsBadReadPtr(p, 1200 * page));
+  munmap(p, (pages + 1) * page);
+  // A range that would run past the end of the address space.
+  EXPECT_TRUE(IsBadReadPtr(&page, ~(UINT_PTR)0));
+}
