@@ -154,11 +154,16 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "CMappingOfQvMemoryToken::DataSize() const", "CMappingOfQvMemoryToken::Pointer() const",
                            "CMappingOfQvMemoryToken::Dispose()", "CMappingOfQvMemoryToken::Close()"})
     EXPECT_TRUE(names.count(name)) << name;
+  // The log file, with its members.
+  for (const char* name : {"CLog::CLog()", "CLog::~CLog()", "CLog::Init(char16_t const*, CLog::LOGFLAGS, int, int)",
+                           "CLog::Write(CLog::LOGFLAGS, char16_t const*, int, char16_t const*, ...)",
+                           "CLog::Shutdown()", "CLog::GetLogFileName()", "CLog::OpenFile()"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const std::string& name : names) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
                        name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID" ||
                        name.rfind("A_Buffer::", 0) == 0 || name.rfind("CScanlineIntersect::", 0) == 0 ||
-                       name.rfind("CMappingOfQvMemoryToken::", 0) == 0;
+                       name.rfind("CMappingOfQvMemoryToken::", 0) == 0 || name.rfind("CLog::", 0) == 0;
     EXPECT_TRUE(known) << name;
   }
 }
