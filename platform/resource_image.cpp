@@ -33,18 +33,13 @@ bool readName(const BYTE* image, size_t* at, size_t end, ResourceName* out) {
 }
 
 std::string at(size_t offset, const char* what) { return "offset " + std::to_string(offset) + ": " + what; }
-}  // namespace
 
-bool parseResourceImage(const BYTE* image, size_t size, std::vector<ResourceEntry>* entries, std::string* fault) {
-  entries->clear();
+bool parseFrom(const BYTE* image, size_t size, size_t first, std::vector<ResourceEntry>* entries, std::string* fault) {
   const auto fail = [&](size_t offset, const char* what) {
     if (fault) *fault = at(offset, what);
     return false;
   };
-  if (!image || size < 32) return fail(0, "too short for a resource image");
-  if (u32(image) != 0 || u32(image + 4) != 32 || u32(image + 8) != 0xFFFFu || u32(image + 12) != 0xFFFFu)
-    return fail(0, "the image does not begin with the empty entry");
-  for (size_t start = 32; start < size;) {
+  for (size_t start = first; start < size;) {
     if (size - start < 8) return fail(start, "an entry header is cut off");
     const DWORD dataSize = u32(image + start), headerSize = u32(image + start + 4);
     if (headerSize < 32 || headerSize > size - start) return fail(start, "the header size lies outside the image");
@@ -67,6 +62,29 @@ bool parseResourceImage(const BYTE* image, size_t size, std::vector<ResourceEntr
     start = align4(end);
   }
   return true;
+}
+}  // namespace
+
+bool parseResourceImage(const BYTE* image, size_t size, std::vector<ResourceEntry>* entries, std::string* fault) {
+  entries->clear();
+  if (!image || size < 32) {
+    if (fault) *fault = at(0, "too short for a resource image");
+    return false;
+  }
+  if (u32(image) != 0 || u32(image + 4) != 32 || u32(image + 8) != 0xFFFFu || u32(image + 12) != 0xFFFFu) {
+    if (fault) *fault = at(0, "the image does not begin with the empty entry");
+    return false;
+  }
+  return parseFrom(image, size, 32, entries, fault);
+}
+
+bool parseResourceEntries(const BYTE* image, size_t size, std::vector<ResourceEntry>* entries, std::string* fault) {
+  entries->clear();
+  if (!image) {
+    if (fault) *fault = at(0, "no image");
+    return false;
+  }
+  return parseFrom(image, size, 0, entries, fault);
 }
 
 bool findCountedString(const BYTE* block, DWORD size, UINT id, const WCHAR** text, WORD* count) {

@@ -39,6 +39,9 @@ struct ResourceEntry {
 // false with the entries before the first fault in *entries and the fault described in
 // *fault (its offset and what is wrong).
 bool parseResourceImage(const BYTE* image, size_t size, std::vector<ResourceEntry>* entries, std::string* fault);
+// The same for the entries of an image read from its start, whatever its first entry is
+// (the empty entry, where there is one, is read as an entry of type and name 0).
+bool parseResourceEntries(const BYTE* image, size_t size, std::vector<ResourceEntry>* entries, std::string* fault);
 
 // The standard string-table layout: string id lives in the block of type 6 named
 // (id >> 4) + 1, at position id & 15 among its 16 counted strings (a u16 count, then that

@@ -154,6 +154,9 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "CMappingOfQvMemoryToken::DataSize() const", "CMappingOfQvMemoryToken::Pointer() const",
                            "CMappingOfQvMemoryToken::Dispose()", "CMappingOfQvMemoryToken::Close()"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvFindResourceInResPool", "QvFindDialogTemplateInResPool", "IsQvGroupCursorPtr",
+                           "IsLikelyCursorRESPtr", "IsLikelyCursorFilePtr"})
+    EXPECT_TRUE(names.count(name)) << name;
   // The log file, with its members.
   for (const char* name : {"CLog::CLog()", "CLog::~CLog()", "CLog::Init(char16_t const*, CLog::LOGFLAGS, int, int)",
                            "CLog::Write(CLog::LOGFLAGS, char16_t const*, int, char16_t const*, ...)",
@@ -162,6 +165,7 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   for (const std::string& name : names) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
                        name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID" ||
+                       name == "IsQvGroupCursorPtr" || name.rfind("IsLikelyCursor", 0) == 0 ||
                        name.rfind("A_Buffer::", 0) == 0 || name.rfind("CScanlineIntersect::", 0) == 0 ||
                        name.rfind("CMappingOfQvMemoryToken::", 0) == 0 || name.rfind("CLog::", 0) == 0;
     EXPECT_TRUE(known) << name;

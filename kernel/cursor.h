@@ -1,0 +1,23 @@
+// Cursors of the library's user interface: the tests that tell the three raw forms of a
+// cursor apart.
+//
+// The forms: a "gcur" container (the magic "gcur", the offset of a cursor file inside it,
+// a cursor group directory in resource form, then the cursor file); a cursor resource
+// (u16 hotspot x, u16 hotspot y, then a BITMAPINFOHEADER with its bits); and a cursor
+// file (u16 0, u16 2, u16 count, count entries of 16 bytes {u8 width, u8 height, u8
+// colours, u8 reserved, u16 hotspot x, u16 hotspot y, u32 image bytes, u32 image
+// offset}, then the images). The tests read nothing outside the length they are given.
+#pragma once
+
+#include "platform/export.h"
+#include "platform/types.h"
+
+// At least 28 bytes beginning with "gcur".
+QV_API BOOL IsQvGroupCursorPtr(const BYTE* data, DWORD length);
+// At least 44 bytes: a 40-byte header after the hotspot, its image size below the
+// length, the hotspot within the header's width and height.
+QV_API BOOL IsLikelyCursorRESPtr(const BYTE* data, DWORD length);
+// At least 22 bytes: reserved 0, type 2, a count below length / 40, the first image
+// (offset plus bytes) within the length, and the first entry's width equal to the width
+// in that image's header.
+QV_API BOOL IsLikelyCursorFilePtr(const BYTE* data, DWORD length);
