@@ -1,5 +1,5 @@
 // Cursors of the library's user interface: the tests that tell the three raw forms of a
-// cursor apart.
+// cursor apart, and the stored images of the 58 cursors built into the library.
 //
 // The forms: a "gcur" container (the magic "gcur", the offset of a cursor file inside it,
 // a cursor group directory in resource form, then the cursor file); a cursor resource
@@ -21,3 +21,10 @@ QV_API BOOL IsLikelyCursorRESPtr(const BYTE* data, DWORD length);
 // (offset plus bytes) within the length, and the first entry's width equal to the width
 // in that image's header.
 QV_API BOOL IsLikelyCursorFilePtr(const BYTE* data, DWORD length);
+
+// The stored image of built-in cursor id (1 to 58): a "gcur" container of one 32 x 32
+// cursor, monochrome except identifiers 50 to 52 (16 colours), 360 bytes long (800 for
+// the 16-colour ones, 372 for identifier 54), whose image is preceded by its hotspot so
+// that it serves in place as a cursor resource. *length (optional) receives the length;
+// null with 0 for any other id. The images live as long as the process.
+QV_API const BYTE* QvGetKernelCursorBits(DWORD id, DWORD* length);

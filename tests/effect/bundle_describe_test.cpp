@@ -154,8 +154,8 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "CMappingOfQvMemoryToken::DataSize() const", "CMappingOfQvMemoryToken::Pointer() const",
                            "CMappingOfQvMemoryToken::Dispose()", "CMappingOfQvMemoryToken::Close()"})
     EXPECT_TRUE(names.count(name)) << name;
-  for (const char* name : {"QvFindResourceInResPool", "QvFindDialogTemplateInResPool", "IsQvGroupCursorPtr",
-                           "IsLikelyCursorRESPtr", "IsLikelyCursorFilePtr"})
+  for (const char* name : {"QvFindResourceInResPool", "QvFindDialogTemplateInResPool", "QvGetKernelCursorBits",
+                           "IsQvGroupCursorPtr", "IsLikelyCursorRESPtr", "IsLikelyCursorFilePtr"})
     EXPECT_TRUE(names.count(name)) << name;
   // The log file, with its members.
   for (const char* name : {"CLog::CLog()", "CLog::~CLog()", "CLog::Init(char16_t const*, CLog::LOGFLAGS, int, int)",
