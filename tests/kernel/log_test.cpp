@@ -20,17 +20,10 @@
 
 namespace {
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
 
 struct Log : MappedDrive {
-  std::string text() const { return contents(posix("app.log")); }
+  std::string text() const { return readFile("app.log"); }
 };
 
 const CLog::LOGFLAGS kAll = (CLog::LOGFLAGS)0xF;
@@ -141,8 +134,8 @@ TEST_F(Log, ASecondInitClosesTheEarlierFile) {
   EXPECT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
   EXPECT_EQ(log.Write(CLog::LOG_ERROR, nullptr, 0, u"two"), S_OK);
-  EXPECT_EQ(contents(posix("first.log")), "ERR one\r\n");
-  EXPECT_EQ(contents(posix("second.log")), "ERR two\r\n");
+  EXPECT_EQ(readFile("first.log"), "ERR one\r\n");
+  EXPECT_EQ(readFile("second.log"), "ERR two\r\n");
   log.Shutdown();
   EXPECT_EQ(platform::openHandleCount(), handles);
 }
@@ -181,9 +174,9 @@ TEST_F(Log, AFullFileMovesToPreviousAndStartsAgain) {
   ASSERT_EQ(log.Write(CLog::LOG_INFO, nullptr, 0, message.c_str()), S_OK);  // 950 before: 999 after
   ASSERT_EQ(log.Write(CLog::LOG_INFO, nullptr, 0, message.c_str()), S_OK);  // 999 before: no move yet
   EXPECT_EQ(text(), std::string(950, 'o') + line49 + line49);
-  EXPECT_EQ(contents(posix("app.log.previous")), "an older previous file");
+  EXPECT_EQ(readFile("app.log.previous"), "an older previous file");
   ASSERT_EQ(log.Write(CLog::LOG_ERROR, nullptr, 0, u"fresh"), S_OK);  // 1048 before: moved
-  EXPECT_EQ(contents(posix("app.log.previous")), std::string(950, 'o') + line49 + line49);
+  EXPECT_EQ(readFile("app.log.previous"), std::string(950, 'o') + line49 + line49);
   EXPECT_EQ(text(), "ERR fresh\r\n");
 
   // Exactly at the limit, the next line moves the file.
@@ -195,7 +188,7 @@ TEST_F(Log, AFullFileMovesToPreviousAndStartsAgain) {
   ASSERT_EQ(log.Write(CLog::LOG_INFO, nullptr, 0, fifty.c_str()), S_OK);
   EXPECT_EQ(text().size(), 100u);
   ASSERT_EQ(log.Write(CLog::LOG_INFO, nullptr, 0, u"next"), S_OK);
-  EXPECT_EQ(contents(posix("app.log.previous")).size(), 100u);
+  EXPECT_EQ(readFile("app.log.previous").size(), 100u);
   EXPECT_EQ(text(), "INFOnext\r\n");
 
   // A limit of 0 or below never moves the file.
@@ -223,13 +216,13 @@ TEST_F(Log, APathWithoutRoomForPreviousIsNeverMoved) {
     ASSERT_EQ(log.Init(path.c_str(), kAll, 20, 0), S_OK);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(log.Write(CLog::LOG_INFO, nullptr, 0, u"0123456789012345"), S_OK);
     log.Shutdown();
-    const std::string file = posix(folder + "/" + name);
+    const std::string file = folder + "/" + name;
     const std::string line = "INFO0123456789012345\r\n";
     if (length == 250) {
-      EXPECT_EQ(contents(file), line);
-      EXPECT_EQ(contents(file + ".previous"), line);
+      EXPECT_EQ(readFile(file), line);
+      EXPECT_EQ(readFile(file + ".previous"), line);
     } else {
-      EXPECT_EQ(contents(file), line + line + line);
+      EXPECT_EQ(readFile(file), line + line + line);
     }
   }
 }

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/codepage.h"
@@ -14,13 +13,6 @@
 #include "tests/platform/mapped_drive.h"
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string readAll(FILE* f) {
   std::string out;
@@ -52,7 +44,7 @@ TEST_F(MappedDrive, StreamModesWriteAndReadAsTheRuntimeDoes) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(fputws(c.written, f), 0);
     EXPECT_EQ(fclose(f), 0);
-    EXPECT_EQ(contents(posix("f.txt")), c.after);
+    EXPECT_EQ(readFile("f.txt"), c.after);
   }
 
   // Reading in text mode takes "\r\n" as "\n", also where a read ends between the two;
@@ -78,7 +70,7 @@ TEST_F(MappedDrive, AnAppendStreamStartsAtTheEndAndWritesThere) {
   EXPECT_EQ(fflush(f), 0);
   EXPECT_EQ(ftell(f), 955);  // the file's bytes, "\r\n" counted as two
   fclose(f);
-  EXPECT_EQ(contents(posix("f.txt")), std::string(950, 'o') + "end\r\n");
+  EXPECT_EQ(readFile("f.txt"), std::string(950, 'o') + "end\r\n");
 }
 
 TEST_F(MappedDrive, StreamOpensThatFail) {

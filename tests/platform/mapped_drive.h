@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,11 @@ struct MappedDrive : ::testing::Test {
   void writeFile(const std::string& relative, const std::string& bytes) const {
     std::filesystem::create_directories(std::filesystem::path(posix(relative)).parent_path());
     std::ofstream(posix(relative), std::ios::binary) << bytes;
+  }
+  // The bytes of a file below the drive's folder (empty when it cannot be read).
+  std::string readFile(const std::string& relative) const {
+    std::ifstream in(posix(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   void makeFolder(const std::string& relative) const { std::filesystem::create_directories(posix(relative)); }
 
