@@ -1,4 +1,5 @@
 #include "dib/bicubic_weights.h"
+#include "dib/fixed14.h"
 
 #include <mutex>
 
@@ -23,7 +24,7 @@ void buildTables() {
     const float w[4] = {cubicWeight(1.0f + t), cubicWeight(t), cubicWeight(1.0f - t), cubicWeight(2.0f - t)};
     for (int k = 0; k < 4; ++k) {
       QvBiCubicTableFloat[i][k] = w[k];
-      QvBiCubicTable14[i][k] = (int32_t)(w[k] * 16384.0f);
+      QvBiCubicTable14[i][k] = (int32_t)(w[k] * QV_ONE14);
     }
   }
 }

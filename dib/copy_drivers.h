@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "dib/copy_param.h"
+#include "dib/fixed14.h"
 
 HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM* param);
 HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM* param);
@@ -24,7 +25,7 @@ HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM* param);
 // The 2.14 source step between the first and the last pixel of a scaled axis, formed in
 // 64 bits: the first and last destination pixels take the first and last source pixels.
 inline LONGLONG QvCopyStepWide(LONG source, LONG destination) {
-  const LONGLONG span = (LONGLONG)source * 16384 - 16384;
+  const LONGLONG span = (LONGLONG)source * QV_ONE14 - QV_ONE14;
   return destination == 1 ? span : span / (destination - 1);
 }
 
@@ -45,6 +46,6 @@ inline void QvCopyReadAt(QVXCHG* x, BYTE* row, LONGLONG pos, DWORD bitsPerPixel,
   const LONGLONG bit = (pos >> 14) * (LONGLONG)bitsPerPixel;
   x->pSrc = row + (bit >> 3);
   x->srcBit = (INT)(bit & 7);
-  x->fracX = (INT)(pos & 0x3FFF);
+  x->fracX = (INT)(pos & QV_FRACTION14);
   reader(x);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "dib/copy_drivers.h"
+#include "dib/fixed14.h"
 
 namespace {
 
@@ -99,11 +100,11 @@ HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM* p) {
     // the steps.
     const LONGLONG stepX = QvCopyStep(p->stepX, p->srcWidth, p->dstWidth),
                    stepY = QvCopyStep(p->stepY, p->srcHeight, p->dstHeight);
-    const LONGLONG w = std::max(stepX, stepY) * e.w / 16384;
-    e.mLeft = e.mLeft * stepX / 16384;
-    e.mRight = e.mRight * stepX / 16384;
-    e.mTop = e.mTop * stepY / 16384;
-    e.mBottom = e.mBottom * stepY / 16384;
+    const LONGLONG w = std::max(stepX, stepY) * e.w / QV_ONE14;
+    e.mLeft = e.mLeft * stepX / QV_ONE14;
+    e.mRight = e.mRight * stepX / QV_ONE14;
+    e.mTop = e.mTop * stepY / QV_ONE14;
+    e.mBottom = e.mBottom * stepY / QV_ONE14;
     e.w = w;
     Feather feather = {&x, &y, w ? 65535 / (w + 1) : 0};
     const LONG sw = p->srcWidth, sh = p->srcHeight;
@@ -115,7 +116,7 @@ HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM* p) {
       const LONGLONG v = yPos >> 14;
       srcRow = const_cast<BYTE*>(p->srcFirstRow) + (ptrdiff_t)v * p->srcStride;
       x.srcPitch = (sh == 1 || j == p->dstHeight - 1) ? 0 : p->srcStride;
-      x.fracY = (INT)(yPos & 0x3FFF);
+      x.fracY = (INT)(yPos & QV_FRACTION14);
       x.pDst = p->dstFirstRow + (ptrdiff_t)j * p->dstStride;
       x.dstBit = p->dstBitOffset;
       const LONGLONG rowK = w ? strength(v, sh, w, e.bottom, e.mBottom, e.top, e.mTop) : 0;

@@ -4,6 +4,7 @@
 #include "dib/copy_drivers.h"
 #include "dib/copy_param_internal.h"
 #include "dib/dib_rect.h"
+#include "dib/fixed14.h"
 
 #include <cstring>
 
@@ -56,8 +57,8 @@ INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DO
 
   const LONG dw = QvRectWidth(&d), dh = QvRectHeight(&d), sw = QvRectWidth(&s), sh = QvRectHeight(&s);
   param->scaling = (dw != sw || dh != sh) ? 1 : 0;
-  param->stepX = param->scaling ? scaledStep(sw, dw) : 16384;
-  param->stepY = param->scaling ? scaledStep(sh, dh) : 16384;
+  param->stepX = param->scaling ? scaledStep(sw, dw) : QV_ONE14;
+  param->stepY = param->scaling ? scaledStep(sh, dh) : QV_ONE14;
 
   BYTE channelBits[4];
   const DWORD dstBpp = QvGetPixelBitsPerChannel(dstType, channelBits);

@@ -1,6 +1,7 @@
 // QvDibCopyPlain: the whole-pixel generic copy, without feathering.
 #include "dib/copy_drivers.h"
 #include "dib/copy_rows.h"
+#include "dib/fixed14.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ void scaleRows(QVXCHG& x, const QVDIBCOPYPARAM& p, DWORD srcBits) {
   LONGLONG stepX = QvCopyStep(p.stepX, sw, dw), stepY = QvCopyStep(p.stepY, sh, dh);
   if ((p.flags & QVDIB_QUALITYMASK) < 3) {
     // Nearest sampling: the readers read the pixel at the position alone.
-    stepX = (LONGLONG)sw * 16384 / dw;
-    stepY = (LONGLONG)sh * 16384 / dh;
+    stepX = (LONGLONG)sw * QV_ONE14 / dw;
+    stepY = (LONGLONG)sh * QV_ONE14 / dh;
   }
   const QVXCHGPROC interpolate = sw == 1 ? x.pfnReadLinear : x.pfnReadBilinear;
   LONG pitch = sh == 1 ? 0 : p.srcStride;
@@ -82,7 +83,7 @@ void scaleRows(QVXCHG& x, const QVDIBCOPYPARAM& p, DWORD srcBits) {
     }
     srcRow = const_cast<BYTE*>(p.srcFirstRow) + (ptrdiff_t)row * p.srcStride;
     x.srcPitch = pitch;
-    x.fracY = (INT)(y & 0x3FFF);
+    x.fracY = (INT)(y & QV_FRACTION14);
     x.pDst = p.dstFirstRow + (ptrdiff_t)(j - 1) * p.dstStride;
     x.dstBit = p.dstBitOffset;
 

@@ -8,13 +8,16 @@
 // position at or past the last source column (in the first and last rows and in
 // every row's last column) reads that column alone.
 #include "dib/copy_drivers.h"
+#include "dib/fixed14.h"
 
 namespace {
 
 // Product of a 2.14 step and a 2.14 coverage, in double precision, truncated.
-inline LONGLONG part(LONGLONG step, LONGLONG coverage) { return (LONGLONG)((double)step * (double)coverage / 16384.0); }
+inline LONGLONG part(LONGLONG step, LONGLONG coverage) {
+  return (LONGLONG)((double)step * (double)coverage / QV_ONE14);
+}
 inline LONGLONG floor14(LONGLONG v) { return v >> 14; }
-inline LONGLONG ceil14(LONGLONG v) { return (v + 16383) >> 14; }
+inline LONGLONG ceil14(LONGLONG v) { return (v + QV_FRACTION14) >> 14; }
 
 struct Walk {
   const QVSUBPIXELPARAM& p;
@@ -32,7 +35,7 @@ struct Walk {
     const LONGLONG row = y >> 14;
     srcRow = static_cast<BYTE*>(const_cast<void*>(p.srcBits)) + (ptrdiff_t)row * p.srcStride;
     a.srcPitch = row >= lastRow ? 0 : p.srcStride;
-    a.fracY = (INT)(y & 0x3FFF);
+    a.fracY = (INT)(y & QV_FRACTION14);
   }
 
   void readAt(LONGLONG x, QVXCHGPROC reader) { QvCopyReadAt(&a, srcRow, x, srcBits, reader); }
@@ -120,10 +123,10 @@ HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM* p) {
 
   const RECT &d = p->dstClipped, &s = p->srcMapped;
   const LONGLONG x0 = floor14(d.left), y0 = floor14(d.top), x1 = ceil14(d.right), y1 = ceil14(d.bottom);
-  const LONGLONG covL = x1 - x0 < 2 ? (LONGLONG)d.right - d.left : (x0 + 1) * 16384 - d.left;
-  const LONGLONG covR = (LONGLONG)d.right - (x1 - 1) * 16384;
-  const LONGLONG covT = y1 - y0 < 2 ? (LONGLONG)d.bottom - d.top : (y0 + 1) * 16384 - d.top;
-  const LONGLONG covB = (LONGLONG)d.bottom - (y1 - 1) * 16384;
+  const LONGLONG covL = x1 - x0 < 2 ? (LONGLONG)d.right - d.left : (x0 + 1) * QV_ONE14 - d.left;
+  const LONGLONG covR = (LONGLONG)d.right - (x1 - 1) * QV_ONE14;
+  const LONGLONG covT = y1 - y0 < 2 ? (LONGLONG)d.bottom - d.top : (y0 + 1) * QV_ONE14 - d.top;
+  const LONGLONG covB = (LONGLONG)d.bottom - (y1 - 1) * QV_ONE14;
 
   Walk w{*p,
          a,
@@ -132,7 +135,7 @@ HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM* p) {
          QvGetPixelBitsPerChannel(dstType, nullptr),
          (a.flags & QVXCHG_FORCE16) != 0,
          (p->flags & QVDIB_NOEDGEBLEND) != 0,
-         (LONGLONG)s.right - s.left <= 16384 ? a.pfnReadLinear : a.pfnReadBilinear,
+         (LONGLONG)s.right - s.left <= QV_ONE14 ? a.pfnReadLinear : a.pfnReadBilinear,
          ceil14(s.right) - 1,
          ceil14(s.bottom) - 1};
 

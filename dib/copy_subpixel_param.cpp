@@ -3,6 +3,7 @@
 #include "dib/copy_param.h"
 
 #include "dib/copy_param_internal.h"
+#include "dib/fixed14.h"
 #include "dib/subpixel_param_internal.h"
 
 #include <cstring>
@@ -23,7 +24,7 @@ INT DibPrepareSubpixelParam(QVSUBPIXELPARAM* param, const BITMAPINFOHEADER* dst,
   const QVPIXELTYPE srcType = QvGetPixelType(src), dstType = QvGetPixelType(dst);
   if (!QvIsExchangeType(srcType) || !QvIsExchangeType(dstType)) return 0;
   const SIZE dstSize = {dst->biWidth, dst->biHeight}, srcSize = {src->biWidth, src->biHeight};
-  if (!QvPrepareSubpixelGeometry(param, dstSize, dstRect, srcSize, srcRect, 16384, 16384)) return 0;
+  if (!QvPrepareSubpixelGeometry(param, dstSize, dstRect, srcSize, srcRect, QV_ONE14, QV_ONE14)) return 0;
 
   dstStride = QvDibStride(dst, dstStride);
   srcStride = QvDibStride(src, srcStride);

@@ -7,6 +7,7 @@
 #include "dib/copy_drivers.h"
 #include "dib/dib_flags.h"
 #include "dib/dib_layout.h"
+#include "dib/fixed14.h"
 #include "dib/scale.h"
 
 namespace {
@@ -62,7 +63,8 @@ HRESULT QvDibCopy(const BITMAPINFOHEADER* dst, void* dstBits, const RECT* dstRec
   const bool scaler = scalerPair(dstType, srcType);
 
   if (subPixelUnits) {
-    const DWORD fractions = (DWORD)(d.left | d.top | d.right | d.bottom | s.left | s.top | s.right | s.bottom) & 0x3FFF;
+    const DWORD fractions =
+        (DWORD)(d.left | d.top | d.right | d.bottom | s.left | s.top | s.right | s.bottom) & QV_FRACTION14;
     if (fractions && quality >= 3) {
       if (scaler)
         return callScaler(bicubic ? QvDibScale_BiCubicSubPixel : QvDibScale_BilinearSubPixel, dst, dstBits, d,

@@ -8,6 +8,7 @@
 #include "dib/dib_flags.h"
 #include "dib/dib_math.h"
 #include "dib/dib_rows.h"
+#include "dib/fixed14.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ bool clipped14(const BITMAPINFOHEADER* h, const RECT* rect, DWORD flags, Span14*
 
 // Coverage of the first and of the last pixel of a span [lo, hi) in 2.14.
 inline void edgeCoverage(LONGLONG lo, LONGLONG hi, LONGLONG p0, LONGLONG p1, INT* first, INT* last) {
-  *first = (INT)(p1 - p0 == 1 ? hi - lo : QV_ONE14 - (lo & 0x3FFF));
-  *last = (INT)((hi & 0x3FFF) ? (hi & 0x3FFF) : QV_ONE14);
+  *first = (INT)(p1 - p0 == 1 ? hi - lo : QV_ONE14 - (lo & QV_FRACTION14));
+  *last = (INT)((hi & QV_FRACTION14) ? (hi & QV_FRACTION14) : QV_ONE14);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ HRESULT QvDibFadeToColor(const BITMAPINFOHEADER* header, void* bits, const RECT*
   if (!clipped14(header, rect, flags, &k)) return S_OK;
 
   const LONG x0 = (LONG)(k.left >> 14), y0 = (LONG)(k.top >> 14);
-  const LONG x1 = (LONG)((k.right + 16383) >> 14), y1 = (LONG)((k.bottom + 16383) >> 14);
+  const LONG x1 = (LONG)((k.right + QV_FRACTION14) >> 14), y1 = (LONG)((k.bottom + QV_FRACTION14) >> 14);
   INT cL, cR, cT, cB;
   edgeCoverage(k.left, k.right, x0, x1, &cL, &cR);
   edgeCoverage(k.top, k.bottom, y0, y1, &cT, &cB);
@@ -70,7 +71,7 @@ HRESULT QvDibFadeToColor(const BITMAPINFOHEADER* header, void* bits, const RECT*
   FLOAT a = amount;
   if (!(a > 0.0f)) a = 0.0f;
   if (a > 1.0f) a = 1.0f;
-  const INT a14 = (INT)(a * 16384.0f);
+  const INT a14 = (INT)(a * QV_ONE14);
   const int channels = keepAlpha ? 3 : 4;
   const FLOAT c[4] = {colour->blue, colour->green, colour->red, colour->alpha};
 
@@ -78,16 +79,16 @@ HRESULT QvDibFadeToColor(const BITMAPINFOHEADER* header, void* bits, const RECT*
     for (LONG y = y0; y < y1; ++y) {
       FLOAT fy = a;
       if (y == y0)
-        fy = a * ((FLOAT)cT / 16384.0f);
+        fy = a * ((FLOAT)cT / QV_ONE14);
       else if (y == y1 - 1)
-        fy = a * ((FLOAT)cB / 16384.0f);
+        fy = a * ((FLOAT)cB / QV_ONE14);
       BYTE* p = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)x0 * (bpp / 8);
       for (LONG x = x0; x < x1; ++x, p += 16) {
         FLOAT f = fy;
         if (x == x0)
-          f = fy * ((FLOAT)cL / 16384.0f);
+          f = fy * ((FLOAT)cL / QV_ONE14);
         else if (x == x1 - 1)
-          f = fy * ((FLOAT)cR / 16384.0f);
+          f = fy * ((FLOAT)cR / QV_ONE14);
         FLOAT v[4];
         std::memcpy(v, p, 16);  // rows of an explicit stride need not keep floats aligned
         for (int ch = 0; ch < channels; ++ch) v[ch] = v[ch] + (c[ch] - v[ch]) * f;
@@ -102,17 +103,17 @@ HRESULT QvDibFadeToColor(const BITMAPINFOHEADER* header, void* bits, const RECT*
   for (LONG y = y0; y < y1; ++y) {
     INT rowW = a14;
     if (y == y0)
-      rowW = a14 * cT / 16384;
+      rowW = a14 * cT / QV_ONE14;
     else if (y == y1 - 1)
-      rowW = a14 * cB / 16384;
+      rowW = a14 * cB / QV_ONE14;
     BYTE* p = QvDibRowFromTop(base, header->biHeight, stride, y) + (ptrdiff_t)x0 * 4;
     for (LONG x = x0; x < x1; ++x, p += 4) {
       INT w = rowW;
       if (x == x0)
-        w = rowW * cL / 16384;
+        w = rowW * cL / QV_ONE14;
       else if (x == x1 - 1)
-        w = rowW * cR / 16384;
-      const INT t = w == a14 ? tFull : (BYTE)(255 * w / 16384);
+        w = rowW * cR / QV_ONE14;
+      const INT t = w == a14 ? tFull : (BYTE)(255 * w / QV_ONE14);
       for (int ch = 0; ch < channels; ++ch) p[ch] = QvLerp255(p[ch], c8[ch], t);
     }
   }

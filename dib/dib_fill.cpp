@@ -7,6 +7,7 @@
 #include "dib/dib_flags.h"
 #include "dib/dib_rows.h"
 #include "dib/exchange.h"
+#include "dib/fixed14.h"
 
 namespace {
 

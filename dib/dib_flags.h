@@ -2,6 +2,7 @@
 // the scalers and the exchange engine).
 #pragma once
 
+#include "dib/fixed14.h"
 #include "platform/types.h"
 
 #define QVDIB_QUALITYMASK 0x0000000Fu    // quality 0 to 4
@@ -16,6 +17,3 @@
 #define QVDIB_MINIFY 0x02000000u       // scalers: area averaging on shrinking axes
 #define QVDIB_BICUBIC 0x04000000u      // scalers: bicubic instead of bilinear
 #define QVDIB_NOEDGEBLEND 0x08000000u  // write partly covered edge pixels without blending
-
-// One pixel in 2.14 fixed point.
-#define QV_ONE14 16384

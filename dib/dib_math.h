@@ -1,5 +1,5 @@
-// Small fixed-point, 8-bit and float arithmetic shared by the copy drivers, the
-// scalers, the exchange engine and the rasteriser.
+// Small 8-bit and float arithmetic shared by the copy drivers, the scalers, the exchange
+// engine and the rasteriser, with the 2.14 fixed-point unit (dib/fixed14.h).
 //
 // The exact rounding of every routine (the +128 and +127 terms, truncation toward
 // zero, the 1.5 x 2^52 rounding constant) is part of the engine's output, bit for
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dib/fixed14.h"
 #include "platform/types.h"
 
 // a x b / 255 rounded: t = a x b + 128, (t + (t >> 8)) >> 8.
@@ -53,20 +54,8 @@ inline BYTE QvFloatToByte(FLOAT v) {
   return (BYTE)(INT)(v * 255.0f);
 }
 
-// Product of two 2.14 values: a x b / 16384 in double precision, truncated toward zero.
-inline INT QvMul14(INT a, INT b) { return (INT)((DOUBLE)a * (DOUBLE)b / 16384.0); }
-
-// 2.14 quotient: a x 16384 / b in double precision, truncated toward zero.
-inline INT QvDiv14(INT a, INT b) { return (INT)((DOUBLE)a * 16384.0 / (DOUBLE)b); }
-
 // a x b / c in double precision, truncated toward zero.
 inline INT QvMulDivTrunc(INT a, INT b, INT c) { return (INT)((DOUBLE)a * (DOUBLE)b / (DOUBLE)c); }
-
-// Limits each of four 2.14 values to 0..16384.
-inline void QvClampFraction14(INT* a, INT* b, INT* c, INT* d) {
-  INT* v[4] = {a, b, c, d};
-  for (INT* p : v) *p = *p < 0 ? 0 : (*p > 16384 ? 16384 : *p);
-}
 
 // Rounds a double to the nearest integer, ties to even, by adding 1.5 x 2^52 and
 // taking the low 32 bits of the result's representation.
@@ -84,32 +73,6 @@ inline INT QvCeilToInt(DOUBLE x) { return QvRoundHalfEvenToInt(x + 0.499999985);
 
 // v rounded up to a multiple of a, a power of two.
 inline UINT QvAlignUp(UINT v, UINT a) { return (v + a - 1) & ~(a - 1); }
-
-// 2.14 value rounded up to a whole pixel: v when it has no fraction; otherwise
-// t = v + 16384 with its 14 low bits cleared (after adding 16383 when t is negative).
-inline INT QvCeil14(INT v) {
-  if ((v & 0x3FFF) == 0) return v;
-  INT t = v + 16384;
-  if (t < 0) t += 16383;
-  return t & ~0x3FFF;
-}
-
-// 2.14 value truncated toward zero to a whole pixel.
-inline INT QvFloor14(INT v) {
-  if ((v & 0x3FFF) == 0) return v;
-  if (v < 0) v += 16383;
-  return v & ~0x3FFF;
-}
-
-// The process-wide cubic weight tables: 4096 phases of four weights for the taps at
-// distances 1 + t, t, 1 - t and 2 - t (t = index / 4096), as 2.14 integers and as
-// floats. Defined and built (QvDibInitBiCubicTables) with the bicubic scaler.
-extern INT QvBiCubicTable14[4096][4];
-extern FLOAT QvBiCubicTableFloat[4096][4];
-
-// The four weights of a 2.14 fraction f (0..16383): entry f >> 2.
-inline const INT* QvBiCubicWeights14(INT f) { return QvBiCubicTable14[f >> 2]; }
-inline const FLOAT* QvBiCubicWeightsFloat(INT f) { return QvBiCubicTableFloat[f >> 2]; }
 
 // Two u32 values followed by 16 bytes.
 typedef struct tagQVPAIRAND16 {

@@ -6,6 +6,7 @@
 // pixel). A null rectangle means the whole image.
 #pragma once
 
+#include "dib/fixed14.h"
 #include "platform/export.h"
 #include "platform/windows.h"
 
@@ -25,8 +26,8 @@ inline LONG QvRectWidth(const RECT* r) { return r->right - r->left; }
 inline LONG QvRectHeight(const RECT* r) { return r->bottom - r->top; }
 // The 2.14 extent of a span whose first and last pixel positions are given, and its
 // mirror with the operands the other way round.
-inline LONG QvSpan14(LONG first, LONG last) { return last - first + 16384; }
-inline LONG QvSpan14Rev(LONG last, LONG first) { return last - first + 16384; }
+inline LONG QvSpan14(LONG first, LONG last) { return last - first + QV_ONE14; }
+inline LONG QvSpan14Rev(LONG last, LONG first) { return last - first + QV_ONE14; }
 
 // Defaults and clips a destination and a source rectangle in whole pixels: dstOut and
 // srcOut receive dstIn and srcIn (or the whole images), the source cut to the source

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dib/exchange.h"
+#include "dib/fixed14.h"
 
 // Rows of the reader and writer tables: precision 16-bit, 16-bit interpolating,
 // 8-bit, 8-bit interpolating, float, float interpolating.
@@ -120,6 +121,6 @@ struct QvXchgWeights {
   UINT w00, w10, w01, w11;
 };
 inline QvXchgWeights QvXchgBilinearWeights(INT fx, INT fy) {
-  const UINT x = (UINT)fx, y = (UINT)fy, ix = 16384u - x, iy = 16384u - y;
-  return {ix * iy / 16384u, x * iy / 16384u, ix * y / 16384u, x * y / 16384u};
+  const UINT x = (UINT)fx, y = (UINT)fy, ix = QV_ONE14 - x, iy = QV_ONE14 - y;
+  return {ix * iy / QV_ONE14, x * iy / QV_ONE14, ix * y / QV_ONE14, x * y / QV_ONE14};
 }

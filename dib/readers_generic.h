@@ -11,6 +11,7 @@
 #pragma once
 
 #include "dib/exchange_internal.h"
+#include "dib/fixed14.h"
 
 namespace qvxchg {
 
@@ -112,10 +113,10 @@ void linear(QVXCHG* r) {
   T a[4], b[4];
   IntSlot<Prec>::template decode<C, true>(r, {r->pSrc, r->srcBit}, a);
   IntSlot<Prec>::template decode<C, true>(r, {r->pSrc + r->srcPitch, r->srcBit}, b);
-  const UINT f = (UINT)r->fracY, g = 16384u - f;
+  const UINT f = (UINT)r->fracY, g = QV_ONE14 - f;
   T* out = IntSlot<Prec>::of(r->work[0]);
   const int channels = C::kAlpha ? 4 : 3;
-  for (int c = 0; c < channels; ++c) out[c] = (T)((g * a[c] + f * b[c]) / 16384u);
+  for (int c = 0; c < channels; ++c) out[c] = (T)((g * a[c] + f * b[c]) / QV_ONE14);
   if (!C::kAlpha) out[3] = IntSlot<Prec>::kOpaque;
 }
 

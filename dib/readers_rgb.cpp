@@ -1,6 +1,7 @@
 // Readers of the palette and RGB types (23 to 32) at every precision they have:
 // 16-bit for all, 8-bit for 24, 27, 28 and 29, float for 32.
 #include "dib/dib_math.h"
+#include "dib/fixed14.h"
 #include "dib/readers_generic.h"
 
 namespace qvxchg {
@@ -152,8 +153,8 @@ struct RgbaFloat {
 // inside the 2.14 rectangle (fracX, fracY, areaWidth, areaHeight). pSrc addresses
 // pixel (0, 0) and srcPitch counts pixels from one row to the next.
 void readArea24(QVXCHG* r) {
-  const INT x0 = QvCeil14(r->fracX) / 16384, x1 = QvFloor14(r->fracX + r->areaWidth) / 16384;
-  const INT y0 = QvCeil14(r->fracY) / 16384, y1 = QvFloor14(r->fracY + r->areaHeight) / 16384;
+  const INT x0 = QvCeil14(r->fracX) / QV_ONE14, x1 = QvFloor14(r->fracX + r->areaWidth) / QV_ONE14;
+  const INT y0 = QvCeil14(r->fracY) / QV_ONE14, y1 = QvFloor14(r->fracY + r->areaHeight) / QV_ONE14;
   unsigned long long sum[3] = {0, 0, 0}, count = 0;
   for (INT y = y0; y < y1; ++y) {
     const BYTE* row = r->pSrc + 3 * ((long long)y * r->srcPitch);

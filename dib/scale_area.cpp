@@ -4,13 +4,14 @@
 // arithmetic, chosen at compile time.
 #include "dib/scale_area.h"
 
+#include "dib/fixed14.h"
 #include "dib/scale_span.h"
 
 #include <type_traits>
 
 namespace {
 
-const float kInv14 = 1.0f / 16384.0f;
+const float kInv14 = 1.0f / QV_ONE14;
 
 struct Frame {
   QvScaleWalk w;
@@ -19,16 +20,16 @@ struct Frame {
   explicit Frame(const QVSUBPIXELPARAM& p)
       : w(QvScaleWalkOf(p.dstClipped)),
         m(p.srcMapped),
-        colEnd(QvScaleCeil14(p.srcMapped.right)),
-        rowEnd(QvScaleCeil14(p.srcMapped.bottom)) {}
+        colEnd(QvPixelCeil14(p.srcMapped.right)),
+        rowEnd(QvPixelCeil14(p.srcMapped.bottom)) {}
   int32_t columnCoverage(int32_t x) const { return QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1); }
   int32_t rowCoverage(int32_t y) const { return QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1); }
 };
 
-inline bool wholePixel(int32_t cx, int32_t cy) { return cx == 16384 && cy == 16384; }
+inline bool wholePixel(int32_t cx, int32_t cy) { return cx == QV_ONE14 && cy == QV_ONE14; }
 
 // The 8-bit coverage of a pixel from its column and row coverages.
-inline int32_t coverage8(int32_t cx, int32_t cy) { return QvMul14(cx, cy) * 255 / 16384; }
+inline int32_t coverage8(int32_t cx, int32_t cy) { return QvMul14(cx, cy) * 255 / QV_ONE14; }
 inline float coverageFloat(int32_t cx, int32_t cy) { return (float)QvMul14(cx, cy) * kInv14; }
 
 inline const uint8_t* srcPixel8(const QVSUBPIXELPARAM& p, int32_t row, int32_t column) {
@@ -64,8 +65,8 @@ void shrinkXY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
   const Frame f(p);
   const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
   // What one whole destination pixel's sum is divided by.
-  const double norm = Float ? 1.0 / (((double)sx / 16384.0) * ((double)sy / 16384.0))
-                            : 1.0 / (double)(int64_t)((double)sx * (double)sy / 16384.0);
+  const double norm = Float ? 1.0 / (((double)sx / QV_ONE14) * ((double)sy / QV_ONE14))
+                            : 1.0 / (double)(int64_t)((double)sx * (double)sy / QV_ONE14);
   int64_t py = f.m.top;
   for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
     const int32_t cy = f.rowCoverage(y);
@@ -89,14 +90,14 @@ void shrinkXY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
           } else {
             // Interior pixels weigh 16384, edge pixels their axis's edge weight, corners
             // trunc(wx x wy / 16384).
-            const Sum weight = (Sum)(wy == 16384 ? wx : wx == 16384 ? wy : QvMul14(wx, wy));
+            const Sum weight = (Sum)(wy == QV_ONE14 ? wx : wx == QV_ONE14 ? wy : QvMul14(wx, wy));
             const uint8_t* s = srcPixel8(p, r, c);
             for (int k = 0; k < 4; ++k) sum[k] += (Sum)s[k] * weight;
           }
         }
       }
       uint8_t* d = dstPixel<Float>(p, y, x);
-      const int64_t area = ((int64_t)nx * ny) / 16384;
+      const int64_t area = ((int64_t)nx * ny) / QV_ONE14;
       if (wholePixel(cx, cy) || noEdgeBlend) {
         if constexpr (Float)
           storeFloat(d, sum, norm);
@@ -104,7 +105,7 @@ void shrinkXY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
           for (int k = 0; k < 4; ++k) d[k] = (uint8_t)QvRoundHalfEvenToInt((double)sum[k] * norm + 1.5e-8);
       } else if (area >= 1) {
         if constexpr (Float) {
-          blendFloat(d, sum, 1.0 / ((double)area / 16384.0), coverageFloat(cx, cy));
+          blendFloat(d, sum, 1.0 / ((double)area / QV_ONE14), coverageFloat(cx, cy));
         } else {
           const int32_t c = coverage8(cx, cy);
           for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)((int64_t)sum[k] / area), c);
@@ -124,12 +125,12 @@ struct InterpolatedColumn {
   int32_t i, j, f;
 };
 inline InterpolatedColumn interpolatedColumn(int64_t& q, int32_t lastColumn) {
-  if (QvScaleFloor14(q) >= lastColumn) {
-    q = (int64_t)lastColumn * 16384;
+  if (QvPixelFloor14(q) >= lastColumn) {
+    q = (int64_t)lastColumn * QV_ONE14;
     return {lastColumn, lastColumn, 0};
   }
-  const int32_t i = QvScaleFloor14(q);
-  return {i, i + 1, (int32_t)(q & 16383)};
+  const int32_t i = QvPixelFloor14(q);
+  return {i, i + 1, (int32_t)(q & QV_FRACTION14)};
 }
 
 template <typename Sum, bool Float>
@@ -137,7 +138,7 @@ void shrinkY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
   const Frame f(p);
   const int32_t sy = p.areaStep.y, kx = p.interpStep.x;
   const int32_t lastColumn = f.colEnd - 1;
-  const float wholeScale = 1.0f / ((float)sy / 16384.0f);  // float form only
+  const float wholeScale = 1.0f / ((float)sy / QV_ONE14);  // float form only
   int64_t py = f.m.top;
   for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
     const int32_t cy = f.rowCoverage(y);
@@ -155,14 +156,14 @@ void shrinkY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
           const QvScalePixelF left = srcPixelFloat(p, r, col.i), right = srcPixelFloat(p, r, col.j);
           for (int k = 0; k < 4; ++k) {
             const float sample = (right.v[k] - left.v[k]) * fx + left.v[k];
-            sum[k] += weight == 16384 ? (double)sample : (double)(sample * ((float)weight * kInv14));
+            sum[k] += weight == QV_ONE14 ? (double)sample : (double)(sample * ((float)weight * kInv14));
           }
         } else {
           const uint8_t* left = srcPixel8(p, r, col.i);
           const uint8_t* right = srcPixel8(p, r, col.j);
           for (int k = 0; k < 4; ++k) {
-            const int32_t sample = left[k] * (16384 - col.f) + right[k] * col.f;
-            sum[k] += (Sum)(sample / 16384) * (Sum)weight;
+            const int32_t sample = left[k] * (QV_ONE14 - col.f) + right[k] * col.f;
+            sum[k] += (Sum)(sample / QV_ONE14) * (Sum)weight;
           }
         }
       }
@@ -174,7 +175,7 @@ void shrinkY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
           for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(sum[k] / (Sum)sy);
       } else if (ny != 0) {
         if constexpr (Float) {
-          blendFloat(d, sum, 1.0f / ((float)ny / 16384.0f), coverageFloat(cx, cy));
+          blendFloat(d, sum, 1.0f / ((float)ny / QV_ONE14), coverageFloat(cx, cy));
         } else {
           const int32_t c = coverage8(cx, cy);
           for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)(sum[k] / (Sum)ny), c);
@@ -198,7 +199,7 @@ void rowSum(const QVSUBPIXELPARAM& p, int32_t row, const QvAreaSpan& cols, Sum* 
     if constexpr (Float) {
       const QvScalePixelF s = srcPixelFloat(p, row, c);
       for (int k = 0; k < 4; ++k)
-        sum[k] += weight == 16384 ? (double)s.v[k] : (double)(s.v[k] * ((float)weight * kInv14));
+        sum[k] += weight == QV_ONE14 ? (double)s.v[k] : (double)(s.v[k] * ((float)weight * kInv14));
     } else {
       const uint8_t* s = srcPixel8(p, row, c);
       for (int k = 0; k < 4; ++k) sum[k] += (Sum)s[k] * (Sum)weight;
@@ -212,14 +213,14 @@ void shrinkX(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
   const Frame f(p);
   const int32_t sx = p.areaStep.x, ky = p.interpStep.y;
   const int32_t lastRow = f.rowEnd - 1;
-  const double wholeScale = 1.0 / ((double)sx / 16384.0);  // float form only
+  const double wholeScale = 1.0 / ((double)sx / QV_ONE14);  // float form only
   int64_t q = f.m.top;
   for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
     const int32_t cy = f.rowCoverage(y);
-    if (QvScaleFloor14(q) >= lastRow) q = (int64_t)lastRow * 16384;
-    const int32_t a = QvScaleFloor14(q);
+    if (QvPixelFloor14(q) >= lastRow) q = (int64_t)lastRow * QV_ONE14;
+    const int32_t a = QvPixelFloor14(q);
     const int32_t b = a >= lastRow ? a : a + 1;
-    const int64_t fy = q & 16383;
+    const int64_t fy = q & QV_FRACTION14;
     int64_t px = f.m.left;
     for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
       const int32_t cx = f.columnCoverage(x);
@@ -231,9 +232,9 @@ void shrinkX(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
       Value value[4];
       for (int k = 0; k < 4; ++k) {
         if constexpr (Float)
-          value[k] = (sb[k] - sa[k]) * ((double)fy / 16384.0) + sa[k];
+          value[k] = (sb[k] - sa[k]) * ((double)fy / QV_ONE14) + sa[k];
         else
-          value[k] = ((int64_t)sa[k] * (16384 - fy) + (int64_t)sb[k] * fy) / 16384;
+          value[k] = ((int64_t)sa[k] * (QV_ONE14 - fy) + (int64_t)sb[k] * fy) / QV_ONE14;
       }
       uint8_t* d = dstPixel<Float>(p, y, x);
       if (wholePixel(cx, cy) || noEdgeBlend) {
@@ -243,7 +244,7 @@ void shrinkX(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
           for (int k = 0; k < 4; ++k) d[k] = (uint8_t)(value[k] / sx);
       } else if (nx != 0) {
         if constexpr (Float) {
-          blendFloat(d, value, 1.0 / ((double)nx / 16384.0), coverageFloat(cy, cx));
+          blendFloat(d, value, 1.0 / ((double)nx / QV_ONE14), coverageFloat(cy, cx));
         } else {
           const int32_t c = coverage8(cy, cx);
           for (int k = 0; k < 4; ++k) d[k] = QvLerp255(d[k], (uint8_t)(value[k] / nx), c);

@@ -3,6 +3,7 @@
 #include "dib/scale_bicubic.h"
 
 #include "dib/bicubic_weights.h"
+#include "dib/fixed14.h"
 #include "dib/scale_walk.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ inline Taps rowTaps(int64_t p, int32_t firstRow, int32_t lastRow) {
   Taps t;
   const int32_t i = (int32_t)(p >> 14);
   for (int k = 0; k < 4; ++k) t.index[k] = clampTo(i - 2 + k, firstRow, lastRow);
-  t.fraction = (int32_t)(p & 16383);
+  t.fraction = (int32_t)(p & QV_FRACTION14);
   return t;
 }
 
@@ -64,7 +65,7 @@ inline Taps columnTaps(int64_t p, int32_t width, int32_t firstColumn, int32_t la
     const int64_t c = i - 2 + k;
     t.index[k] = inside ? (int32_t)c : (int32_t)std::clamp<int64_t>(c, firstColumn, lastColumn);
   }
-  t.fraction = (int32_t)(p & 16383);
+  t.fraction = (int32_t)(p & QV_FRACTION14);
   return t;
 }
 
@@ -73,10 +74,10 @@ struct Geometry {
   int32_t firstColumn, lastColumn, firstRow, lastRow;
   explicit Geometry(const QVSUBPIXELPARAM& p)
       : w(QvScaleWalkOf(p.dstClipped)),
-        firstColumn(QvScaleFloor14(p.srcMapped.left)),
-        lastColumn(QvScaleCeil14(p.srcMapped.right) - 1),
-        firstRow(QvScaleFloor14(p.srcMapped.top)),
-        lastRow(QvScaleCeil14(p.srcMapped.bottom) - 1) {}
+        firstColumn(QvPixelFloor14(p.srcMapped.left)),
+        lastColumn(QvPixelCeil14(p.srcMapped.right) - 1),
+        firstRow(QvPixelFloor14(p.srcMapped.top)),
+        lastRow(QvPixelCeil14(p.srcMapped.bottom) - 1) {}
   bool border(int32_t x, int32_t y) const { return x == w.x0 || x == w.x1 - 1 || y == w.y0 || y == w.y1 - 1; }
 };
 
@@ -94,7 +95,7 @@ void stretch(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
     else
       return QvBiCubicWeights14(fraction);
   };
-  int64_t py = (int64_t)p.srcMapped.top + sy / 2 + 8192;
+  int64_t py = (int64_t)p.srcMapped.top + sy / 2 + QV_HALF14;
   for (int32_t y = w.y0; y < w.y1; py += stepAfter(y, w.y0, w.y1, w.cy0, w.cy1, sy), ++y) {
     const Taps rows = rowTaps(py, g.firstRow, g.lastRow);
     const Weight* wy = weights(rows.fraction);
@@ -111,14 +112,14 @@ void stretch(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
         for (int ch = 0; ch < 4; ++ch) {
           int32_t sum = 0;
           for (int k = 0; k < 4; ++k) sum += src[k][4 * (ptrdiff_t)c + ch] * wy[k];
-          out[ch] = (sum + 8192) / 16384;
+          out[ch] = (sum + QV_HALF14) / QV_ONE14;
         }
       }
     };
     ColumnRing<Weight> ring;
     uint8_t* dstRow = QvScaleRow(p.dstBits, p.dstStride, y);
     const int32_t rowCoverage = QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1);
-    int64_t px = (int64_t)p.srcMapped.left + sx / 2 + 8192;
+    int64_t px = (int64_t)p.srcMapped.left + sx / 2 + QV_HALF14;
     for (int32_t x = w.x0; x < w.x1; px += stepAfter(x, w.x0, w.x1, w.cx0, w.cx1, sx), ++x) {
       const Taps cols = columnTaps(px, srcSize.cx, g.firstColumn, g.lastColumn);
       const Weight* wx = weights(cols.fraction);
@@ -134,18 +135,18 @@ void stretch(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
         value[3] = std::clamp(value[3], 0.0f, 1.0f);
         uint8_t* d = dstRow + 16 * (ptrdiff_t)x;
         if (blend)
-          QvScaleBlendPixelFloat(d, value, ((float)columnCoverage / 16384.0f) * ((float)rowCoverage / 16384.0f));
+          QvScaleBlendPixelFloat(d, value, ((float)columnCoverage / QV_ONE14) * ((float)rowCoverage / QV_ONE14));
         else
           QvScaleStoreF(d, value);
       } else {
         uint8_t value[4];
         for (int ch = 0; ch < 4; ++ch) {
           const int32_t sum = v[0][ch] * wx[0] + v[1][ch] * wx[1] + v[2][ch] * wx[2] + v[3][ch] * wx[3];
-          value[ch] = (uint8_t)clampTo((sum + 8192) / 16384, 0, 255);
+          value[ch] = (uint8_t)clampTo((sum + QV_HALF14) / QV_ONE14, 0, 255);
         }
         uint8_t* d = dstRow + 4 * (ptrdiff_t)x;
         if (blend)
-          QvScaleBlendPixel8(d, value, QvMul14(columnCoverage, rowCoverage) * 255 / 16384);
+          QvScaleBlendPixel8(d, value, QvMul14(columnCoverage, rowCoverage) * 255 / QV_ONE14);
         else
           std::memcpy(d, value, 4);
       }

@@ -4,6 +4,7 @@
 #include "dib/scale_bicubic.h"
 
 #include "dib/bicubic_weights.h"
+#include "dib/fixed14.h"
 #include "dib/scale_span.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const float kInv14 = 1.0f / 16384.0f;
+const float kInv14 = 1.0f / QV_ONE14;
 
 inline int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -28,10 +29,10 @@ struct Frame {
   int32_t firstColumn, colEnd, firstRow, rowEnd;
   explicit Frame(const QVSUBPIXELPARAM& p)
       : w(QvScaleWalkOf(p.dstClipped)),
-        firstColumn(QvScaleFloor14(p.srcMapped.left)),
-        colEnd(QvScaleCeil14(p.srcMapped.right)),
-        firstRow(QvScaleFloor14(p.srcMapped.top)),
-        rowEnd(QvScaleCeil14(p.srcMapped.bottom)) {}
+        firstColumn(QvPixelFloor14(p.srcMapped.left)),
+        colEnd(QvPixelCeil14(p.srcMapped.right)),
+        firstRow(QvPixelFloor14(p.srcMapped.top)),
+        rowEnd(QvPixelCeil14(p.srcMapped.bottom)) {}
   int32_t columnCoverage(int32_t x) const { return QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1); }
   int32_t rowCoverage(int32_t y) const { return QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1); }
 };
@@ -42,7 +43,7 @@ inline void taps(int64_t p, int32_t first, int32_t end, int32_t* index) {
   for (int k = 0; k < 4; ++k) index[k] = clampTo(i - 2 + k, first, end - 1);
 }
 
-inline int32_t coverage8(int32_t a, int32_t b) { return QvMul14(a, b) * 255 / 16384; }
+inline int32_t coverage8(int32_t a, int32_t b) { return QvMul14(a, b) * 255 / QV_ONE14; }
 
 // 8-bit area sum over a span: first x first weight, between x 16384, last x last weight.
 // pick(i) gives the source pixel at span position i.
@@ -65,7 +66,7 @@ void spanSumFloat(const QvAreaSpan& s, Pick pick, double* sum) {
     const int32_t weight = s.weight(i);
     const QvScalePixelF v = pick(i);
     for (int k = 0; k < 4; ++k)
-      sum[k] += weight == 16384 ? (double)v.v[k] : (double)(v.v[k] * ((float)weight * kInv14));
+      sum[k] += weight == QV_ONE14 ? (double)v.v[k] : (double)(v.v[k] * ((float)weight * kInv14));
   }
 }
 
@@ -86,7 +87,7 @@ void combine8<uint64_t>(uint8_t* out, const uint64_t sums[4][4], const int32_t* 
 template <typename Sum>
 void write8(uint8_t* d, const Sum sums[4][4], const int32_t* weights, int32_t cx, int32_t cy, int32_t step,
             int32_t span, BOOL noEdgeBlend) {
-  if ((cx == 16384 && cy == 16384) || noEdgeBlend) {
+  if ((cx == QV_ONE14 && cy == QV_ONE14) || noEdgeBlend) {
     combine8(d, sums, weights, step);
   } else if (span != 0) {
     uint8_t scratch[4];
@@ -97,13 +98,13 @@ void write8(uint8_t* d, const Sum sums[4][4], const int32_t* weights, int32_t cx
 
 void writeFloat(uint8_t* d, const double sums[4][4], const float* weights, int32_t cx, int32_t cy, int32_t step,
                 int32_t span, BOOL noEdgeBlend) {
-  if ((cx == 16384 && cy == 16384) || noEdgeBlend) {
+  if ((cx == QV_ONE14 && cy == QV_ONE14) || noEdgeBlend) {
     float value[4];
-    QvDibBiCubic_CombineTapsFloat(value, sums, weights, 1.0 / ((double)step / 16384.0));
+    QvDibBiCubic_CombineTapsFloat(value, sums, weights, 1.0 / ((double)step / QV_ONE14));
     QvScaleStoreF(d, value);
   } else if (span != 0) {
     float scratch[4];
-    QvDibBiCubic_CombineTapsFloat(scratch, sums, weights, 1.0 / ((double)span / 16384.0));
+    QvDibBiCubic_CombineTapsFloat(scratch, sums, weights, 1.0 / ((double)span / QV_ONE14));
     QvScaleBlendPixelFloat(d, scratch, (float)QvMul14(cx, cy) * kInv14);
   }
 }
@@ -120,12 +121,12 @@ void shrinkY(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
     const int32_t ny = QvMul14(cy, sy);
     const QvAreaSpan rows = QvAreaSpanOf(py, ny, f.rowEnd);
     uint8_t* dstRow = QvScaleRow(p.dstBits, p.dstStride, y);
-    int64_t px = (int64_t)p.srcMapped.left + sx / 2 + 8192;
+    int64_t px = (int64_t)p.srcMapped.left + sx / 2 + QV_HALF14;
     for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
       const int32_t cx = f.columnCoverage(x);
       int32_t column[4];
       taps(px, f.firstColumn, f.colEnd, column);
-      const int32_t fraction = (int32_t)(px & 16383);
+      const int32_t fraction = (int32_t)(px & QV_FRACTION14);
       if constexpr (Float) {
         double sums[4][4];
         for (int k = 0; k < 4; ++k)
@@ -151,12 +152,12 @@ template <typename Sum, bool Float>
 void shrinkX(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
   const Frame f(p);
   const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
-  int64_t py = (int64_t)p.srcMapped.top + sy / 2 + 8192;
+  int64_t py = (int64_t)p.srcMapped.top + sy / 2 + QV_HALF14;
   for (int32_t y = f.w.y0; y < f.w.y1; ++y) {
     const int32_t cy = f.rowCoverage(y);
     int32_t row[4];
     taps(py, f.firstRow, f.rowEnd, row);
-    const int32_t fraction = (int32_t)(py & 16383);
+    const int32_t fraction = (int32_t)(py & QV_FRACTION14);
     uint8_t* dstRow = QvScaleRow(p.dstBits, p.dstStride, y);
     int64_t px = p.srcMapped.left;
     for (int32_t x = f.w.x0; x < f.w.x1; ++x) {
@@ -197,16 +198,16 @@ void QvDibBiCubic_CombineTapsFloat(float* out, const double sums[4][4], const fl
 void QvDibBiCubic_CombineTaps8(uint8_t* out, const uint32_t sums[4][4], const int32_t* weights, int64_t divisor) {
   for (int ch = 0; ch < 4; ++ch) {
     int64_t v = 0;
-    for (int k = 0; k < 4; ++k) v += (int64_t)std::trunc((double)sums[k][ch] * (double)weights[k] / 16384.0);
-    out[ch] = (uint8_t)std::clamp<int64_t>((v + 8192) / divisor, 0, 255);
+    for (int k = 0; k < 4; ++k) v += (int64_t)std::trunc((double)sums[k][ch] * (double)weights[k] / QV_ONE14);
+    out[ch] = (uint8_t)std::clamp<int64_t>((v + QV_HALF14) / divisor, 0, 255);
   }
 }
 
 void QvDibBiCubic_CombineTaps8Wide(uint8_t* out, const uint64_t sums[4][4], const int32_t* weights, int64_t divisor) {
   for (int ch = 0; ch < 4; ++ch) {
     int64_t v = 0;
-    for (int k = 0; k < 4; ++k) v += (int64_t)sums[k][ch] * weights[k] / 16384;
-    out[ch] = (uint8_t)std::clamp<int64_t>((v + 8192) / divisor, 0, 255);
+    for (int k = 0; k < 4; ++k) v += (int64_t)sums[k][ch] * weights[k] / QV_ONE14;
+    out[ch] = (uint8_t)std::clamp<int64_t>((v + QV_HALF14) / divisor, 0, 255);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dib/dib_math.h"
+#include "dib/fixed14.h"
 #include "dib/subpixel_param.h"
 
 #include <cstdint>
@@ -108,9 +109,9 @@ QvBilinearInterior8Fn QvDibBilinear_Interior8For(uint32_t features);
 // and b: 24-bit weights, rounded by + 0x800000 and >> 24.
 inline void QvDibBilinear_Sample8(uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t i, int32_t j, uint32_t fx,
                                   uint32_t fy) {
-  const uint32_t w00 = ((16384u - fy) * (16384u - fx)) >> 4;
-  const uint32_t w01 = ((16384u - fy) * fx) >> 4;
-  const uint32_t w10 = (fy * (16384u - fx)) >> 4;
+  const uint32_t w00 = ((QV_ONE14 - fy) * (QV_ONE14 - fx)) >> 4;
+  const uint32_t w01 = ((QV_ONE14 - fy) * fx) >> 4;
+  const uint32_t w10 = (fy * (QV_ONE14 - fx)) >> 4;
   const uint32_t w11 = (fy * fx) >> 4;
   const uint8_t* ai = a + 4 * (ptrdiff_t)i;
   const uint8_t* aj = a + 4 * (ptrdiff_t)j;

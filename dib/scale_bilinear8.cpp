@@ -2,6 +2,7 @@
 // the plain interior kernel. The SSE2 interior kernel is in scale_bilinear8_sse2.cpp.
 #include "dib/scale_bilinear.h"
 
+#include "dib/fixed14.h"
 #include "dib/scale_walk.h"
 #include "kernel/cpu.h"
 
@@ -18,7 +19,8 @@ inline void store8(uint8_t* dst, const uint8_t* value, int32_t coverage, BOOL no
 
 inline void sampleAt(uint8_t* out, const uint8_t* a, const uint8_t* b, int32_t sx, int32_t columnLimit, int32_t fy) {
   const int32_t i = sx >> 14;
-  QvDibBilinear_Sample8(out, a, b, i, QvDibBilinear_Right(i, columnLimit), (uint32_t)(sx & 16383), (uint32_t)fy);
+  QvDibBilinear_Sample8(out, a, b, i, QvDibBilinear_Right(i, columnLimit), (uint32_t)(sx & QV_FRACTION14),
+                        (uint32_t)fy);
 }
 
 }  // namespace
@@ -37,9 +39,9 @@ void QvDibBilinear_EdgeRow8(uint8_t* dstRow, const uint8_t* srcRowA, const uint8
                             const QvBilinearWalk& columns, int32_t fy, int32_t cx0, int32_t cx1, int32_t rowCoverage,
                             int32_t x0, int32_t x1, BOOL noEdgeBlend) {
   if (x1 <= x0) return;
-  const int32_t firstCoverage = (QvMul14(rowCoverage, cx0) * 255) / 16384;
+  const int32_t firstCoverage = (QvMul14(rowCoverage, cx0) * 255) / QV_ONE14;
   const int32_t rowOnly = (rowCoverage * 255) >> 14;
-  const int32_t lastCoverage = (QvMul14(cx1, rowCoverage) * 255) / 16384;
+  const int32_t lastCoverage = (QvMul14(cx1, rowCoverage) * 255) / QV_ONE14;
   uint8_t value[4];
   for (int32_t x = x0; x < x1; ++x) {
     sampleAt(value, srcRowA, srcRowB, columns.at(x), columns.limit, fy);
@@ -57,7 +59,7 @@ void QvDibBilinear_InnerRow8(uint32_t features, const QVSUBPIXELPARAM& param, co
   const QvBilinearWalk& columns = frame.columns;
   const int32_t lastRow = frame.rows.limit - 1, columnLimit = columns.limit;
   const int32_t row = sy >> 14;
-  const int32_t fy = sy & 16383;
+  const int32_t fy = sy & QV_FRACTION14;
   const uint8_t* a = QvScaleRow(param.srcBits, param.srcStride, row);
   const uint8_t* b = QvScaleRow(param.srcBits, param.srcStride, row >= lastRow ? row : row + 1);
   uint8_t* dst = QvScaleRow(param.dstBits, param.dstStride, y);
@@ -83,9 +85,9 @@ void QvDibBilinear_InnerRow8(uint32_t features, const QVSUBPIXELPARAM& param, co
       // On the last mapped column only the rows are interpolated.
       const uint8_t* ai = a + 4 * (ptrdiff_t)i;
       const uint8_t* bi = b + 4 * (ptrdiff_t)i;
-      for (int k = 0; k < 4; ++k) value[k] = (uint8_t)((ai[k] * (16384 - fy) + bi[k] * fy + 8192) >> 14);
+      for (int k = 0; k < 4; ++k) value[k] = (uint8_t)((ai[k] * (QV_ONE14 - fy) + bi[k] * fy + QV_HALF14) >> 14);
     } else {
-      QvDibBilinear_Sample8(value, a, b, i, i + 1, (uint32_t)(sx & 16383), (uint32_t)fy);
+      QvDibBilinear_Sample8(value, a, b, i, i + 1, (uint32_t)(sx & QV_FRACTION14), (uint32_t)fy);
     }
     store8(dst + 4 * (ptrdiff_t)(x1 - 1), value, (cx1 * 255) >> 14, noEdgeBlend);
   }

@@ -4,6 +4,7 @@
 // scaled by 32 and multiplied by its weight with a signed high product, and the four
 // products are summed with unsigned saturation, + 4, >> 3. The result may differ from the
 // plain kernel (scale_bilinear8.cpp) by one.
+#include "dib/fixed14.h"
 #include "dib/scale_bilinear.h"
 
 #include <emmintrin.h>
@@ -24,11 +25,11 @@ inline __m128i loadPair(const uint8_t* row, int32_t i0, int32_t i1) {
 // The samples at p0 and p1 of one pair, as eight bytes: the first pixel in the low four.
 inline __m128i samplePair(const uint8_t* a, const uint8_t* b, int32_t p0, int32_t p1, int32_t columnLimit, __m128i ha,
                           __m128i hb) {
-  const __m128i full = _mm_set1_epi16(16383);
+  const __m128i full = _mm_set1_epi16(QV_FRACTION14);
   const __m128i four = _mm_set1_epi16(4);
   const int32_t i0 = p0 >> 14, i1 = p1 >> 14;
   const int32_t j0 = QvDibBilinear_Right(i0, columnLimit), j1 = QvDibBilinear_Right(i1, columnLimit);
-  __m128i fx = _mm_cvtsi32_si128((p0 & 16383) | ((p1 & 16383) << 16));
+  __m128i fx = _mm_cvtsi32_si128((p0 & QV_FRACTION14) | ((p1 & QV_FRACTION14) << 16));
   fx = _mm_unpacklo_epi16(fx, fx);
   fx = _mm_unpacklo_epi32(fx, fx);  // f0 x 4, f1 x 4
   const __m128i gx = _mm_sub_epi16(full, fx);
@@ -56,7 +57,7 @@ inline void storeAlone(uint8_t* dst, const uint8_t* a, const uint8_t* b, int32_t
 
 void QvDibBilinear_Interior8SSE2(uint8_t* dst, const uint8_t* a, const uint8_t* b, int32_t sx, int32_t kx,
                                  int32_t count, int32_t columnLimit, int32_t fy, int32_t phase, BOOL endsRow) {
-  const __m128i ha = _mm_set1_epi16((short)(4 * (16383 - fy)));
+  const __m128i ha = _mm_set1_epi16((short)(4 * (QV_FRACTION14 - fy)));
   const __m128i hb = _mm_set1_epi16((short)(4 * fy));
   if (phase && count > 0) {
     // The run begins with the second pixel of a pair whose first one lies before it.

@@ -2,13 +2,14 @@
 // rows, in single precision. Values are not clamped.
 #include "dib/scale_bilinear.h"
 
+#include "dib/fixed14.h"
 #include "dib/scale_walk.h"
 
 #include <cstring>
 
 namespace {
 
-const float kInv14 = 1.0f / 16384.0f;
+const float kInv14 = 1.0f / QV_ONE14;
 
 // Pixel i of a row of float pixels, whatever the row's alignment.
 inline QvScalePixelF px(const uint8_t* row, int32_t i) { return QvScaleLoadF(row + 16 * (ptrdiff_t)i); }
@@ -24,7 +25,7 @@ inline void sampleFloat(float* out, const uint8_t* a, const uint8_t* b, int32_t 
 
 inline void sampleAt(float* out, const uint8_t* a, const uint8_t* b, int32_t sx, int32_t columnLimit, float fy) {
   const int32_t i = sx >> 14;
-  sampleFloat(out, a, b, i, QvDibBilinear_Right(i, columnLimit), sx & 16383, fy);
+  sampleFloat(out, a, b, i, QvDibBilinear_Right(i, columnLimit), sx & QV_FRACTION14, fy);
 }
 
 // Stores a pixel, or mixes it into the old one by the coverage c unless c is exactly 1.
@@ -65,7 +66,7 @@ void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, const Q
   const QvBilinearWalk& columns = frame.columns;
   const int32_t lastRow = frame.rows.limit - 1, columnLimit = columns.limit;
   const int32_t row = sy >> 14;
-  const float fy = (float)(sy & 16383) * kInv14;
+  const float fy = (float)(sy & QV_FRACTION14) * kInv14;
   const uint8_t* a = srcRow(param, row);
   const uint8_t* b = srcRow(param, row >= lastRow ? row : row + 1);
   uint8_t* dst = QvScaleRow(param.dstBits, param.dstStride, y);
@@ -92,7 +93,7 @@ void QvDibBilinear_InnerRowFloat(uint32_t, const QVSUBPIXELPARAM& param, const Q
       const QvScalePixelF ai = px(a, i), bi = px(b, i);
       for (int k = 0; k < 4; ++k) value[k] = (1.0f - fy) * ai.v[k] + fy * bi.v[k];
     } else {
-      sampleFloat(value, a, b, i, i + 1, sx & 16383, fy);
+      sampleFloat(value, a, b, i, i + 1, sx & QV_FRACTION14, fy);
     }
     storeFloat(dst + 16 * (ptrdiff_t)(x1 - 1), value, fcx1, noEdgeBlend);
   }

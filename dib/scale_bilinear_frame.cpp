@@ -2,6 +2,7 @@
 // its image may have cut; QvDibBilinear_Rows: the row loop of both drivers.
 #include "dib/scale_bilinear.h"
 
+#include "dib/fixed14.h"
 #include "dib/scale_walk.h"
 #include "kernel/cpu.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-inline int64_t floor14(int64_t v) { return v >= 0 ? v / 16384 : -((-v + 16383) / 16384); }
+inline int64_t floor14(int64_t v) { return v >= 0 ? v / QV_ONE14 : -((-v + QV_FRACTION14) / QV_ONE14); }
 
 // One axis: d is the destination extent as passed, dc as cut by its image, sc the clipped
 // source, m the mapped source, s the area step and k the record's interpolation step.
@@ -21,23 +22,23 @@ QvBilinearWalk walkOf(LONG dLo, LONG dHi, LONG dcLo, LONG dcHi, LONG scLo, LONG 
     QvScaleWalkAxis(dcLo, dcHi, w.x0, w.x1, w.c0, w.c1);
     w.origin = mLo;
     w.step = k;
-    w.limit = QvScaleCeil14(mHi);
+    w.limit = QvPixelCeil14(mHi);
     return w;
   }
   // The uncut picture: the whole clipped source over the destination as passed, its first
   // and last pixels sampling the first and last pixels of its mapped source.
   const int64_t dw = (int64_t)dHi - dLo;
-  const int64_t mappedHi = std::min<int64_t>(scHi, scLo + (int64_t)std::trunc((double)dw * s / 16384.0));
+  const int64_t mappedHi = std::min<int64_t>(scHi, scLo + (int64_t)std::trunc((double)dw * s / QV_ONE14));
   w.step = 0;
-  if (dw >= 32768) {
-    const double v = std::trunc((double)(mappedHi - scLo - 16384) * 16384.0 / (double)(dw - 16384));
+  if (dw >= 2 * QV_ONE14) {
+    const double v = std::trunc((double)(mappedHi - scLo - QV_ONE14) * QV_ONE14 / (double)(dw - QV_ONE14));
     w.step = v < 0.0 ? 0 : (int32_t)v;
   }
-  w.limit = QvScaleCeil14(mappedHi);
+  w.limit = QvPixelCeil14(mappedHi);
   w.x0 = (int32_t)floor14(dLo);
-  w.x1 = QvScaleCeil14(dHi);
-  w.c0 = w.x1 - w.x0 == 1 ? (int32_t)dw : (int32_t)((int64_t)(w.x0 + 1) * 16384 - dLo);
-  w.c1 = (int32_t)(dHi - (int64_t)(w.x1 - 1) * 16384);
+  w.x1 = QvPixelCeil14(dHi);
+  w.c0 = w.x1 - w.x0 == 1 ? (int32_t)dw : (int32_t)((int64_t)(w.x0 + 1) * QV_ONE14 - dLo);
+  w.c1 = (int32_t)(dHi - (int64_t)(w.x1 - 1) * QV_ONE14);
   w.origin = scLo;
   return w;
 }
@@ -63,8 +64,8 @@ void QvDibBilinear_Rows(const QVSUBPIXELPARAM& param, BOOL noEdgeBlend, QvBiline
   auto edge = [&](int32_t y, int32_t rowCoverage) {
     const int32_t sy = rows.at(y), row = sy >> 14;
     edgeRow(QvScaleRow(param.dstBits, param.dstStride, y), QvScaleRow(param.srcBits, param.srcStride, row),
-            QvScaleRow(param.srcBits, param.srcStride, row >= lastRow ? row : row + 1), f.columns, sy & 16383, w.cx0,
-            w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
+            QvScaleRow(param.srcBits, param.srcStride, row >= lastRow ? row : row + 1), f.columns, sy & QV_FRACTION14,
+            w.cx0, w.cx1, rowCoverage, w.x0, w.x1, noEdgeBlend);
   };
 
   const bool top = rows.isFirst(w.y0), bottom = rows.isLast(w.y1 - 1);

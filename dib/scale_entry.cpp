@@ -4,6 +4,7 @@
 #include "dib/scale.h"
 
 #include "dib/bicubic_weights.h"
+#include "dib/fixed14.h"
 #include "dib/scale_area.h"
 #include "dib/scale_bicubic.h"
 #include "dib/scale_bilinear.h"
@@ -19,7 +20,7 @@ namespace {
 const double kNarrowSumLimit = 536870911.0;
 
 // Taps of an area axis: pixels that a span of step s can touch, times 16384 x 255.
-inline double areaBound(int32_t step) { return ((double)step + 32768.0) / 16384.0 * 16384.0 * 255.0; }
+inline double areaBound(int32_t step) { return ((double)step + 2 * QV_ONE14) / QV_ONE14 * QV_ONE14 * 255.0; }
 
 typedef void (*Kernel)(const QVSUBPIXELPARAM&, BOOL);
 
@@ -30,8 +31,8 @@ inline Kernel byBound(double bound, Kernel narrow, Kernel wide) { return bound <
 // nothing since the source is cut to its image anyway; a destination rectangle, whose
 // extent sets the scale, makes the call draw nothing (FALSE).
 bool toSubPixel(const RECT* in, RECT& out, bool cut) {
-  const int64_t v[4] = {(int64_t)in->left * 16384, (int64_t)in->top * 16384, (int64_t)in->right * 16384,
-                        (int64_t)in->bottom * 16384};
+  const int64_t v[4] = {(int64_t)in->left * QV_ONE14, (int64_t)in->top * QV_ONE14, (int64_t)in->right * QV_ONE14,
+                        (int64_t)in->bottom * QV_ONE14};
   LONG c[4];
   for (int k = 0; k < 4; ++k) {
     if (!cut && (v[k] < INT32_MIN || v[k] > INT32_MAX)) return false;
@@ -54,14 +55,14 @@ HRESULT wholePixel(SubPixelEntry subPixel, void* dstBits, const SIZE* dstSize, i
   const RECT* s = srcRect ? &src14 : nullptr;
   QVSUBPIXELPARAM param;
   if (!QvPrepareSubpixelParam(&param, dstBits, dstSize, dstStride, d, srcBits, srcSize, srcStride, s)) return S_OK;
-  if (param.areaStep.x == 16384 && param.areaStep.y == 16384) {
+  if (param.areaStep.x == QV_ONE14 && param.areaStep.y == QV_ONE14) {
     // Nothing scales: copy the rows.
     const RECT& dc = param.dstClipped;
     const RECT& m = param.srcMapped;
-    const int32_t rows = QvScaleCeil14((int64_t)dc.bottom - dc.top);
-    const size_t bytes = (size_t)QvScaleCeil14((int64_t)dc.right - dc.left) * (size_t)bytesPerPixel;
-    const int32_t dx = QvScaleFloor14(dc.left), dy = QvScaleFloor14(dc.top);
-    const int32_t sx = QvScaleFloor14(m.left), sy = QvScaleFloor14(m.top);
+    const int32_t rows = QvPixelCeil14((int64_t)dc.bottom - dc.top);
+    const size_t bytes = (size_t)QvPixelCeil14((int64_t)dc.right - dc.left) * (size_t)bytesPerPixel;
+    const int32_t dx = QvPixelFloor14(dc.left), dy = QvPixelFloor14(dc.top);
+    const int32_t sx = QvPixelFloor14(m.left), sy = QvPixelFloor14(m.top);
     for (int32_t r = 0; r < rows; ++r)
       std::memmove(QvScaleRow(dstBits, dstStride, dy + r) + (ptrdiff_t)dx * bytesPerPixel,
                    QvScaleRow(srcBits, srcStride, sy + r) + (ptrdiff_t)sx * bytesPerPixel, bytes);
@@ -80,13 +81,13 @@ HRESULT QvDibScale_BilinearSubPixel(void* dstBits, const SIZE* dstSize, int dstS
     return S_OK;
   const int32_t sx = param.areaStep.x, sy = param.areaStep.y;
   const bool isFloat = bytesPerPixel == 16;
-  const bool shrinkX = minify && sx > 16384, shrinkY = minify && sy > 16384;
+  const bool shrinkX = minify && sx > QV_ONE14, shrinkY = minify && sy > QV_ONE14;
   Kernel kernel;
   if (!shrinkX && !shrinkY)
     kernel = isFloat ? QvDibBilinear_StretchFloat : QvDibBilinear_Stretch8;
   else if (shrinkX && shrinkY)
     kernel = isFloat ? QvDibBilinear_ShrinkXYFloat
-                     : byBound(((double)sy + 32768.0) / 16384.0 * areaBound(sx), QvDibBilinear_ShrinkXY8,
+                     : byBound(((double)sy + 2 * QV_ONE14) / QV_ONE14 * areaBound(sx), QvDibBilinear_ShrinkXY8,
                                QvDibBilinear_ShrinkXY8Wide);
   else if (shrinkY)
     kernel = isFloat ? QvDibBilinear_ShrinkYFloat
@@ -107,7 +108,7 @@ HRESULT QvDibScale_BiCubicSubPixel(void* dstBits, const SIZE* dstSize, int dstSt
   QvDibInitBiCubicTables();
   const int32_t sx = param.areaStep.x, sy = param.areaStep.y;
   const bool isFloat = bytesPerPixel == 16;
-  const bool shrinkX = minify && sx > 16384, shrinkY = minify && sy > 16384;
+  const bool shrinkX = minify && sx > QV_ONE14, shrinkY = minify && sy > QV_ONE14;
   // A shrink on both axes is the same area reduction for both scalers.
   if (shrinkX && shrinkY)
     return QvDibScale_BilinearSubPixel(dstBits, dstSize, dstStride, dstRect, srcBits, srcSize, srcStride, srcRect,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dib/dib_math.h"
+#include "dib/fixed14.h"
 #include "dib/subpixel_param.h"
 
 #include <cstddef>
@@ -18,18 +19,11 @@ struct QvScaleWalk {
   int32_t cx0, cx1, cy0, cy1;
 };
 
-// The ceiling of a 2.14 value in whole pixels, as (((v - 1) | 16383) + 1) / 16384, formed
-// wide enough that values near the top of the 32-bit range do not wrap.
-inline int32_t QvScaleCeil14(int64_t v) { return (int32_t)((((v - 1) | 16383) + 1) / 16384); }
-
-// The floor of a non-negative 2.14 value in whole pixels.
-inline int32_t QvScaleFloor14(int64_t v) { return (int32_t)(v >> 14); }
-
 inline void QvScaleWalkAxis(int32_t lo, int32_t hi, int32_t& first, int32_t& end, int32_t& c0, int32_t& c1) {
-  first = QvScaleFloor14(lo);
-  end = QvScaleCeil14(hi);
-  c0 = end - first == 1 ? hi - lo : (int32_t)((int64_t)(first + 1) * 16384 - lo);
-  c1 = (int32_t)(hi - (int64_t)(end - 1) * 16384);
+  first = QvPixelFloor14(lo);
+  end = QvPixelCeil14(hi);
+  c0 = end - first == 1 ? hi - lo : (int32_t)((int64_t)(first + 1) * QV_ONE14 - lo);
+  c1 = (int32_t)(hi - (int64_t)(end - 1) * QV_ONE14);
 }
 
 inline QvScaleWalk QvScaleWalkOf(const RECT& dc) {
@@ -43,7 +37,7 @@ inline QvScaleWalk QvScaleWalkOf(const RECT& dc) {
 inline int32_t QvScaleCoverage(int32_t x, int32_t first, int32_t end, int32_t c0, int32_t c1) {
   if (x == first) return c0;
   if (x == end - 1) return c1;
-  return 16384;
+  return QV_ONE14;
 }
 
 // Row y of a buffer whose row 0 is at bits, rows stride bytes apart (stride may be negative).

@@ -1,4 +1,5 @@
 // The rectangles and steps of the sub-pixel record, and the scalers' preparation of it.
+#include "dib/fixed14.h"
 #include "dib/scale.h"
 #include "dib/subpixel_param_internal.h"
 
@@ -12,7 +13,7 @@ inline LONG clampToLong(int64_t v) { return (LONG)(v < INT32_MIN ? INT32_MIN : v
 
 // The whole buffer in 2.14. Sizes beyond the 2.14 range (131071 pixels) are cut to it.
 inline RECT wholeImage14(const SIZE* size) {
-  return RECT{0, 0, clampToLong((int64_t)size->cx * 16384), clampToLong((int64_t)size->cy * 16384)};
+  return RECT{0, 0, clampToLong((int64_t)size->cx * QV_ONE14), clampToLong((int64_t)size->cy * QV_ONE14)};
 }
 
 inline int64_t widthOf(const RECT& r) { return (int64_t)r.right - r.left; }
@@ -24,19 +25,19 @@ inline int64_t heightOf(const RECT& r) { return (int64_t)r.bottom - r.top; }
 // step does not fit the record (a destination pixel covering more than 131071 source
 // pixels).
 inline int32_t areaStep(int64_t source, int64_t destination) {
-  const double step = std::trunc((double)source * 16384.0 / (double)destination);
+  const double step = std::trunc((double)source * QV_ONE14 / (double)destination);
   if (step > INT32_MAX) return 0;
   return step < 1.0 ? 1 : (int32_t)step;
 }
 
 // Trunc(difference x step x 1/16384) in double precision.
 inline int64_t scaled(int64_t difference, int32_t step) {
-  return (int64_t)std::trunc((double)difference * (double)step * (1.0 / 16384.0));
+  return (int64_t)std::trunc((double)difference * (double)step * (1.0 / QV_ONE14));
 }
 
 inline int32_t interpolationStep(int64_t mapped, int64_t clipped) {
-  if (clipped < 32768) return 0;
-  const double step = std::trunc((double)(mapped - 16384) * 16384.0 / (double)(clipped - 16384));
+  if (clipped < 2 * QV_ONE14) return 0;
+  const double step = std::trunc((double)(mapped - QV_ONE14) * QV_ONE14 / (double)(clipped - QV_ONE14));
   return step < 0.0 ? 0 : (int32_t)step;
 }
 
@@ -51,7 +52,7 @@ BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, cons
   // The source that remains inside its image must hold one whole pixel.
   IntersectRect(&param->srcClipped, &s, &srcBounds);
   const RECT& sc = param->srcClipped;
-  if (widthOf(sc) < 16384 || heightOf(sc) < 16384) return FALSE;
+  if (widthOf(sc) < QV_ONE14 || heightOf(sc) < QV_ONE14) return FALSE;
   if (widthOf(d) < minimumDestination || heightOf(d) < minimumDestination) return FALSE;
 
   // The clipped source is stretched over the whole destination rectangle as passed.
@@ -68,8 +69,8 @@ BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, cons
   // Where the scaled source lands, cut to the visible destination, and back into the
   // source: a destination reaching outside its image crops the source in proportion.
   const RECT mappedDst = {d.left, d.top,
-                          clampToLong(d.left + (int64_t)std::trunc((double)widthOf(sc) * 16384.0 / stepX)),
-                          clampToLong(d.top + (int64_t)std::trunc((double)heightOf(sc) * 16384.0 / stepY))};
+                          clampToLong(d.left + (int64_t)std::trunc((double)widthOf(sc) * QV_ONE14 / stepX)),
+                          clampToLong(d.top + (int64_t)std::trunc((double)heightOf(sc) * QV_ONE14 / stepY))};
   RECT e;
   if (!IntersectRect(&e, &mappedDst, &dc)) return FALSE;
   const RECT back = {clampToLong(sc.left + scaled((int64_t)e.left - d.left, stepX)),
