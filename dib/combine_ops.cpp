@@ -284,13 +284,13 @@ void keyBlend4(QVXCHG* r) {
       return;
     }
   }
-  const QvXchgWeights w = QvXchgBilinearWeights(r->fracX, r->fracY);
+  const QvXCHGWeights w = QvXCHGBilinearWeights(r->fracX, r->fracY);
   const T *s1 = P::px(r->work[1]), *s2 = P::px(r->work[2]), *s3 = P::px(r->work[3]);
   for (int c = 0; c < 4; ++c) s0[c] = (T)((s0[c] * w.w00 + s1[c] * w.w10 + s2[c] * w.w01 + s3[c] * w.w11) >> 14);
 }
 
 template <class P>
-constexpr QvXchgOpSet row(int code) {
+constexpr QvXCHGOpSet row(int code) {
   switch (code) {
     case 0:
     case 9:
@@ -341,9 +341,9 @@ constexpr QvXchgOpSet row(int code) {
   }
 
 // 16-bit, 16-bit precise (the same), 8-bit (low-precision code 3), 8-bit precise.
-const QvXchgOpSet kQvXchgOps[QVXCHG_OP_ROWS][QVXCHGOP_COUNT] = {
+const QvXCHGOpSet kQvXCHGOps[QVXCHG_OP_ROWS][QVXCHGOP_COUNT] = {
     OP_ROW(P16, row<P16>(3)),
     OP_ROW(P16, row<P16>(3)),
-    OP_ROW(P8, (QvXchgOpSet{blendLow8, blendLow8x4, nullptr, nullptr})),
+    OP_ROW(P8, (QvXCHGOpSet{blendLow8, blendLow8x4, nullptr, nullptr})),
     OP_ROW(P8, row<P8>(3)),
 };

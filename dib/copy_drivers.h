@@ -36,9 +36,8 @@ inline LONGLONG QvCopyStep(LONG recordStep, LONG source, LONG destination) {
 }
 
 // An exchange record for the pair of a prepared copy, with both colour tables and the
-// destination's inverse colour map; the caller frees its curves (QvXchgFreeCurves).
+// destination's inverse colour map; the caller frees its curves (QvXCHGFreeCurves).
 void QvCopyExchange(QVXCHG* x, const QVDIBCOPYPARAM* param);
-void QvXchgFreeCurves(QVXCHG* x);
 
 // Reads the source pixel at the 2.14 column position pos of a row with reader: the
 // cursor at column pos >> 14 (pixels of bitsPerPixel bits), the x fraction pos & 0x3FFF.

@@ -130,7 +130,7 @@ HRESULT QvDibCopyFeathered(const QVDIBCOPYPARAM* p) {
       }
     }
   }
-  QvXchgFreeCurves(&x);
-  QvXchgFreeCurves(&y);
+  QvXCHGFreeCurves(&x);
+  QvXCHGFreeCurves(&y);
   return S_OK;
 }

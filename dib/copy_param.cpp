@@ -2,7 +2,7 @@
 #include "dib/copy_param.h"
 
 #include "dib/copy_drivers.h"
-#include "dib/copy_param_internal.h"
+#include "dib/dib_layout.h"
 #include "dib/dib_rect.h"
 #include "dib/fixed14.h"
 

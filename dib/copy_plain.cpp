@@ -116,11 +116,6 @@ void QvCopyExchange(QVXCHG* x, const QVDIBCOPYPARAM* p) {
   x->pInverseMap = p->inverseMap;
 }
 
-void QvXchgFreeCurves(QVXCHG* x) {
-  QvGammaCurve_Free(&x->srcCurve);
-  QvGammaCurve_Free(&x->dstCurve);
-}
-
 HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM* p) {
   const QVPIXELTYPE srcType = QvGetPixelType(p->srcHeader), dstType = QvGetPixelType(p->dstHeader);
   const DWORD srcBits = QvGetPixelBitsPerChannel(srcType, nullptr);
@@ -140,6 +135,6 @@ HRESULT QvDibCopyPlain(const QVDIBCOPYPARAM* p) {
     else
       exchangeRows(x, *p);
   }
-  QvXchgFreeCurves(&x);
+  QvXCHGFreeCurves(&x);
   return S_OK;
 }

@@ -155,7 +155,7 @@ HRESULT QvDibCopySubpixel(const QVSUBPIXELPARAM* p) {
     w.startRow(y1 - 1, x0);
     w.edgeRow(x0, x1, covB, covL, covR);
   }
-  QvXchgFreeCurves(&a);
-  QvXchgFreeCurves(&b);
+  QvXCHGFreeCurves(&a);
+  QvXCHGFreeCurves(&b);
   return S_OK;
 }

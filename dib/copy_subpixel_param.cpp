@@ -2,7 +2,7 @@
 // copy with fractional edges.
 #include "dib/copy_param.h"
 
-#include "dib/copy_param_internal.h"
+#include "dib/dib_layout.h"
 #include "dib/fixed14.h"
 #include "dib/subpixel_param_internal.h"
 

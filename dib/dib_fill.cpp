@@ -11,8 +11,6 @@
 
 namespace {
 
-bool isFillType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
-
 // trunc(v x scale) as an integer that the caller cuts to its channel width. Values
 // beyond the 32-bit range (and NaN, as 0) are pinned first, so the conversion is
 // always defined.
@@ -51,15 +49,14 @@ HRESULT QvDibFillRows(const QVDIBFILLPARAM* job) {
     for (INT i = 0; i < job->width / 4; ++i) x.pfnWrite4(&x);
     for (INT i = 0; i < job->width % 4; ++i) x.pfnWrite(&x);
   }
-  QvGammaCurve_Free(&x.srcCurve);
-  QvGammaCurve_Free(&x.dstCurve);
+  QvXCHGFreeCurves(&x);
   return S_OK;
 }
 
 HRESULT QvDibSet(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride, FLOAT red, FLOAT green,
                  FLOAT blue, FLOAT alpha, DWORD flags) {
   const QVPIXELTYPE type = QvGetPixelType(header);
-  if (!isFillType(type)) return E_NOTIMPL;
+  if (!QvIsExchangeType(type)) return E_NOTIMPL;
   BYTE* base = QvDibGetBits(header, bits);
   stride = QvDibStride(header, stride);
 

@@ -33,6 +33,12 @@ inline RGBQUAD* QvDibColorTable(const BITMAPINFOHEADER* header) {
   return reinterpret_cast<RGBQUAD*>(const_cast<BYTE*>(reinterpret_cast<const BYTE*>(header)) + header->biSize);
 }
 
+// The colour table of a DIB that has one, also when a biClrUsed of 0 stands for the full
+// table of a palette layout; null for a DIB without colours.
+inline RGBQUAD* QvDibColorsOf(const BITMAPINFOHEADER* header) {
+  return QvDibColorCount(header) ? QvDibColorTable(header) : nullptr;
+}
+
 // A colour table with an entry for every index that a pixel of the DIB can hold: the
 // DIB's own table when it has that many entries, otherwise its entries copied into
 // full with black behind them. A header may describe fewer colours than its pixels

@@ -21,7 +21,7 @@ struct PixelAccess {
 
   HRESULT prepare(const BITMAPINFOHEADER* header, void* bits, LONG stride, INT x, INT y, const void* value) {
     const QVPIXELTYPE type = QvGetPixelType(header);
-    if (type < QVPIXELTYPE_FIRST_RGB || type > QVPIXELTYPE_LAST_RGB) return E_NOTIMPL;
+    if (!QvIsExchangeType(type)) return E_NOTIMPL;
     if (x < 0 || x >= header->biWidth || y < 0 || y >= header->biHeight) return E_INVALIDARG;
     if (!value) return E_POINTER;
     QvXCHGGetFunctionPointers(type, type, kPixelFlags, &record, nullptr, 0.0, 0.0);
@@ -33,8 +33,7 @@ struct PixelAccess {
   }
   ~PixelAccess() {
     QvDibFreeColorQuantizer(map);
-    QvGammaCurve_Free(&record.srcCurve);
-    QvGammaCurve_Free(&record.dstCurve);
+    QvXCHGFreeCurves(&record);
   }
 };
 

@@ -14,7 +14,7 @@
 //     x.pDst = first destination pixel;       x.dstBit = its bit position;
 //     for every four pixels: x.pfnRead4(&x); x.pfnWrite4(&x);
 //     for the rest:          x.pfnRead(&x);  x.pfnWrite(&x);
-//   QvGammaCurve_Free(&x.srcCurve); QvGammaCurve_Free(&x.dstCurve);
+//   QvXCHGFreeCurves(&x);
 //
 // Readers fill the working-pixel slots from the source cursor, writers store them
 // at the destination cursor; both move their cursor. No function of the engine
@@ -154,10 +154,16 @@ struct tagQVXCHG {
 //   E_INVALIDARG  a type outside 16 to 32 (or a null record); the record is all zero
 //   E_NOTIMPL     op holds a code outside 0 to 19; the record holds the flags, the
 //                 types, the precision, edgeWidth and the copy of op, no functions
-// The caller frees both curves with QvGammaCurve_Free when done with the record;
-// a record whose curves hold tables must be freed before it is filled again.
+// The caller frees both curves (QvXCHGFreeCurves) when done with the record; a record
+// whose curves hold tables must be freed before it is filled again.
 QV_API HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWORD flags, QVXCHG* record,
                                          const QVXCHGOP* op, DOUBLE dstGamma, DOUBLE srcGamma);
+
+// Frees the tables of both curves of a filled record.
+inline void QvXCHGFreeCurves(QVXCHG* record) {
+  QvGammaCurve_Free(&record->srcCurve);
+  QvGammaCurve_Free(&record->dstCurve);
+}
 
 // The four-pixel reader and writer of types 28 and 29 at 8-bit precision: four
 // 32-bit words between the cursor and the slots, cursor + 16 bytes. Callers may

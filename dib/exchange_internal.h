@@ -19,7 +19,7 @@ enum {
 // Rows of the operation tables: 16-bit, 16-bit precise, 8-bit, 8-bit precise.
 #define QVXCHG_OP_ROWS 4
 
-struct QvXchgReaderSet {
+struct QvXCHGReaderSet {
   QVXCHGPROC read;
   QVXCHGPROC read4;
   QVXCHGPROC read2x2;
@@ -28,12 +28,12 @@ struct QvXchgReaderSet {
   QVXCHGPROC area;
 };
 
-struct QvXchgWriterSet {
+struct QvXCHGWriterSet {
   QVXCHGPROC write;
   QVXCHGPROC write4;
 };
 
-struct QvXchgOpSet {
+struct QvXCHGOpSet {
   QVXCHGPROC op;
   QVXCHGOP4PROC op4;
   QVXCHGPROC aux;
@@ -44,11 +44,11 @@ struct QvXchgOpSet {
 // own. An entry with null functions is a precision the type does not have.
 #define QVXCHG_GRAY_TYPES 7
 #define QVXCHG_RGB_TYPES 10
-extern const QvXchgReaderSet kQvXchgGrayReaders[QVXCHG_ROWS][QVXCHG_GRAY_TYPES];
-extern const QvXchgReaderSet kQvXchgRgbReaders[QVXCHG_ROWS][QVXCHG_RGB_TYPES];
-extern const QvXchgWriterSet kQvXchgGrayWriters[QVXCHG_ROWS][QVXCHG_GRAY_TYPES];
-extern const QvXchgWriterSet kQvXchgRgbWriters[QVXCHG_ROWS][QVXCHG_RGB_TYPES];
-extern const QvXchgOpSet kQvXchgOps[QVXCHG_OP_ROWS][QVXCHGOP_COUNT];
+extern const QvXCHGReaderSet kQvXCHGGrayReaders[QVXCHG_ROWS][QVXCHG_GRAY_TYPES];
+extern const QvXCHGReaderSet kQvXCHGRgbReaders[QVXCHG_ROWS][QVXCHG_RGB_TYPES];
+extern const QvXCHGWriterSet kQvXCHGGrayWriters[QVXCHG_ROWS][QVXCHG_GRAY_TYPES];
+extern const QvXCHGWriterSet kQvXCHGRgbWriters[QVXCHG_ROWS][QVXCHG_RGB_TYPES];
+extern const QvXCHGOpSet kQvXCHGOps[QVXCHG_OP_ROWS][QVXCHGOP_COUNT];
 
 // Unaligned little-endian loads and stores: rows and explicit strides need not
 // align the pixels.
@@ -66,7 +66,7 @@ inline void QvStore(BYTE* p, T v) {
 // Moves a cursor on by one pixel of the given bits per pixel: within the byte for
 // the 1-, 2- and 4-bit types, to the next byte from the last position of a byte.
 template <int Bits>
-inline void QvXchgAdvance(BYTE*& p, INT& bit) {
+inline void QvXCHGAdvance(BYTE*& p, INT& bit) {
   if constexpr (Bits < 8) {
     bit += Bits;
     if (bit >= 8) {
@@ -82,7 +82,7 @@ inline void QvXchgAdvance(BYTE*& p, INT& bit) {
 // significant bit), kept inside the byte for a position that is not a multiple
 // of the pixel width.
 template <int Bits>
-inline int QvXchgSubByteShift(INT bit) {
+inline int QvXCHGSubByteShift(INT bit) {
   return (8 - Bits - bit) & 7;
 }
 
@@ -117,10 +117,10 @@ inline INT QvXCHGAddClamp8(INT a, INT b, INT c, INT d) {
 
 // The bilinear weights of the 2.14 fractions fx and fy (0..16384), each truncated:
 // pixel at the cursor, next pixel, pixel below, next pixel below.
-struct QvXchgWeights {
+struct QvXCHGWeights {
   UINT w00, w10, w01, w11;
 };
-inline QvXchgWeights QvXchgBilinearWeights(INT fx, INT fy) {
+inline QvXCHGWeights QvXCHGBilinearWeights(INT fx, INT fy) {
   const UINT x = (UINT)fx, y = (UINT)fy, ix = QV_ONE14 - x, iy = QV_ONE14 - y;
   return {ix * iy / QV_ONE14, x * iy / QV_ONE14, ix * y / QV_ONE14, x * y / QV_ONE14};
 }

@@ -6,16 +6,15 @@
 
 namespace {
 
-bool isRgbType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
 bool isFloatType(QVPIXELTYPE t) { return t == QVPIXELTYPE_GRAYFLOAT || t == QVPIXELTYPE_RGBAFLOAT; }
 
-const QvXchgReaderSet& readerOf(int row, QVPIXELTYPE t) {
-  return t < QVPIXELTYPE_PAL4 ? kQvXchgGrayReaders[row][t - QVPIXELTYPE_MONO]
-                              : kQvXchgRgbReaders[row][t - QVPIXELTYPE_PAL4];
+const QvXCHGReaderSet& readerOf(int row, QVPIXELTYPE t) {
+  return t < QVPIXELTYPE_PAL4 ? kQvXCHGGrayReaders[row][t - QVPIXELTYPE_MONO]
+                              : kQvXCHGRgbReaders[row][t - QVPIXELTYPE_PAL4];
 }
-const QvXchgWriterSet& writerOf(int row, QVPIXELTYPE t) {
-  return t < QVPIXELTYPE_PAL4 ? kQvXchgGrayWriters[row][t - QVPIXELTYPE_MONO]
-                              : kQvXchgRgbWriters[row][t - QVPIXELTYPE_PAL4];
+const QvXCHGWriterSet& writerOf(int row, QVPIXELTYPE t) {
+  return t < QVPIXELTYPE_PAL4 ? kQvXCHGGrayWriters[row][t - QVPIXELTYPE_MONO]
+                              : kQvXCHGRgbWriters[row][t - QVPIXELTYPE_PAL4];
 }
 
 // A type has a precision exactly when the writer table has an entry for it there.
@@ -38,7 +37,7 @@ HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWOR
                                   DOUBLE dstGamma, DOUBLE srcGamma) {
   if (!x) return E_INVALIDARG;
   std::memset(x, 0, sizeof *x);
-  if (!isRgbType(srcType) || !isRgbType(dstType)) return E_INVALIDARG;
+  if (!QvIsExchangeType(srcType) || !QvIsExchangeType(dstType)) return E_INVALIDARG;
 
   const bool has8 = hasPrecision(QVXCHG_ROW_8, dstType, srcType);
   const bool hasFloat = hasPrecision(QVXCHG_ROW_FLOAT, dstType, srcType);
@@ -73,7 +72,7 @@ HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWOR
     x->op = *op;
     // Codes outside the table are refused rather than read past it.
     if (op->opCode < 0 || op->opCode >= QVXCHGOP_COUNT) return E_NOTIMPL;
-    const QvXchgOpSet& ops = kQvXchgOps[opRow][op->opCode];
+    const QvXCHGOpSet& ops = kQvXCHGOps[opRow][op->opCode];
     x->pfnOp = ops.op;
     x->pfnOp4 = ops.op4;
     x->pfnOpAux = ops.aux;
@@ -81,14 +80,14 @@ HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWOR
     if (!x->pfnOp) return E_NOTIMPL;
   }
 
-  const QvXchgReaderSet& rd = readerOf(readerRow, srcType);
+  const QvXCHGReaderSet& rd = readerOf(readerRow, srcType);
   x->pfnRead = rd.read;
   x->pfnRead4 = rd.read4;
   x->pfnRead2x2 = rd.read2x2;
   x->pfnReadBilinear = rd.bilinear;
   x->pfnReadLinear = rd.linear;
   x->pfnReadArea = rd.area;
-  const QvXchgWriterSet& wr = writerOf(readerRow, dstType);
+  const QvXCHGWriterSet& wr = writerOf(readerRow, dstType);
   x->pfnWrite = wr.write;
   x->pfnWrite4 = wr.write4;
 

@@ -92,7 +92,7 @@ BoxSize searchBoxSize(BYTE* table, DWORD n, DWORD* boxes) {
 HRESULT QvDibQuantizePalette(BITMAPINFOHEADER* paletteDib, const BITMAPINFOHEADER* src, void* bits, const RECT* rect,
                              LONG stride, DWORD flags) {
   const QVPIXELTYPE srcType = QvGetPixelType(src);
-  if (srcType < QVPIXELTYPE_FIRST_RGB || srcType > QVPIXELTYPE_LAST_RGB) return E_NOTIMPL;
+  if (!QvIsExchangeType(srcType)) return E_NOTIMPL;
   BYTE* srcBits = QvDibGetBits(src, bits);
   stride = QvDibStride(src, stride);
   RECT r;
@@ -113,8 +113,7 @@ HRESULT QvDibQuantizePalette(BITMAPINFOHEADER* paletteDib, const BITMAPINFOHEADE
   RGBQUAD colours[256];
   x.pSrcColors = QvDibFullColorTable(src, colours);
   markSourceCells(table, x, srcBits, src, stride, r);
-  QvGammaCurve_Free(&x.srcCurve);
-  QvGammaCurve_Free(&x.dstCurve);
+  QvXCHGFreeCurves(&x);
 
   DWORD boxes = 0;
   const BoxSize size = searchBoxSize(table, n, &boxes);

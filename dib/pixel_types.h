@@ -59,6 +59,9 @@ enum : QVPIXELTYPE {
 #define QVPIXELTYPE_FIRST_RGB QVPIXELTYPE_MONO
 #define QVPIXELTYPE_LAST_RGB QVPIXELTYPE_RGBAFLOAT
 
+// The RGB, grayscale and palette types that the exchange engine converts between.
+inline bool QvIsExchangeType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
+
 // Colour records, all stored blue, green, red, alpha.
 typedef struct tagQVRGBA {
   BYTE blue;

@@ -24,7 +24,7 @@ struct Pos {
 template <class C>
 inline Pos nextPos(Pos pos) {
   BYTE* p = const_cast<BYTE*>(pos.p);
-  QvXchgAdvance<C::kBits>(p, pos.bit);
+  QvXCHGAdvance<C::kBits>(p, pos.bit);
   return {p, pos.bit};
 }
 
@@ -58,7 +58,7 @@ struct IntSlot<8> {
 template <class C, int Prec, bool Exact>
 void read1(QVXCHG* r) {
   IntSlot<Prec>::template decode<C, Exact>(r, {r->pSrc, r->srcBit}, IntSlot<Prec>::of(r->work[0]));
-  QvXchgAdvance<C::kBits>(r->pSrc, r->srcBit);
+  QvXCHGAdvance<C::kBits>(r->pSrc, r->srcBit);
 }
 
 // Four consecutive pixels into slots 0 to 3; cursor + 4 pixels.
@@ -68,7 +68,7 @@ void read4(QVXCHG* r) {
   INT bit = r->srcBit;
   for (int k = 0; k < 4; ++k) {
     IntSlot<Prec>::template decode<C, Exact>(r, {p, bit}, IntSlot<Prec>::of(r->work[k]));
-    QvXchgAdvance<C::kBits>(p, bit);
+    QvXCHGAdvance<C::kBits>(p, bit);
   }
   r->pSrc = p;
   r->srcBit = bit;
@@ -98,7 +98,7 @@ void bilinear(QVXCHG* r) {
   IntSlot<Prec>::template decode<C, true>(r, nextPos<C>(p0), s[1]);
   IntSlot<Prec>::template decode<C, true>(r, p2, s[2]);
   IntSlot<Prec>::template decode<C, true>(r, nextPos<C>(p2), s[3]);
-  const QvXchgWeights w = QvXchgBilinearWeights(r->fracX, r->fracY);
+  const QvXCHGWeights w = QvXCHGBilinearWeights(r->fracX, r->fracY);
   T* out = IntSlot<Prec>::of(r->work[0]);
   const int channels = C::kAlpha ? 4 : 3;
   for (int c = 0; c < channels; ++c)
@@ -172,12 +172,12 @@ void linearF(QVXCHG* r) {
 // The table entries of one type at 16-bit precision, without and with
 // interpolation.
 template <class C>
-constexpr QvXchgReaderSet readers16() {
+constexpr QvXCHGReaderSet readers16() {
   return {read1<C, 16, false>, read4<C, 16, false>, read2x2<C, 16>,
           read1<C, 16, false>, read1<C, 16, false>, read1<C, 16, false>};
 }
 template <class C>
-constexpr QvXchgReaderSet readers16Interpolating() {
+constexpr QvXCHGReaderSet readers16Interpolating() {
   return {read1<C, 16, true>, read4<C, 16, true>, read2x2<C, 16>, bilinear<C, 16>, linear<C, 16>, bilinear<C, 16>};
 }
 

@@ -16,7 +16,7 @@ struct Mono {
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
   static void decode16(const QVXCHG*, const BYTE* p, INT bit, WORD* out) {
-    setGray(out, ((*p >> QvXchgSubByteShift<1>(bit)) & 1) ? 65535 : 0);
+    setGray(out, ((*p >> QvXCHGSubByteShift<1>(bit)) & 1) ? 65535 : 0);
   }
 };
 
@@ -26,7 +26,7 @@ struct Gray2 {
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
   static void decode16(const QVXCHG*, const BYTE* p, INT bit, WORD* out) {
-    setGray(out, (WORD)(((*p >> QvXchgSubByteShift<2>(bit)) & 3) * 0x5555));
+    setGray(out, (WORD)(((*p >> QvXCHGSubByteShift<2>(bit)) & 3) * 0x5555));
   }
 };
 
@@ -36,7 +36,7 @@ struct Gray4 {
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
   static void decode16(const QVXCHG*, const BYTE* p, INT bit, WORD* out) {
-    setGray(out, (WORD)(((*p >> QvXchgSubByteShift<4>(bit)) & 15) * 0x1111));
+    setGray(out, (WORD)(((*p >> QvXCHGSubByteShift<4>(bit)) & 15) * 0x1111));
   }
 };
 
@@ -80,6 +80,6 @@ using namespace qvxchg;
 #define GRAY_ROW(make) \
   { make<Mono>(), make<Mono>(), make<Gray2>(), make<Gray4>(), make<Gray8>(), make<Gray16>(), make<GrayFloat>() }
 
-const QvXchgReaderSet kQvXchgGrayReaders[QVXCHG_ROWS][QVXCHG_GRAY_TYPES] = {
+const QvXCHGReaderSet kQvXCHGGrayReaders[QVXCHG_ROWS][QVXCHG_GRAY_TYPES] = {
     GRAY_ROW(readers16), GRAY_ROW(readers16Interpolating), {}, {}, {}, {},  // no 8-bit or float precision
 };

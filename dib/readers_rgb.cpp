@@ -34,7 +34,7 @@ struct Pal4 {
   static constexpr bool kAdvance2x2 = false;
   template <bool Exact>
   static void decode16(const QVXCHG* r, const BYTE* p, INT bit, WORD* out) {
-    paletteEntry16(r, (*p >> QvXchgSubByteShift<4>(bit)) & 15, out);
+    paletteEntry16(r, (*p >> QvXCHGSubByteShift<4>(bit)) & 15, out);
   }
 };
 
@@ -172,38 +172,38 @@ void readArea24(QVXCHG* r) {
 }
 
 template <class C>
-constexpr QvXchgReaderSet readers8() {
+constexpr QvXCHGReaderSet readers8() {
   return {read1<C, 8, false>, read4<C, 8, false>, read2x2<C, 8>,
           read1<C, 8, false>, read1<C, 8, false>, read1<C, 8, false>};
 }
 template <class C>
-constexpr QvXchgReaderSet readers8Interpolating() {
+constexpr QvXCHGReaderSet readers8Interpolating() {
   return {read1<C, 8, false>, read4<C, 8, false>, read2x2<C, 8>, bilinear<C, 8>, linear<C, 8>, bilinear<C, 8>};
 }
 
-constexpr QvXchgReaderSet readers8Of32() {
+constexpr QvXCHGReaderSet readers8Of32() {
   return {read1<Rgb32, 8, false>, QvXCHGRead4x32,         read2x2<Rgb32, 8>,
           read1<Rgb32, 8, false>, read1<Rgb32, 8, false>, read1<Rgb32, 8, false>};
 }
-constexpr QvXchgReaderSet readers8InterpolatingOf32() {
+constexpr QvXCHGReaderSet readers8InterpolatingOf32() {
   return {read1<Rgb32, 8, false>, QvXCHGRead4x32,   read2x2<Rgb32, 8>,
           bilinear<Rgb32, 8>,     linear<Rgb32, 8>, bilinear<Rgb32, 8>};
 }
-constexpr QvXchgReaderSet readers8InterpolatingOf24() {
+constexpr QvXCHGReaderSet readers8InterpolatingOf24() {
   return {read1<Rgb24, 8, false>, read4<Rgb24, 8, false>, read2x2<Rgb24, 8>,
           bilinear<Rgb24, 8>,     linear<Rgb24, 8>,       readArea24};
 }
 
-constexpr QvXchgReaderSet readersFloat() {
+constexpr QvXCHGReaderSet readersFloat() {
   return {read1F<RgbaFloat>, read4F<RgbaFloat>, read2x2F<RgbaFloat>,
           read1F<RgbaFloat>, read1F<RgbaFloat>, read1F<RgbaFloat>};
 }
-constexpr QvXchgReaderSet readersFloatInterpolating() {
+constexpr QvXCHGReaderSet readersFloatInterpolating() {
   return {read1F<RgbaFloat>,    read4F<RgbaFloat>,  read2x2F<RgbaFloat>,
           bilinearF<RgbaFloat>, linearF<RgbaFloat>, bilinearF<RgbaFloat>};
 }
 
-constexpr QvXchgReaderSet none{};
+constexpr QvXCHGReaderSet none{};
 
 }  // namespace
 }  // namespace qvxchg
@@ -223,7 +223,7 @@ using namespace qvxchg;
 
 //                                     23    24                            25    26    27
 //                                     28                   29                   30    31    32
-const QvXchgReaderSet kQvXchgRgbReaders[QVXCHG_ROWS][QVXCHG_RGB_TYPES] = {
+const QvXCHGReaderSet kQvXCHGRgbReaders[QVXCHG_ROWS][QVXCHG_RGB_TYPES] = {
     RGB_ROW(readers16),
     RGB_ROW(readers16Interpolating),
     {none, readers8<Pal8>(), none, none, readers8<Rgb24>(), readers8Of32(), readers8Of32(), none, none, none},

@@ -15,7 +15,7 @@ namespace qvxchg {
 // Stores a sub-byte pixel, keeping the other bits of the byte.
 template <int Bits>
 inline void storeBits(BYTE* p, INT bit, unsigned value) {
-  const int shift = QvXchgSubByteShift<Bits>(bit);
+  const int shift = QvXCHGSubByteShift<Bits>(bit);
   const unsigned mask = ((1u << Bits) - 1u) << shift;
   *p = (BYTE)((*p & ~mask) | ((value << shift) & mask));
 }
@@ -26,7 +26,7 @@ inline UINT grayLevel(const WORD* px) { return ((UINT)px[0] + px[1] + px[2]) / 3
 template <class C>
 void write1_16(QVXCHG* r) {
   C::template encode16<false>(r, r->pDst, r->dstBit, r->work[0].p16);
-  QvXchgAdvance<C::kBits>(r->pDst, r->dstBit);
+  QvXCHGAdvance<C::kBits>(r->pDst, r->dstBit);
 }
 
 template <class C>
@@ -35,7 +35,7 @@ void write4_16(QVXCHG* r) {
   INT bit = r->dstBit;
   for (int k = 0; k < 4; ++k) {
     C::template encode16<true>(r, p, bit, r->work[k].p16);
-    QvXchgAdvance<C::kBits>(p, bit);
+    QvXCHGAdvance<C::kBits>(p, bit);
   }
   r->pDst = p;
   r->dstBit = bit;
@@ -67,7 +67,7 @@ void write4F(QVXCHG* r) {
 
 // The writers do not depend on interpolation: both rows of a precision hold the same.
 template <class C>
-constexpr QvXchgWriterSet writers16() {
+constexpr QvXCHGWriterSet writers16() {
   return {write1_16<C>, write4_16<C>};
 }
 

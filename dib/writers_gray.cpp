@@ -68,6 +68,6 @@ using namespace qvxchg;
         writers16<Gray16>(), writers16<GrayFloat>()                                                   \
   }
 
-const QvXchgWriterSet kQvXchgGrayWriters[QVXCHG_ROWS][QVXCHG_GRAY_TYPES] = {
+const QvXCHGWriterSet kQvXCHGGrayWriters[QVXCHG_ROWS][QVXCHG_GRAY_TYPES] = {
     GRAY_ROW, GRAY_ROW, {}, {}, {}, {},  // no 8-bit or float precision
 };

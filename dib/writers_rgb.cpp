@@ -107,12 +107,12 @@ struct RgbaFloat {
 };
 
 template <class C>
-constexpr QvXchgWriterSet writers8() {
+constexpr QvXCHGWriterSet writers8() {
   return {write1_8<C>, write4_8<C>};
 }
-constexpr QvXchgWriterSet writers8Of32() { return {write1_8<Rgb32>, QvXCHGWrite4x32}; }
-constexpr QvXchgWriterSet writersFloat() { return {write1F<RgbaFloat>, write4F<RgbaFloat>}; }
-constexpr QvXchgWriterSet none{};
+constexpr QvXCHGWriterSet writers8Of32() { return {write1_8<Rgb32>, QvXCHGWrite4x32}; }
+constexpr QvXCHGWriterSet writersFloat() { return {write1F<RgbaFloat>, write4F<RgbaFloat>}; }
+constexpr QvXCHGWriterSet none{};
 
 }  // namespace
 }  // namespace qvxchg
@@ -135,6 +135,6 @@ using namespace qvxchg;
   { none, none, none, none, none, none, none, none, none, writersFloat() }
 
 //                                                      types 23 to 32
-const QvXchgWriterSet kQvXchgRgbWriters[QVXCHG_ROWS][QVXCHG_RGB_TYPES] = {
+const QvXCHGWriterSet kQvXCHGRgbWriters[QVXCHG_ROWS][QVXCHG_RGB_TYPES] = {
     RGB_ROW, RGB_ROW, RGB_ROW8, RGB_ROW8, RGB_ROWF, RGB_ROWF,
 };

@@ -23,8 +23,7 @@ HRESULT QvFieldCopierOpen(QvFieldCopier* c, const BITMAPINFOHEADER* dst, const B
 }
 
 void QvFieldCopierClose(QvFieldCopier* c) {
-  QvGammaCurve_Free(&c->record.srcCurve);
-  QvGammaCurve_Free(&c->record.dstCurve);
+  QvXCHGFreeCurves(&c->record);
   QvDibFreeColorQuantizer(c->map);
   c->map = nullptr;
 }

@@ -24,8 +24,6 @@ bool inImage(const RECT& r, const BITMAPINFOHEADER* h) {
   return r.left >= 0 && r.top >= 0 && r.right <= h->biWidth && r.bottom <= h->biHeight;
 }
 
-bool isExchangeType(QVPIXELTYPE t) { return t >= QVPIXELTYPE_FIRST_RGB && t <= QVPIXELTYPE_LAST_RGB; }
-
 // One side of the copy: the rectangle's lowest row in memory and its first pixel's bit.
 struct Side {
   BYTE* lowest;
@@ -119,10 +117,10 @@ HRESULT QvDibCopyInterlace(const BITMAPINFOHEADER* dstHeader, void* dstBits, con
                            const BITMAPINFOHEADER* srcHeader, const void* srcBits, const RECT* srcRect, LONG srcStride,
                            INT field, DWORD flags) {
   const bool subpixel = (flags & QVDIB_SUBPIXEL) != 0;
-  if (!isExchangeType(QvGetPixelType(srcHeader))) return E_NOTIMPL;
+  if (!QvIsExchangeType(QvGetPixelType(srcHeader))) return E_NOTIMPL;
   const RECT sr = rectOf(srcHeader, srcRect, subpixel);
   if (sr.right - sr.left < 1 || sr.bottom - sr.top < 1) return S_OK;
-  if (!isExchangeType(QvGetPixelType(dstHeader))) return E_NOTIMPL;
+  if (!QvIsExchangeType(QvGetPixelType(dstHeader))) return E_NOTIMPL;
   const RECT dr = rectOf(dstHeader, dstRect, subpixel);
   if (dr.right - dr.left < 1 || dr.bottom - dr.top < 1) return S_OK;
 

@@ -15,10 +15,7 @@ struct Xchg {
        double srcGamma = 0.0) {
     hr = QvXCHGGetFunctionPointers(dst, src, flags, &x, op, dstGamma, srcGamma);
   }
-  ~Xchg() {
-    QvGammaCurve_Free(&x.srcCurve);
-    QvGammaCurve_Free(&x.dstCurve);
-  }
+  ~Xchg() { QvXCHGFreeCurves(&x); }
   QVXCHG* operator->() { return &x; }
   void setWork16(int slot, WORD b, WORD g, WORD r, WORD a) {
     x.work[slot].p16[0] = b;
