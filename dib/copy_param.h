@@ -1,6 +1,6 @@
-// The records that drive the generic copies, and their preparation: QVDIBCOPYPARAM for a
-// whole-pixel copy, and QVSUBPIXELPARAM (subpixel_param.h) filled for a copy with
-// fractional edges. Both are filled anew for every copy and live on the caller's stack;
+// The record that drives a whole-pixel generic copy, QVDIBCOPYPARAM, and its
+// preparation; a copy with fractional edges takes QVSUBPIXELPARAM (dib/subpixel_param.h)
+// instead. Both records are filled anew for every copy and live on the caller's stack;
 // the inverse colour map of a palette destination is their one allocation, released by
 // the cleanup functions.
 #pragma once
@@ -48,15 +48,6 @@ INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DO
                           const void* srcBits, const RECT* srcRect, LONG srcStride, DWORD flags);
 // Frees the record's inverse colour map, if any.
 void QvDibCleanupCopyParam(QVDIBCOPYPARAM* param);
-
-// Prepares a generic copy between 2.14 rectangles: every field of the record, the top-row
-// bits with the negated strides included. 1 when ready, 0 otherwise (a pixel type outside
-// 16 to 32, less than one whole pixel of source or of destination as passed or clipped,
-// an inverse colour map that cannot be made).
-QV_API INT DibPrepareSubpixelParam(QVSUBPIXELPARAM* param, const BITMAPINFOHEADER* dst, DOUBLE dstGamma, void* dstBits,
-                                   const RECT* dstRect, LONG dstStride, const BITMAPINFOHEADER* src, DOUBLE srcGamma,
-                                   const void* srcBits, const RECT* srcRect, LONG srcStride, DWORD flags);
-QV_API void DibCleanupSubpixelParam(QVSUBPIXELPARAM* param);
 
 // Mixes working-pixel slot 0 of newPixel (the new value) with slot 0 of oldPixel (the old
 // destination value) by the 2.14 coverage, leaving the result in newPixel. Nothing

@@ -18,12 +18,6 @@
 #include "dib/subpixel_param.h"
 #include "platform/export.h"
 
-// Fills the record for a scale between two 2.14 rectangles. FALSE when there is nothing
-// to draw.
-QV_API BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* dstSize, int dstStride,
-                                   const RECT* dstRect, const void* srcBits, const SIZE* srcSize, int srcStride,
-                                   const RECT* srcRect);
-
 QV_API HRESULT QvDibScale_Bilinear(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
                                    const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
                                    int bytesPerPixel, BOOL minify, BOOL noEdgeBlend);

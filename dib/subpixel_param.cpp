@@ -1,7 +1,9 @@
-// The rectangles and steps of the sub-pixel record, and the scalers' preparation of it.
+// The sub-pixel record's two preparations: QvPrepareSubpixelParam for the scalers and
+// DibPrepareSubpixelParam for the generic copy, over one geometry of rectangles and steps.
+#include "dib/subpixel_param.h"
+
+#include "dib/dib_layout.h"
 #include "dib/fixed14.h"
-#include "dib/scale.h"
-#include "dib/subpixel_param_internal.h"
 
 #include <climits>
 #include <cmath>
@@ -41,10 +43,12 @@ inline int32_t interpolationStep(int64_t mapped, int64_t clipped) {
   return step < 0.0 ? 0 : (int32_t)step;
 }
 
-}  // namespace
-
-BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, const RECT* dstRect, const SIZE& srcSize,
-                               const RECT* srcRect, LONG minimumDestination, LONG minimumClipped) {
+// Fills the rectangle and step fields of a zeroed record for 2.14 rectangles (null: the
+// whole image). FALSE when there is nothing to draw: less than one source pixel, a
+// destination as passed narrower or lower than minimumDestination, or one that its image
+// cuts to narrower or lower than minimumClipped.
+BOOL prepareGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, const RECT* dstRect, const SIZE& srcSize,
+                     const RECT* srcRect, LONG minimumDestination, LONG minimumClipped) {
   const RECT dstBounds = wholeImage14(&dstSize), srcBounds = wholeImage14(&srcSize);
   const RECT d = dstRect ? *dstRect : dstBounds;
   const RECT s = srcRect ? *srcRect : srcBounds;
@@ -86,16 +90,62 @@ BOOL QvPrepareSubpixelGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, cons
   return TRUE;
 }
 
+// The top row of a bottom-up DIB: its last row in memory.
+inline BYTE* topRow(const BITMAPINFOHEADER* h, const void* bits, LONG stride) {
+  return QvDibGetBits(h, const_cast<void*>(bits)) + (ptrdiff_t)(h->biHeight - 1) * stride;
+}
+
+}  // namespace
+
 BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const SIZE* dstSize, int dstStride,
                             const RECT* dstRect, const void* srcBits, const SIZE* srcSize, int srcStride,
                             const RECT* srcRect) {
   std::memset(param, 0, sizeof *param);
   // A destination of 1/16 pixel or more is drawn also where its image leaves only a sliver
   // of it: a picture drawn band by band then loses no edge row that the whole frame shows.
-  if (!QvPrepareSubpixelGeometry(param, *dstSize, dstRect, *srcSize, srcRect, 1024, 1)) return FALSE;
+  if (!prepareGeometry(param, *dstSize, dstRect, *srcSize, srcRect, QV_ONE14 / 16, 1)) return FALSE;
   param->dstBits = dstBits;
   param->dstStride = dstStride;
   param->srcBits = srcBits;
   param->srcStride = srcStride;
   return TRUE;
+}
+
+INT DibPrepareSubpixelParam(QVSUBPIXELPARAM* param, const BITMAPINFOHEADER* dst, DOUBLE dstGamma, void* dstBits,
+                            const RECT* dstRect, LONG dstStride, const BITMAPINFOHEADER* src, DOUBLE srcGamma,
+                            const void* srcBits, const RECT* srcRect, LONG srcStride, DWORD flags) {
+  std::memset(param, 0, sizeof *param);
+  const QVPIXELTYPE srcType = QvGetPixelType(src), dstType = QvGetPixelType(dst);
+  if (!QvIsExchangeType(srcType) || !QvIsExchangeType(dstType)) return 0;
+  const SIZE dstSize = {dst->biWidth, dst->biHeight}, srcSize = {src->biWidth, src->biHeight};
+  if (!prepareGeometry(param, dstSize, dstRect, srcSize, srcRect, QV_ONE14, QV_ONE14)) return 0;
+
+  dstStride = QvDibStride(dst, dstStride);
+  srcStride = QvDibStride(src, srcStride);
+  param->dstHeader = dst;
+  param->dstGamma = dstGamma;
+  param->dstBits = topRow(dst, dstBits, dstStride);
+  param->dstStride = -dstStride;
+  param->dstPalette = QvDibColorsOf(dst);
+  param->srcHeader = src;
+  param->srcGamma = srcGamma;
+  param->srcBits = topRow(src, srcBits, srcStride);
+  param->srcStride = -srcStride;
+  param->srcPalette = QvDibColorsOf(src);
+  param->flags = flags;
+
+  if (dstType == QVPIXELTYPE_PAL4 || dstType == QVPIXELTYPE_PAL8) {
+    if (QvDibCreateColorQuantizer(&param->inverseMap, dst) != S_OK) {
+      param->inverseMap = nullptr;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void DibCleanupSubpixelParam(QVSUBPIXELPARAM* param) {
+  if (param && param->inverseMap) {
+    QvDibFreeColorQuantizer(param->inverseMap);
+    param->inverseMap = nullptr;  // a second cleanup finds nothing to free
+  }
 }
