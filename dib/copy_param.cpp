@@ -1,4 +1,5 @@
-// QvDibPrepareCopyParam and QvDibCleanupCopyParam: the record of a whole-pixel generic copy.
+// QvDibPrepareCopyParam and QvDibCleanupCopyParam: the record of a whole-pixel generic copy,
+// and the exchange record for its pair (QvCopyExchange).
 #include "dib/copy_param.h"
 
 #include "dib/copy_drivers.h"
@@ -85,6 +86,14 @@ INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DO
   param->srcPalette = QvDibColorsOf(src);
   param->flags = flags;
   return 1;
+}
+
+void QvCopyExchange(QVXCHG* x, const QVDIBCOPYPARAM* p) {
+  QvXCHGGetFunctionPointers(QvGetPixelType(p->dstHeader), QvGetPixelType(p->srcHeader), p->flags, x, nullptr,
+                            p->dstGamma, p->srcGamma);
+  x->pSrcColors = p->srcPalette;
+  x->pDstColors = p->dstPalette;
+  x->pInverseMap = p->inverseMap;
 }
 
 void QvDibCleanupCopyParam(QVDIBCOPYPARAM* param) {

@@ -48,11 +48,3 @@ INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DO
                           const void* srcBits, const RECT* srcRect, LONG srcStride, DWORD flags);
 // Frees the record's inverse colour map, if any.
 void QvDibCleanupCopyParam(QVDIBCOPYPARAM* param);
-
-// Mixes working-pixel slot 0 of newPixel (the new value) with slot 0 of oldPixel (the old
-// destination value) by the 2.14 coverage, leaving the result in newPixel. Nothing
-// changes with noBlend. 16-bit channels move by floor((new - old) x f / 65536) with
-// f = trunc(coverage x 65535 / 16384); 8-bit ones by trunc((new - old) x f / 256) with
-// f = trunc(coverage x 255 / 16384), so that a full coverage keeps a trace of the old
-// value; float channels by (new - old) x coverage / 16384.
-void QvXCHGBlendWorkPixel(QVXCHG* newPixel, const QVXCHG* oldPixel, INT coverage, BOOL sixteenBit, BOOL noBlend);

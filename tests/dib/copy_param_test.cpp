@@ -1,4 +1,4 @@
-#include "dib/copy_param.h"
+#include "dib/copy_drivers.h"
 
 #include "dib/pixel_types.h"
 #include "dib/scale.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "dib/copy_rows.h"
+#include "dib/copy_drivers.h"
 #include "dib/dib_copy.h"
 #include "dib/dib_flags.h"
 #include "dib/gamma.h"
