@@ -13,6 +13,17 @@
 // Every entry point answers S_OK, also when there is nothing to draw (a source of less
 // than one pixel, a destination of less than 1/16 pixel, or one wholly outside its
 // buffer). Sizes, bits and strides are taken on trust.
+//
+// Where each entry point's work is done:
+//   QvDibScale_Bilinear, QvDibScale_BiCubic  dib/scale_whole_pixel.cpp: the rectangles in
+//       2.14, a row copy when nothing scales, else the sub-pixel entry point
+//   QvDibScale_BilinearSubPixel  dib/scale_bilinear.cpp: the record (QvPrepareSubpixelParam,
+//       dib/subpixel_param.h), then bilinear interpolation on both axes, its 8-bit
+//       interior kernel plain there or SSE2 in dib/scale_bilinear_sse2.cpp; with minify,
+//       a shrinking axis by area (dib/scale_area.cpp)
+//   QvDibScale_BiCubicSubPixel  dib/scale_bicubic.cpp: the record, then cubic
+//       interpolation on both axes; with minify, one shrinking axis by area and the other
+//       cubic (dib/scale_bicubic_shrink.cpp), both by area (dib/scale_area.cpp)
 #pragma once
 
 #include "dib/subpixel_param.h"

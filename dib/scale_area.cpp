@@ -5,7 +5,6 @@
 #include "dib/scale_area.h"
 
 #include "dib/fixed14.h"
-#include "dib/scale_span.h"
 
 #include <type_traits>
 
@@ -258,12 +257,12 @@ void shrinkX(const QVSUBPIXELPARAM& p, BOOL noEdgeBlend) {
 
 }  // namespace
 
-void QvDibBilinear_ShrinkXY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<uint32_t, false>(p, n); }
-void QvDibBilinear_ShrinkXY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<uint64_t, false>(p, n); }
-void QvDibBilinear_ShrinkXYFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<double, true>(p, n); }
-void QvDibBilinear_ShrinkY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<uint32_t, false>(p, n); }
-void QvDibBilinear_ShrinkY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<uint64_t, false>(p, n); }
-void QvDibBilinear_ShrinkYFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<double, true>(p, n); }
-void QvDibBilinear_ShrinkX8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<uint32_t, false>(p, n); }
-void QvDibBilinear_ShrinkX8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<uint64_t, false>(p, n); }
-void QvDibBilinear_ShrinkXFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<double, true>(p, n); }
+void QvDibArea_ShrinkXY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<uint32_t, false>(p, n); }
+void QvDibArea_ShrinkXY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<uint64_t, false>(p, n); }
+void QvDibArea_ShrinkXYFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkXY<double, true>(p, n); }
+void QvDibArea_ShrinkY8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<uint32_t, false>(p, n); }
+void QvDibArea_ShrinkY8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<uint64_t, false>(p, n); }
+void QvDibArea_ShrinkYFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkY<double, true>(p, n); }
+void QvDibArea_ShrinkX8(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<uint32_t, false>(p, n); }
+void QvDibArea_ShrinkX8Wide(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<uint64_t, false>(p, n); }
+void QvDibArea_ShrinkXFloat(const QVSUBPIXELPARAM& p, BOOL n) { shrinkX<double, true>(p, n); }

@@ -1,9 +1,15 @@
-// Cubic interpolation on both axes, 8-bit and float: a vertical pass over four row taps
-// for each tap column, kept in a ring of the last four columns, then a horizontal pass.
+// The bicubic sub-pixel scaler, QvDibScale_BiCubicSubPixel: it prepares the record and
+// chooses the kernel by the area steps, the minify flag and the pixel size. Cubic
+// interpolation on both axes is here, for 8-bit and float pixels: a vertical pass over
+// four row taps for each tap column, kept in a ring of the last four columns, then a
+// horizontal pass. With one axis shrinking by area the kernels of scale_bicubic_shrink.cpp
+// take the copy, with both the area kernels of scale_area.cpp.
 #include "dib/scale_bicubic.h"
 
 #include "dib/bicubic_weights.h"
 #include "dib/fixed14.h"
+#include "dib/scale.h"
+#include "dib/scale_area.h"
 #include "dib/scale_walk.h"
 
 #include <algorithm>
@@ -162,4 +168,36 @@ void QvDibBiCubic_Stretch8(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL n
 
 void QvDibBiCubic_StretchFloat(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
   stretch<true>(p, srcSize, noEdgeBlend);
+}
+
+HRESULT QvDibScale_BiCubicSubPixel(void* dstBits, const SIZE* dstSize, int dstStride, const RECT* dstRect,
+                                   const void* srcBits, const SIZE* srcSize, int srcStride, const RECT* srcRect,
+                                   int bytesPerPixel, BOOL minify, BOOL noEdgeBlend) {
+  QVSUBPIXELPARAM param;
+  if (!QvPrepareSubpixelParam(&param, dstBits, dstSize, dstStride, dstRect, srcBits, srcSize, srcStride, srcRect))
+    return S_OK;
+  QvDibInitBiCubicTables();
+  const int32_t sx = param.areaStep.x, sy = param.areaStep.y;
+  const bool isFloat = bytesPerPixel == 16;
+  const bool shrinkX = minify && sx > QV_ONE14, shrinkY = minify && sy > QV_ONE14;
+  // A shrink on both axes is the same area reduction for both scalers.
+  if (shrinkX && shrinkY)
+    return QvDibScale_BilinearSubPixel(dstBits, dstSize, dstStride, dstRect, srcBits, srcSize, srcStride, srcRect,
+                                       bytesPerPixel, minify, noEdgeBlend);
+  if (shrinkY) {
+    const auto kernel = isFloat                 ? QvDibBiCubic_ShrinkYFloat
+                        : QvAreaNarrowSumsY(sy) ? QvDibBiCubic_ShrinkY8
+                                                : QvDibBiCubic_ShrinkY8Wide;
+    kernel(param, noEdgeBlend);
+  } else if (shrinkX) {
+    const auto kernel = isFloat                 ? QvDibBiCubic_ShrinkXFloat
+                        : QvAreaNarrowSumsX(sx) ? QvDibBiCubic_ShrinkX8
+                                                : QvDibBiCubic_ShrinkX8Wide;
+    kernel(param, noEdgeBlend);
+  } else if (isFloat) {
+    QvDibBiCubic_StretchFloat(param, *srcSize, noEdgeBlend);
+  } else {
+    QvDibBiCubic_Stretch8(param, *srcSize, noEdgeBlend);
+  }
+  return S_OK;
 }

@@ -1,7 +1,9 @@
 // Bicubic kernels of the scalers: cubic convolution over four source pixels per axis with
-// the shared weight tables (bicubic_weights.h), on both axes, or, with the minify flag and
-// one axis shrinking, area averaging on that axis and cubic interpolation on the other.
-// The cubic kernels step by the area steps. All run on the calling thread.
+// the shared weight tables (bicubic_weights.h), on both axes (dib/scale_bicubic.cpp, with
+// the entry point QvDibScale_BiCubicSubPixel that chooses among them), or, with the minify
+// flag and one axis shrinking, area averaging on that axis and cubic interpolation on the
+// other (dib/scale_bicubic_shrink.cpp). The cubic kernels step by the area steps. All run
+// on the calling thread.
 #pragma once
 
 #include "dib/subpixel_param.h"

@@ -5,7 +5,7 @@
 
 #include "dib/bicubic_weights.h"
 #include "dib/fixed14.h"
-#include "dib/scale_span.h"
+#include "dib/scale_area.h"
 
 #include <algorithm>
 #include <cmath>

@@ -51,9 +51,9 @@ TEST(AreaKernels, NarrowAndWideSumsAgree) {
     const RECT* d;
     void (*narrow)(const QVSUBPIXELPARAM&, BOOL);
     void (*wide)(const QVSUBPIXELPARAM&, BOOL);
-  } pairs[] = {{&d, QvDibBilinear_ShrinkXY8, QvDibBilinear_ShrinkXY8Wide},
-               {&dy, QvDibBilinear_ShrinkY8, QvDibBilinear_ShrinkY8Wide},
-               {&dx, QvDibBilinear_ShrinkX8, QvDibBilinear_ShrinkX8Wide}};
+  } pairs[] = {{&d, QvDibArea_ShrinkXY8, QvDibArea_ShrinkXY8Wide},
+               {&dy, QvDibArea_ShrinkY8, QvDibArea_ShrinkY8Wide},
+               {&dx, QvDibArea_ShrinkX8, QvDibArea_ShrinkX8Wide}};
   for (const Pair& pair : pairs)
     for (BOOL noEdgeBlend : {FALSE, TRUE}) {
       Image8 a(72, 62, 33), b(72, 62, 33);
@@ -91,7 +91,7 @@ TEST(AreaKernels, PixelOfNoSourceAreaIsLeftUnchanged) {
   // quarter column; and a span of 0 for the rows-only kernel when the step is below 16.
   const RECT d = {0, 0, 4 * P + 1024, 16 * P};
   Image8 dst(8, 16, 10);
-  QvDibBilinear_ShrinkXY8(prepared(dst, &d, src, nullptr), FALSE);
+  QvDibArea_ShrinkXY8(prepared(dst, &d, src, nullptr), FALSE);
   EXPECT_NE(dst.at(4, 0)[0], 10);  // an area of 1024 x 65536 / 16384 >= 1: drawn
 
   const Image8 tall(2, 2, 200);
@@ -100,7 +100,7 @@ TEST(AreaKernels, PixelOfNoSourceAreaIsLeftUnchanged) {
   const RECT thin = {0, 0, 2 * P, P + 1};  // rows shrink; the second row covers 1/16384
   QVSUBPIXELPARAM p = prepared(sliver, &thin, tall, &s);
   ASSERT_GT(p.areaStep.y, P);
-  QvDibBilinear_ShrinkY8(p, FALSE);
+  QvDibArea_ShrinkY8(p, FALSE);
   EXPECT_EQ(sliver.at(0, 1)[0], 10);  // span trunc(1 x step / 16384) is 0: unchanged
   EXPECT_EQ(sliver.at(0, 0)[0], 200);
 }
@@ -116,7 +116,7 @@ TEST(AreaKernels, ColumnsByAreaStepRowsByWholeSteps) {
   QVSUBPIXELPARAM p = prepared(dst, &d, src, nullptr);
   const int ky = p.interpStep.y, top = p.srcMapped.top;
   ASSERT_GT(ky, 0);
-  QvDibBilinear_ShrinkX8(p, TRUE);
+  QvDibArea_ShrinkX8(p, TRUE);
   for (int y = 0; y < 5; ++y) {
     const int q = std::min(top + y * ky, 5 * P), a = q / P, f = q % P;  // held on the last row
     // Two source columns of 16384 each a destination column, divided by the step 32768.

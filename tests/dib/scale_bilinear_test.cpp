@@ -160,14 +160,14 @@ TEST(BilinearInterior8, HalfwayBetweenBlackAndWhite) {
   struct Case {
     QvBilinearInterior8Fn kernel;
     uint8_t expected;
-  } cases[] = {{QvDibBilinear_Interior8, 128}, {QvDibBilinear_Interior8SSE2, 127}};
+  } cases[] = {{QvDibBilinear_Interior8_Plain, 128}, {QvDibBilinear_Interior8_SSE2, 127}};
   for (const Case& c : cases) {
     uint8_t out[8] = {};
     c.kernel(out, row, row, 8192, 0, 2, 2, 0, 0, TRUE);
     for (uint8_t v : out) EXPECT_EQ(v, c.expected);
   }
-  EXPECT_EQ(QvDibBilinear_Interior8For(QVCPU_SSE2), QvDibBilinear_Interior8SSE2);
-  EXPECT_EQ(QvDibBilinear_Interior8For(0x30), QvDibBilinear_Interior8);
+  EXPECT_EQ(QvDibBilinear_Interior8For(QVCPU_SSE2), QvDibBilinear_Interior8_SSE2);
+  EXPECT_EQ(QvDibBilinear_Interior8For(0x30), QvDibBilinear_Interior8_Plain);
 }
 
 TEST(BilinearInterior8, UniformAreasKeepTheirValueOnBothPaths) {
@@ -176,7 +176,7 @@ TEST(BilinearInterior8, UniformAreasKeepTheirValueOnBothPaths) {
                             (uint8_t)value, (uint8_t)value, (uint8_t)value, (uint8_t)value};
     for (int fy = 0; fy < P; fy += 331)
       for (int fx = 0; fx < P; fx += 257)
-        for (QvBilinearInterior8Fn kernel : {QvDibBilinear_Interior8, QvDibBilinear_Interior8SSE2}) {
+        for (QvBilinearInterior8Fn kernel : {QvDibBilinear_Interior8_Plain, QvDibBilinear_Interior8_SSE2}) {
           uint8_t out[8];
           kernel(out, row, row, fx, 0, 2, 2, fy, 0, TRUE);
           for (uint8_t v : out) ASSERT_EQ(v, value) << fx << "," << fy;
@@ -191,11 +191,11 @@ TEST(BilinearInterior8, PiecesOfARunMatchTheWholeRun) {
   const Image8 src = randomImage8(40, 2, 9);
   const int count = 23, kx = 21011, sx0 = 5555, limit = 40, fy = 7001;
   std::vector<uint8_t> plain(4 * count);
-  QvDibBilinear_Interior8(plain.data(), src.at(0, 0), src.at(0, 1), sx0, kx, count, limit, fy, 0, TRUE);
-  for (QvBilinearInterior8Fn kernel : {QvDibBilinear_Interior8, QvDibBilinear_Interior8SSE2}) {
+  QvDibBilinear_Interior8_Plain(plain.data(), src.at(0, 0), src.at(0, 1), sx0, kx, count, limit, fy, 0, TRUE);
+  for (QvBilinearInterior8Fn kernel : {QvDibBilinear_Interior8_Plain, QvDibBilinear_Interior8_SSE2}) {
     std::vector<uint8_t> whole(4 * count);
     kernel(whole.data(), src.at(0, 0), src.at(0, 1), sx0, kx, count, limit, fy, 0, TRUE);
-    if (kernel == QvDibBilinear_Interior8SSE2) {
+    if (kernel == QvDibBilinear_Interior8_SSE2) {
       // The two formulas differ on this run, but the odd last pixel is the plain one.
       EXPECT_NE(whole, plain);
       EXPECT_EQ(0, std::memcmp(&plain[4 * (count - 1)], &whole[4 * (count - 1)], 4));

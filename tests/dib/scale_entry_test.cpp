@@ -85,19 +85,16 @@ TEST(ScaleEntries, KernelChoice) {
        QvDibBilinear_Stretch8},
       {"bilinear, enlargement with minify", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 99.5, 80.25), TRUE,
        QvDibBilinear_Stretch8},
-      {"bilinear, both shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 9.5, 8.25), TRUE,
-       QvDibBilinear_ShrinkXY8},
-      {"bilinear, rows shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 90.5, 8.25), TRUE,
-       QvDibBilinear_ShrinkY8},
-      {"bilinear, columns shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 9.5, 80.25), TRUE,
-       QvDibBilinear_ShrinkX8},
+      {"bilinear, both shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 9.5, 8.25), TRUE, QvDibArea_ShrinkXY8},
+      {"bilinear, rows shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 90.5, 8.25), TRUE, QvDibArea_ShrinkY8},
+      {"bilinear, columns shrink", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 9.5, 80.25), TRUE, QvDibArea_ShrinkX8},
       {"bilinear, both shrink far", QvDibScale_BilinearSubPixel, rect14(0.5, 0.5, 3.5, 3.25), TRUE,
-       QvDibBilinear_ShrinkXY8Wide},
+       QvDibArea_ShrinkXY8Wide},
       {"bicubic, reduction without minify", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 8.25), FALSE, stretch8},
       {"bicubic, rows shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 90.5, 8.25), TRUE, QvDibBiCubic_ShrinkY8},
       {"bicubic, columns shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 80.25), TRUE,
        QvDibBiCubic_ShrinkX8},
-      {"bicubic, both shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 8.25), TRUE, QvDibBilinear_ShrinkXY8},
+      {"bicubic, both shrink", QvDibScale_BiCubicSubPixel, rect14(0.5, 0.5, 9.5, 8.25), TRUE, QvDibArea_ShrinkXY8},
   };
   const Image8 src = randomImage8(64, 64, 5);
   for (const Case& c : cases)
@@ -122,7 +119,7 @@ TEST(ScaleEntries, FloatPixelsTakeTheFloatKernels) {
   const SIZE ds = direct.size(), ss = src.size();
   ASSERT_TRUE(QvPrepareSubpixelParam(&p, direct.px.data(), &ds, direct.stride(), &d, src.px.data(), &ss, src.stride(),
                                      nullptr));
-  QvDibBilinear_ShrinkYFloat(p, FALSE);
+  QvDibArea_ShrinkYFloat(p, FALSE);
   EXPECT_TRUE(viaEntry == direct);
 }
 

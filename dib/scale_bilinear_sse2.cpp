@@ -3,9 +3,10 @@
 // pixel weights their high products with 16383 - fx and fx, each source channel is
 // scaled by 32 and multiplied by its weight with a signed high product, and the four
 // products are summed with unsigned saturation, + 4, >> 3. The result may differ from the
-// plain kernel (scale_bilinear8.cpp) by one.
-#include "dib/fixed14.h"
+// plain kernel (scale_bilinear.cpp) by one.
 #include "dib/scale_bilinear.h"
+
+#include "dib/fixed14.h"
 
 #include <emmintrin.h>
 
@@ -55,8 +56,8 @@ inline void storeAlone(uint8_t* dst, const uint8_t* a, const uint8_t* b, int32_t
 
 }  // namespace
 
-void QvDibBilinear_Interior8SSE2(uint8_t* dst, const uint8_t* a, const uint8_t* b, int32_t sx, int32_t kx,
-                                 int32_t count, int32_t columnLimit, int32_t fy, int32_t phase, BOOL endsRow) {
+void QvDibBilinear_Interior8_SSE2(uint8_t* dst, const uint8_t* a, const uint8_t* b, int32_t sx, int32_t kx,
+                                  int32_t count, int32_t columnLimit, int32_t fy, int32_t phase, BOOL endsRow) {
   const __m128i ha = _mm_set1_epi16((short)(4 * (QV_FRACTION14 - fy)));
   const __m128i hb = _mm_set1_epi16((short)(4 * fy));
   if (phase && count > 0) {
@@ -70,7 +71,7 @@ void QvDibBilinear_Interior8SSE2(uint8_t* dst, const uint8_t* a, const uint8_t* 
     // An odd pixel at the end of the row's interior goes the plain way; one whose partner
     // lies beyond the run is computed as in its pair.
     if (endsRow)
-      QvDibBilinear_Interior8(dst, a, b, sx, kx, 1, columnLimit, fy, 0, TRUE);
+      QvDibBilinear_Interior8_Plain(dst, a, b, sx, kx, 1, columnLimit, fy, 0, TRUE);
     else
       storeAlone(dst, a, b, sx, columnLimit, ha, hb);
   }
