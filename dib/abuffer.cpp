@@ -223,7 +223,7 @@ INT A_Buffer::BeginFrame(const tA_BUFFER_PARAM* param) {
   op.factor16 = (WORD)(65535 - ABufferTrunc(opacity * 65535.0));
   op.factor8 = (BYTE)(255 - ABufferTrunc(opacity * 255.0));
   op.floatFactor = 1.0f - m_param.opacity;
-  m_fixedOpacity = ABufferTrunc(opacity * 16384.0);
+  m_fixedOpacity = ABufferTrunc(opacity * QV_ONE14);
 
   selectExchange(&m_param.textureXchg, targetType, textureType, &op);
   selectExchange(&m_param.targetXchg, targetType, targetType, &op);

@@ -110,7 +110,7 @@ void ABufferPrepareSegments(const SCANLINESTEP* s, ABUFFERSEGMENTROWS* out, INT*
     // The first step is divided by 16384, not by the sub-row height of 512 (the
     // product is below 2^23, so the integer quotient is the truncated one).
     g.x0 = xu;
-    g.x1 = xu + ((g.r0 * 512 - yu + 512) * g.step) / 16384;
+    g.x1 = xu + ((g.r0 * 512 - yu + 512) * g.step) / QV_ONE14;
     ++n;
   }
   *count = n;

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "dib/abuffer.h"
+#include "dib/fixed14.h"
 
 // 2.14 helpers of the rasteriser.
-#define ABUFFER_FRACTION_MASK 0x3FFF  // the 14 fraction bits of a 2.14 value
-#define ABUFFER_SUBPIXEL_SHIFT 9      // 2.14 position to sub-row or sub-column (512 each)
+#define ABUFFER_SUBPIXEL_SHIFT 9  // 2.14 position to sub-row or sub-column (512 each)
 
 // trunc(v) for a value that may not fit 32 bits: limited to the 32-bit range, and
 // 0 for a NaN. Vertices and scales come from the caller; this keeps every position

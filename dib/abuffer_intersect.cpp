@@ -7,7 +7,7 @@ namespace {
 
 // An edge's x at height h: ((slope / 16384) x (h - a.y) + a.x) x 16384, in doubles.
 INT edgeXAt(const tSCANEDGE* e, FLOAT h) {
-  return ABufferTrunc(((DOUBLE)e->slope / 16384.0 * ((DOUBLE)h - (DOUBLE)e->a.y) + (DOUBLE)e->a.x) * 16384.0);
+  return ABufferTrunc(((DOUBLE)e->slope / QV_ONE14 * ((DOUBLE)h - (DOUBLE)e->a.y) + (DOUBLE)e->a.x) * QV_ONE14);
 }
 
 // trunc(slope x (h - a.y)) + start for a 2.14 texture value along an edge, the
@@ -22,7 +22,7 @@ INT edgeValueAt(INT slope, INT start, FLOAT h, FLOAT ay) {
 void pixelGeometry(CScanlineIntersect* c, SCANLINESTEP* s) {
   if (s->currentX > s->leftMax && s->nextBoundary < s->rightMin) {
     const INT rowTop = s->rowBottom - QV_ONE14;
-    if ((c->leftTopY & ABUFFER_FRACTION_MASK) == 0 && c->leftBottomY - c->leftTopY == QV_ONE14) {
+    if ((c->leftTopY & QV_FRACTION14) == 0 && c->leftBottomY - c->leftTopY == QV_ONE14) {
       s->segmentCount = -1;
       return;
     }
@@ -48,8 +48,8 @@ void CScanlineIntersect::SetCurVal(const tSCANEDGE* left, const tSCANEDGE* right
   rightTopX = edgeXAt(right, top);
   leftBottomX = edgeXAt(left, bottom);
   rightBottomX = edgeXAt(right, bottom);
-  leftTopY = rightTopY = ABufferTrunc(top * 16384.0f);
-  leftBottomY = rightBottomY = ABufferTrunc(bottom * 16384.0f);
+  leftTopY = rightTopY = ABufferTrunc(top * QV_ONE14);
+  leftBottomY = rightBottomY = ABufferTrunc(bottom * QV_ONE14);
   startX = minOf(leftTopX, leftBottomX);
   edgeX[0] = leftTopX;
   edgeX[1] = leftBottomX;
@@ -78,7 +78,7 @@ void CScanlineIntersect::SetCurVal(const tSCANEDGE* left, const tSCANEDGE* right
     const FLOAT hr = top - right->a.y;
     const long long span = (long long)ABufferTrunc((FLOAT)right->slope * hr) + right->xAtA -
                            ABufferTrunc((FLOAT)left->slope * ht) - left->xAtA;
-    const FLOAT width = (FLOAT)span / 16384.0f;
+    const FLOAT width = (FLOAT)span / QV_ONE14;
     if (width < 1e-5f && width > -1e-5f) {
       dwdx.f = uRightTop.f = vRightTop.f = 0.0f;
     } else {
@@ -107,7 +107,7 @@ INT A_Buffer::ClipIntersect(CScanlineIntersect* c) {
 
   const INT renderState = m_param.renderState;
   if (renderState == QV3DRENDERSTATE_PERSPECTIVE && leftCut) {
-    const FLOAT px = (FLOAT)leftCut / 16384.0f;
+    const FLOAT px = (FLOAT)leftCut / QV_ONE14;
     c->wLeftTop.f += px * c->dwdx.f;
     c->uLeftTop.f += px * c->uRightTop.f;
     c->vLeftTop.f += px * c->vRightTop.f;
@@ -115,15 +115,15 @@ INT A_Buffer::ClipIntersect(CScanlineIntersect* c) {
     // The gradient of the span before the cut, so that the values at the new ends are
     // those the whole span has there.
     const DOUBLE span = (DOUBLE)rightMax - (DOUBLE)leftMin;
-    const INT dudx = span > 0 ? ABufferTrunc(((DOUBLE)c->uRightTop.i - c->uLeftTop.i) * 16384.0 / span) : 0;
-    const INT dvdx = span > 0 ? ABufferTrunc(((DOUBLE)c->vRightTop.i - c->vLeftTop.i) * 16384.0 / span) : 0;
+    const INT dudx = span > 0 ? ABufferTrunc(((DOUBLE)c->uRightTop.i - c->uLeftTop.i) * QV_ONE14 / span) : 0;
+    const INT dvdx = span > 0 ? ABufferTrunc(((DOUBLE)c->vRightTop.i - c->vLeftTop.i) * QV_ONE14 / span) : 0;
     if (leftCut) {
-      c->uLeftTop.i = ABufferAdd(c->uLeftTop.i, ABufferTrunc((DOUBLE)dudx * leftCut / 16384.0));
-      c->vLeftTop.i = ABufferAdd(c->vLeftTop.i, ABufferTrunc((DOUBLE)dvdx * leftCut / 16384.0));
+      c->uLeftTop.i = ABufferAdd(c->uLeftTop.i, ABufferTrunc((DOUBLE)dudx * leftCut / QV_ONE14));
+      c->vLeftTop.i = ABufferAdd(c->vLeftTop.i, ABufferTrunc((DOUBLE)dvdx * leftCut / QV_ONE14));
     }
     if (rightCut) {
-      c->uRightTop.i = ABufferAdd(c->uRightTop.i, -ABufferTrunc((DOUBLE)dudx * rightCut / 16384.0));
-      c->vRightTop.i = ABufferAdd(c->vRightTop.i, -ABufferTrunc((DOUBLE)dvdx * rightCut / 16384.0));
+      c->uRightTop.i = ABufferAdd(c->uRightTop.i, -ABufferTrunc((DOUBLE)dudx * rightCut / QV_ONE14));
+      c->vRightTop.i = ABufferAdd(c->vRightTop.i, -ABufferTrunc((DOUBLE)dvdx * rightCut / QV_ONE14));
     }
   }
   c->startX = minOf(c->leftTopX, c->leftBottomX);
@@ -136,7 +136,7 @@ void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState)
   s->rightMin = minOf(rightTopX, rightBottomX);
   s->rightMax = maxOf(rightTopX, rightBottomX);
   s->currentX = s->leftMin;
-  s->nextBoundary = ABufferAdd(s->leftMin, QV_ONE14) & ~ABUFFER_FRACTION_MASK;
+  s->nextBoundary = ABufferAdd(s->leftMin, QV_ONE14) & ~QV_FRACTION14;
   s->rowBottom = (y + 1) * QV_ONE14;
 
   // The walk starts at the crossing's leftmost point: the left edge's bottom end when
@@ -153,9 +153,9 @@ void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState)
   if (renderState == QV3DRENDERSTATE_LINEAR) {
     // Along the left edge up to its top end, when that lies more than a pixel right.
     const DOUBLE run = (DOUBLE)leftTopX - s->leftMin;
-    if (run > 16384.0) {
-      s->dudx.i = ABufferTrunc(((DOUBLE)uLeftTop.i - uLeftBottom.i) * 16384.0 / run);
-      s->dvdx.i = ABufferTrunc(((DOUBLE)vLeftTop.i - vLeftBottom.i) * 16384.0 / run);
+    if (run > QV_ONE14) {
+      s->dudx.i = ABufferTrunc(((DOUBLE)uLeftTop.i - uLeftBottom.i) * QV_ONE14 / run);
+      s->dvdx.i = ABufferTrunc(((DOUBLE)vLeftTop.i - vLeftBottom.i) * QV_ONE14 / run);
     }
   } else if (renderState == QV3DRENDERSTATE_PERSPECTIVE) {
     s->dwdx = dwdx;
@@ -179,14 +179,14 @@ INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
       s->u = s->uLeftTop;
       s->v = s->vLeftTop;
       const DOUBLE run = rightTopX - leftTopX > 1 ? (DOUBLE)rightTopX - leftTopX : 1.0;
-      s->dudx.i = ABufferTrunc(((DOUBLE)uRightTop.i - uLeftTop.i) * 16384.0 / run);
-      s->dvdx.i = ABufferTrunc(((DOUBLE)vRightTop.i - vLeftTop.i) * 16384.0 / run);
+      s->dudx.i = ABufferTrunc(((DOUBLE)uRightTop.i - uLeftTop.i) * QV_ONE14 / run);
+      s->dvdx.i = ABufferTrunc(((DOUBLE)vRightTop.i - vLeftTop.i) * QV_ONE14 / run);
       s->started = 1;
     }
     if (reachedTop && leftTopX >= s->currentX) {
       const DOUBLE part = (DOUBLE)s->nextBoundary - leftTopX;
-      s->u.i = ABufferAdd(s->u.i, ABufferTrunc(s->dudx.i * part / 16384.0));
-      s->v.i = ABufferAdd(s->v.i, ABufferTrunc(s->dvdx.i * part / 16384.0));
+      s->u.i = ABufferAdd(s->u.i, ABufferTrunc(s->dudx.i * part / QV_ONE14));
+      s->v.i = ABufferAdd(s->v.i, ABufferTrunc(s->dvdx.i * part / QV_ONE14));
     } else {
       s->u.i = ABufferAdd(s->u.i, s->dudx.i);
       s->v.i = ABufferAdd(s->v.i, s->dvdx.i);
@@ -199,7 +199,7 @@ INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
       s->started = 1;
     }
     if (reachedTop && leftTopX >= s->currentX) {
-      const FLOAT part = (FLOAT)((DOUBLE)s->nextBoundary - leftTopX) / 16384.0f;
+      const FLOAT part = (FLOAT)((DOUBLE)s->nextBoundary - leftTopX) / QV_ONE14;
       s->u.f += part * s->dudx.f;
       s->v.f += part * s->dvdx.f;
       s->w.f += part * s->dwdx.f;

@@ -83,7 +83,7 @@ void A_Buffer::DrawScanLine(INT y) {
     tx->pDst = target.bits + (ptrdiff_t)(target.height - 1 - y) * target.stride + (ptrdiff_t)(bit >> 3);
     tx->dstBit = (INT)(bit & 7);
   }
-  INT nextBoundary = ABufferAdd(pending->startX, QV_ONE14) & ~ABUFFER_FRACTION_MASK;
+  INT nextBoundary = ABufferAdd(pending->startX, QV_ONE14) & ~QV_FRACTION14;
 
   ActiveList active;
   SUBPIXELMASK claimed;
@@ -113,7 +113,7 @@ void A_Buffer::DrawScanLine(INT y) {
       // Nothing here: on to the next crossing's pixel.
       INT skip = 1;
       if (pending) {
-        const INT to = ABufferAdd(pending->startX, QV_ONE14) & ~ABUFFER_FRACTION_MASK;
+        const INT to = ABufferAdd(pending->startX, QV_ONE14) & ~QV_FRACTION14;
         if (to > nextBoundary) skip = (INT)(((long long)to - nextBoundary) >> 14);
       }
       ABufferAdvanceCursor(tx, bpp, skip);

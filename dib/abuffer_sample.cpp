@@ -23,7 +23,7 @@ void bilinearAxis(INT u, INT size, INT* p, INT* f) {
   }
   if (u < 0) u = 0;
   *p = u >> 14;
-  *f = u & ABUFFER_FRACTION_MASK;
+  *f = u & QV_FRACTION14;
 }
 
 // The texel at 2.14 position (u, v) interpolated from its 2 x 2 block into slot 0 of
@@ -48,7 +48,7 @@ void readBilinear(QVXCHG* x, const tA_BUFFER_SURFACE& s, INT u, INT v) {
 // The perspective-correct position: (u/w) x w and (v/w) x w with w = 1 / (1/w),
 // rounded half to even in 2.14. A position that is not a number (a w of 0) is 0.
 INT perspectivePosition(FLOAT valueOverW, FLOAT w) {
-  const DOUBLE p = (DOUBLE)valueOverW * (DOUBLE)w * 16384.0;
+  const DOUBLE p = (DOUBLE)valueOverW * (DOUBLE)w * QV_ONE14;
   if (!std::isfinite(p)) return 0;
   return QvRoundHalfEvenToInt(p);
 }

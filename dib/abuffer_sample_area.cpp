@@ -19,7 +19,7 @@ struct CubicAxis {
 };
 
 CubicAxis cubicAxis(INT position, INT footprint, INT size) {
-  const long long c = (long long)position + footprint / 2 + 8192;
+  const long long c = (long long)position + footprint / 2 + QV_HALF14;
   const long long p = c >> 14;
   CubicAxis a;
   a.phase = (INT)(c - p * QV_ONE14);
@@ -36,7 +36,7 @@ struct BoxAxis {
     const long long start = (long long)(first + k) * QV_ONE14;
     if (count == 1) return (INT)(hi - lo);
     if (k == 0) return (INT)(start + QV_ONE14 - lo);
-    if (k == count - 1 && (hi & ABUFFER_FRACTION_MASK)) return (INT)(hi - start);
+    if (k == count - 1 && (hi & QV_FRACTION14)) return (INT)(hi - start);
     return QV_ONE14;
   }
 };
@@ -49,7 +49,7 @@ BoxAxis boxAxis(INT position, INT footprint, INT size) {
   a.lo = cut(u - footprint / 2);
   a.hi = cut(u + footprint / 2);
   a.first = (INT)(a.lo >> 14);
-  const INT end = (INT)((a.hi + ABUFFER_FRACTION_MASK) >> 14);
+  const INT end = (INT)((a.hi + QV_FRACTION14) >> 14);
   a.count = end > a.first ? end - a.first : 0;
   return a;
 }
@@ -102,10 +102,10 @@ void ABufferSampleBicubic32(tACTIVEREGIONLIST* e, tQVPIXEL32* out, tA_BUFFER_PAR
       ABufferReadTexelBytes(x, t, ax.index[i], ay.index[j], texel);
       for (int k = 0; k < 4; ++k) row[k] += texel[k] * wx[i];
     }
-    for (int k = 0; k < 4; ++k) total[k] += (long long)((DOUBLE)row[k] * wy[j] / 16384.0);
+    for (int k = 0; k < 4; ++k) total[k] += (long long)((DOUBLE)row[k] * wy[j] / QV_ONE14);
   }
   BYTE* o = reinterpret_cast<BYTE*>(out);
-  for (int k = 0; k < 4; ++k) o[k] = (BYTE)byteLimit((total[k] + 8192) / 16384);
+  for (int k = 0; k < 4; ++k) o[k] = (BYTE)byteLimit((total[k] + QV_HALF14) / QV_ONE14);
 }
 
 void ABufferSampleBicubic128(tACTIVEREGIONLIST* e, tQVPIXEL128* out, tA_BUFFER_PARAM* frame) {
@@ -124,7 +124,7 @@ void ABufferSampleBicubic128(tACTIVEREGIONLIST* e, tQVPIXEL128* out, tA_BUFFER_P
       ABufferReadTexelFloats(x, t, ax.index[i], ay.index[j], texel);
       for (int k = 0; k < 4; ++k) row[k] += (FLOAT)wx[i] * texel[k];
     }
-    for (int k = 0; k < 4; ++k) total[k] += (FLOAT)wy[j] * (1.0f / 16384.0f) * (1.0f / 16384.0f) * row[k];
+    for (int k = 0; k < 4; ++k) total[k] += (FLOAT)wy[j] * (1.0f / QV_ONE14) * (1.0f / QV_ONE14) * row[k];
   }
   out->blue = total[0];
   out->green = total[1];
@@ -137,7 +137,7 @@ void ABufferSampleBox32(tACTIVEREGIONLIST* e, tQVPIXEL32* out, tA_BUFFER_PARAM* 
   QVXCHG* x = &frame->textureXchg;
   const CScanlineIntersect* c = e->pIntersect;
   const BoxAxis bx = boxAxis(e->step.u.i, c->scaleX, t.width), by = boxAxis(e->step.v.i, c->scaleY, t.height);
-  const long long area = (long long)((DOUBLE)(bx.hi - bx.lo) * (DOUBLE)(by.hi - by.lo) / 16384.0);
+  const long long area = (long long)((DOUBLE)(bx.hi - bx.lo) * (DOUBLE)(by.hi - by.lo) / QV_ONE14);
   const INT s = precisionShift((long long)bx.count * by.count);
   long long total[4] = {0, 0, 0, 0};
   for (INT j = 0; j < by.count; ++j) {
@@ -145,7 +145,7 @@ void ABufferSampleBox32(tACTIVEREGIONLIST* e, tQVPIXEL32* out, tA_BUFFER_PARAM* 
     for (INT i = 0; i < bx.count; ++i) {
       BYTE texel[4];
       ABufferReadTexelBytes(x, t, bx.first + i, by.first + j, texel);
-      const long long w = (long long)((DOUBLE)(bx.weight(i) >> s) * rw / 16384.0);
+      const long long w = (long long)((DOUBLE)(bx.weight(i) >> s) * rw / QV_ONE14);
       for (int k = 0; k < 4; ++k) total[k] += texel[k] * w;
     }
   }
@@ -153,7 +153,7 @@ void ABufferSampleBox32(tACTIVEREGIONLIST* e, tQVPIXEL32* out, tA_BUFFER_PARAM* 
   // texture's side past 255.
   const long long divisor = (area >> s) > 1 ? (area >> s) : 1;
   BYTE* o = reinterpret_cast<BYTE*>(out);
-  for (int k = 0; k < 4; ++k) o[k] = (BYTE)byteLimit((total[k] + 8192) / divisor);
+  for (int k = 0; k < 4; ++k) o[k] = (BYTE)byteLimit((total[k] + QV_HALF14) / divisor);
 }
 
 void ABufferSampleBox128(tACTIVEREGIONLIST* e, tQVPIXEL128* out, tA_BUFFER_PARAM* frame) {
@@ -163,16 +163,16 @@ void ABufferSampleBox128(tACTIVEREGIONLIST* e, tQVPIXEL128* out, tA_BUFFER_PARAM
   const BoxAxis bx = boxAxis(e->step.u.i, c->scaleX, t.width), by = boxAxis(e->step.v.i, c->scaleY, t.height);
   FLOAT sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   for (INT j = 0; j < by.count; ++j) {
-    const FLOAT rw = (FLOAT)by.weight(j) * (1.0f / 16384.0f);
+    const FLOAT rw = (FLOAT)by.weight(j) * (1.0f / QV_ONE14);
     for (INT i = 0; i < bx.count; ++i) {
       FLOAT texel[4];
       ABufferReadTexelFloats(x, t, bx.first + i, by.first + j, texel);
-      const FLOAT w = (FLOAT)bx.weight(i) * (1.0f / 16384.0f) * rw;
+      const FLOAT w = (FLOAT)bx.weight(i) * (1.0f / QV_ONE14) * rw;
       for (int k = 0; k < 4; ++k) sum[k] += w * texel[k];
     }
   }
   // The footprint's own area, also where the texture's side cuts it below a pixel.
-  const FLOAT area = (FLOAT)(bx.hi - bx.lo) * (1.0f / 16384.0f) * ((FLOAT)(by.hi - by.lo) * (1.0f / 16384.0f));
+  const FLOAT area = (FLOAT)(bx.hi - bx.lo) * (1.0f / QV_ONE14) * ((FLOAT)(by.hi - by.lo) * (1.0f / QV_ONE14));
   const FLOAT d = floatDivisor(area);
   out->blue = sum[0] / d;
   out->green = sum[1] / d;
@@ -221,12 +221,12 @@ void ABufferSampleBoxCubic32(tACTIVEREGIONLIST* e, tQVPIXEL32* out, tA_BUFFER_PA
       ABufferReadTexelBytes(x, t, m.boxAlongX ? b : k, m.boxAlongX ? k : b, texel);
       for (int ch = 0; ch < 4; ++ch) taps[ch] += texel[ch] * wc[i];
     }
-    for (int ch = 0; ch < 4; ++ch) total[ch] += (long long)((DOUBLE)taps[ch] * bw / 16384.0);
+    for (int ch = 0; ch < 4; ++ch) total[ch] += (long long)((DOUBLE)taps[ch] * bw / QV_ONE14);
     weights += bw;
   }
   const long long divisor = weights > 1 ? weights : 1;
   BYTE* o = reinterpret_cast<BYTE*>(out);
-  for (int ch = 0; ch < 4; ++ch) o[ch] = (BYTE)byteLimit((total[ch] + 8192) / divisor);
+  for (int ch = 0; ch < 4; ++ch) o[ch] = (BYTE)byteLimit((total[ch] + QV_HALF14) / divisor);
 }
 
 void ABufferSampleBoxCubic128(tACTIVEREGIONLIST* e, tQVPIXEL128* out, tA_BUFFER_PARAM* frame) {
@@ -236,7 +236,7 @@ void ABufferSampleBoxCubic128(tACTIVEREGIONLIST* e, tQVPIXEL128* out, tA_BUFFER_
   const FLOAT* wc = QvBiCubicWeightsFloat(m.cubic.phase);
   FLOAT total[4] = {0.0f, 0.0f, 0.0f, 0.0f}, weights = 0.0f;
   for (INT j = 0; j < m.box.count; ++j) {
-    const FLOAT bw = (FLOAT)m.box.weight(j) * (1.0f / 16384.0f);
+    const FLOAT bw = (FLOAT)m.box.weight(j) * (1.0f / QV_ONE14);
     FLOAT taps[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 4; ++i) {
       FLOAT texel[4];

@@ -60,7 +60,7 @@ void dodge(BYTE* d, const BYTE* s, INT k) {
 }  // namespace
 
 void ABufferOverWeighted32(BYTE* d, const BYTE* s, INT g) {
-  const INT strength = ((g * 255 + 8192) / 16384) & 0xFF;
+  const INT strength = ((g * 255 + QV_HALF14) / QV_ONE14) & 0xFF;
   const INT a = (s[3] * strength + 127) / 255;
   const INT k = 255 - a;
   for (int c = 0; c < 3; ++c) d[c] = (BYTE)((d[c] * k + 127) / 255 + (minOf(s[c], s[3]) * strength + 127) / 255);
@@ -96,12 +96,13 @@ void ABufferDrawSpan32(const tA_BUFFER_BLEND* blend, INT fixedOpacity, QVXCHG* t
       break;
     case ABUFFER_BLEND_ADD:
       for (int c = 0; c < 4; ++c)
-        d[c] = (BYTE)(full ? minOf(255, d[c] + s[c]) : clampByte(d[c] + (INT)(((long long)s[c] * g + 8192) >> 14)));
+        d[c] =
+            (BYTE)(full ? minOf(255, d[c] + s[c]) : clampByte(d[c] + (INT)(((long long)s[c] * g + QV_HALF14) >> 14)));
       break;
     case ABUFFER_BLEND_SUBTRACT:
       for (int c = 0; c < 3; ++c)
         d[c] = (BYTE)(full ? (d[c] > s[c] ? d[c] - s[c] : 0)
-                           : clampByte(d[c] - (INT)(((long long)s[c] * g + 8192) >> 14)));
+                           : clampByte(d[c] - (INT)(((long long)s[c] * g + QV_HALF14) >> 14)));
       break;
     case ABUFFER_BLEND_MULTIPLY:
       for (int c = 0; c < 4; ++c) {
