@@ -220,10 +220,10 @@ INT A_Buffer::BeginFrame(const tA_BUFFER_PARAM* param) {
   std::memset(&op, 0, sizeof op);
   op.opCode = QVXCHGOP_ALPHABLEND;
   const DOUBLE opacity = m_param.opacity;
-  op.factor16 = (WORD)(65535 - ABufferTrunc(opacity * 65535.0));
-  op.factor8 = (BYTE)(255 - ABufferTrunc(opacity * 255.0));
+  op.factor16 = (WORD)(65535 - QvClampToLong(opacity * 65535.0));
+  op.factor8 = (BYTE)(255 - QvClampToLong(opacity * 255.0));
   op.floatFactor = 1.0f - m_param.opacity;
-  m_fixedOpacity = ABufferTrunc(opacity * QV_ONE14);
+  m_fixedOpacity = QvClampToLong(opacity * QV_ONE14);
 
   selectExchange(&m_param.textureXchg, targetType, textureType, &op);
   selectExchange(&m_param.targetXchg, targetType, targetType, &op);

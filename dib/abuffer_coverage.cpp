@@ -63,7 +63,7 @@ void CScanlineIntersect::ClipToPixelBoundries(SCANLINESTEP* s) {
                                 : orderEnds(edgeX[2], rightTopY, edgeX[3], rightBottomY);
     // The edge's height where it crosses x = c.
     auto heightAt = [&](INT c) {
-      return relY((long long)e.py + ABufferTrunc(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px)));
+      return relY((long long)e.py + QvClampToLong(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px)));
     };
     const Side sp = side(e.px), sq = side(e.qx);
     const INT pX = relX(e.px), pY = relY(e.py), qX = relX(e.qx), qY = relY(e.qy);

@@ -24,10 +24,10 @@ void ABufferSetupEdge(tSCANEDGE* edge, const QV3DVERTEX* a, const QV3DVERTEX* b,
   edge->endRow = QvCeilToInt((DOUBLE)b->y);
   edge->a = *a;
   edge->b = *b;
-  edge->slope = ABufferTrunc((DOUBLE)(b->x - a->x) * QV_ONE14 / dy);
+  edge->slope = QvClampToLong((DOUBLE)(b->x - a->x) * QV_ONE14 / dy);
   if (renderState == QV3DRENDERSTATE_LINEAR) {
-    edge->tex[0].i = ABufferTrunc((DOUBLE)(b->u - a->u) * QV_ONE14 / dy);
-    edge->tex[2].i = ABufferTrunc((DOUBLE)(b->v - a->v) * QV_ONE14 / dy);
+    edge->tex[0].i = QvClampToLong((DOUBLE)(b->u - a->u) * QV_ONE14 / dy);
+    edge->tex[2].i = QvClampToLong((DOUBLE)(b->v - a->v) * QV_ONE14 / dy);
   } else if (renderState == QV3DRENDERSTATE_PERSPECTIVE) {
     edge->tex[4].f = invW[ia];
     edge->tex[1].f = uOverW[ia];
@@ -40,7 +40,7 @@ void ABufferSetupEdge(tSCANEDGE* edge, const QV3DVERTEX* a, const QV3DVERTEX* b,
 
 long long ABufferEdgeXAt(const tSCANEDGE* edge, FLOAT h) {
   const FLOAT product = (h - edge->a.y) * (FLOAT)edge->slope;
-  return (long long)ABufferTrunc(product) + edge->xAtA;
+  return (long long)QvClampToLong(product) + edge->xAtA;
 }
 
 namespace {

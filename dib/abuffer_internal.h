@@ -6,20 +6,11 @@
 #include <cstdint>
 
 #include "dib/abuffer.h"
+#include "dib/dib_math.h"
 #include "dib/fixed14.h"
 
 // 2.14 helpers of the rasteriser.
 #define ABUFFER_SUBPIXEL_SHIFT 9  // 2.14 position to sub-row or sub-column (512 each)
-
-// trunc(v) for a value that may not fit 32 bits: limited to the 32-bit range, and
-// 0 for a NaN. Vertices and scales come from the caller; this keeps every position
-// derived from them defined.
-inline INT ABufferTrunc(DOUBLE v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return (INT)0x80000000u;
-  return (INT)v;
-}
 
 // Sums and differences of 2.14 values that wrap instead of overflowing.
 inline INT ABufferAdd(INT a, INT b) { return (INT)((uint32_t)a + (uint32_t)b); }

@@ -7,13 +7,13 @@ namespace {
 
 // An edge's x at height h: ((slope / 16384) x (h - a.y) + a.x) x 16384, in doubles.
 INT edgeXAt(const tSCANEDGE* e, FLOAT h) {
-  return ABufferTrunc(((DOUBLE)e->slope / QV_ONE14 * ((DOUBLE)h - (DOUBLE)e->a.y) + (DOUBLE)e->a.x) * QV_ONE14);
+  return QvClampToLong(((DOUBLE)e->slope / QV_ONE14 * ((DOUBLE)h - (DOUBLE)e->a.y) + (DOUBLE)e->a.x) * QV_ONE14);
 }
 
 // trunc(slope x (h - a.y)) + start for a 2.14 texture value along an edge, the
 // product in single precision.
 INT edgeValueAt(INT slope, INT start, FLOAT h, FLOAT ay) {
-  return ABufferAdd(ABufferTrunc((FLOAT)slope * (h - ay)), start);
+  return ABufferAdd(QvClampToLong((FLOAT)slope * (h - ay)), start);
 }
 
 // The segments of the walk's current pixel: the whole pixel when it lies between the
@@ -48,8 +48,8 @@ void CScanlineIntersect::SetCurVal(const tSCANEDGE* left, const tSCANEDGE* right
   rightTopX = edgeXAt(right, top);
   leftBottomX = edgeXAt(left, bottom);
   rightBottomX = edgeXAt(right, bottom);
-  leftTopY = rightTopY = ABufferTrunc(top * QV_ONE14);
-  leftBottomY = rightBottomY = ABufferTrunc(bottom * QV_ONE14);
+  leftTopY = rightTopY = QvClampToLong(top * QV_ONE14);
+  leftBottomY = rightBottomY = QvClampToLong(bottom * QV_ONE14);
   startX = minOf(leftTopX, leftBottomX);
   edgeX[0] = leftTopX;
   edgeX[1] = leftBottomX;
@@ -76,8 +76,8 @@ void CScanlineIntersect::SetCurVal(const tSCANEDGE* left, const tSCANEDGE* right
     vLeftBottom.f = left->tex[2].f * hb + left->tex[3].f;
     // The band's width at its top, in pixels, from the sort's x of both edges.
     const FLOAT hr = top - right->a.y;
-    const long long span = (long long)ABufferTrunc((FLOAT)right->slope * hr) + right->xAtA -
-                           ABufferTrunc((FLOAT)left->slope * ht) - left->xAtA;
+    const long long span = (long long)QvClampToLong((FLOAT)right->slope * hr) + right->xAtA -
+                           QvClampToLong((FLOAT)left->slope * ht) - left->xAtA;
     const FLOAT width = (FLOAT)span / QV_ONE14;
     if (width < 1e-5f && width > -1e-5f) {
       dwdx.f = uRightTop.f = vRightTop.f = 0.0f;
@@ -115,15 +115,15 @@ INT A_Buffer::ClipIntersect(CScanlineIntersect* c) {
     // The gradient of the span before the cut, so that the values at the new ends are
     // those the whole span has there.
     const DOUBLE span = (DOUBLE)rightMax - (DOUBLE)leftMin;
-    const INT dudx = span > 0 ? ABufferTrunc(((DOUBLE)c->uRightTop.i - c->uLeftTop.i) * QV_ONE14 / span) : 0;
-    const INT dvdx = span > 0 ? ABufferTrunc(((DOUBLE)c->vRightTop.i - c->vLeftTop.i) * QV_ONE14 / span) : 0;
+    const INT dudx = span > 0 ? QvClampToLong(((DOUBLE)c->uRightTop.i - c->uLeftTop.i) * QV_ONE14 / span) : 0;
+    const INT dvdx = span > 0 ? QvClampToLong(((DOUBLE)c->vRightTop.i - c->vLeftTop.i) * QV_ONE14 / span) : 0;
     if (leftCut) {
-      c->uLeftTop.i = ABufferAdd(c->uLeftTop.i, ABufferTrunc((DOUBLE)dudx * leftCut / QV_ONE14));
-      c->vLeftTop.i = ABufferAdd(c->vLeftTop.i, ABufferTrunc((DOUBLE)dvdx * leftCut / QV_ONE14));
+      c->uLeftTop.i = ABufferAdd(c->uLeftTop.i, QvClampToLong((DOUBLE)dudx * leftCut / QV_ONE14));
+      c->vLeftTop.i = ABufferAdd(c->vLeftTop.i, QvClampToLong((DOUBLE)dvdx * leftCut / QV_ONE14));
     }
     if (rightCut) {
-      c->uRightTop.i = ABufferAdd(c->uRightTop.i, -ABufferTrunc((DOUBLE)dudx * rightCut / QV_ONE14));
-      c->vRightTop.i = ABufferAdd(c->vRightTop.i, -ABufferTrunc((DOUBLE)dvdx * rightCut / QV_ONE14));
+      c->uRightTop.i = ABufferAdd(c->uRightTop.i, -QvClampToLong((DOUBLE)dudx * rightCut / QV_ONE14));
+      c->vRightTop.i = ABufferAdd(c->vRightTop.i, -QvClampToLong((DOUBLE)dvdx * rightCut / QV_ONE14));
     }
   }
   c->startX = minOf(c->leftTopX, c->leftBottomX);
@@ -154,8 +154,8 @@ void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState)
     // Along the left edge up to its top end, when that lies more than a pixel right.
     const DOUBLE run = (DOUBLE)leftTopX - s->leftMin;
     if (run > QV_ONE14) {
-      s->dudx.i = ABufferTrunc(((DOUBLE)uLeftTop.i - uLeftBottom.i) * QV_ONE14 / run);
-      s->dvdx.i = ABufferTrunc(((DOUBLE)vLeftTop.i - vLeftBottom.i) * QV_ONE14 / run);
+      s->dudx.i = QvClampToLong(((DOUBLE)uLeftTop.i - uLeftBottom.i) * QV_ONE14 / run);
+      s->dvdx.i = QvClampToLong(((DOUBLE)vLeftTop.i - vLeftBottom.i) * QV_ONE14 / run);
     }
   } else if (renderState == QV3DRENDERSTATE_PERSPECTIVE) {
     s->dwdx = dwdx;
@@ -179,14 +179,14 @@ INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
       s->u = s->uLeftTop;
       s->v = s->vLeftTop;
       const DOUBLE run = rightTopX - leftTopX > 1 ? (DOUBLE)rightTopX - leftTopX : 1.0;
-      s->dudx.i = ABufferTrunc(((DOUBLE)uRightTop.i - uLeftTop.i) * QV_ONE14 / run);
-      s->dvdx.i = ABufferTrunc(((DOUBLE)vRightTop.i - vLeftTop.i) * QV_ONE14 / run);
+      s->dudx.i = QvClampToLong(((DOUBLE)uRightTop.i - uLeftTop.i) * QV_ONE14 / run);
+      s->dvdx.i = QvClampToLong(((DOUBLE)vRightTop.i - vLeftTop.i) * QV_ONE14 / run);
       s->started = 1;
     }
     if (reachedTop && leftTopX >= s->currentX) {
       const DOUBLE part = (DOUBLE)s->nextBoundary - leftTopX;
-      s->u.i = ABufferAdd(s->u.i, ABufferTrunc(s->dudx.i * part / QV_ONE14));
-      s->v.i = ABufferAdd(s->v.i, ABufferTrunc(s->dvdx.i * part / QV_ONE14));
+      s->u.i = ABufferAdd(s->u.i, QvClampToLong(s->dudx.i * part / QV_ONE14));
+      s->v.i = ABufferAdd(s->v.i, QvClampToLong(s->dvdx.i * part / QV_ONE14));
     } else {
       s->u.i = ABufferAdd(s->u.i, s->dudx.i);
       s->v.i = ABufferAdd(s->v.i, s->dvdx.i);

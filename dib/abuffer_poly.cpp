@@ -83,7 +83,7 @@ void A_Buffer::DrawComplexPoly(QV3DPOLY* poly, DOUBLE scaleX, DOUBLE scaleY) {
   if (index < 0 || index >= m_param.textureCount) return;
   if (!verticesFit(poly, count)) return;
 
-  const INT fx = ABufferTrunc(scaleX * QV_ONE14), fy = ABufferTrunc(scaleY * QV_ONE14);
+  const INT fx = QvClampToLong(scaleX * QV_ONE14), fy = QvClampToLong(scaleY * QV_ONE14);
   const INT renderState = m_param.renderState;
   const SamplerPair samplers = chooseSamplers(renderState, m_param.qualityFlags, fx, fy);
 
@@ -111,10 +111,10 @@ void A_Buffer::DrawComplexPoly(QV3DPOLY* poly, DOUBLE scaleX, DOUBLE scaleY) {
     std::memset(e, 0, sizeof *e);
     ABufferSetupEdge(e, &poly->vertices[upper], &poly->vertices[lower], upper, lower, invW, uOverW, vOverW,
                      renderState);
-    e->xAtA = ABufferTrunc(e->a.x * QV_ONE14);
+    e->xAtA = QvClampToLong(e->a.x * QV_ONE14);
     if (renderState == QV3DRENDERSTATE_LINEAR) {
-      e->tex[1].i = ABufferTrunc(e->a.u * QV_ONE14);
-      e->tex[3].i = ABufferTrunc(e->a.v * QV_ONE14);
+      e->tex[1].i = QvClampToLong(e->a.u * QV_ONE14);
+      e->tex[3].i = QvClampToLong(e->a.v * QV_ONE14);
     }
     if (e->firstRow < firstRow) firstRow = e->firstRow;
     if (e->endRow > endRow) endRow = e->endRow;

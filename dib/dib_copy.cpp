@@ -7,12 +7,11 @@
 #include "dib/copy_drivers.h"
 #include "dib/dib_flags.h"
 #include "dib/dib_layout.h"
+#include "dib/dib_math.h"
 #include "dib/fixed14.h"
 #include "dib/scale.h"
 
 namespace {
-
-inline LONG clampToLong(LONGLONG v) { return (LONG)(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
 
 // The pairs the scalers move as they stand: 4-byte BGRA on both sides, or float on both.
 bool scalerPair(QVPIXELTYPE dst, QVPIXELTYPE src) {
@@ -22,7 +21,7 @@ bool scalerPair(QVPIXELTYPE dst, QVPIXELTYPE src) {
 
 // The whole image, in pixels or in 2.14 (cut to the 2.14 range).
 RECT wholeImage(const BITMAPINFOHEADER* h, LONGLONG unit) {
-  return RECT{0, 0, clampToLong(h->biWidth * unit), clampToLong(h->biHeight * unit)};
+  return RECT{0, 0, QvClampToLong(h->biWidth * unit), QvClampToLong(h->biHeight * unit)};
 }
 
 // A 2.14 coordinate cut to whole pixels toward zero.

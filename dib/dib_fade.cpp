@@ -12,8 +12,6 @@
 
 namespace {
 
-inline LONG clampToLong(LONGLONG v) { return (LONG)(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
-
 // A colour channel of an 8-bit image: trunc(c x 255) of c limited to 0..1.
 inline INT colourByte(FLOAT c) {
   if (!(c > 0.0f)) return 0;
@@ -29,8 +27,8 @@ struct Span14 {
 
 bool clipped14(const BITMAPINFOHEADER* h, const RECT* rect, DWORD flags, Span14* k) {
   if (flags & QVDIB_SUBPIXEL) {
-    const RECT bounds = {0, 0, clampToLong((LONGLONG)h->biWidth * QV_ONE14),
-                         clampToLong((LONGLONG)h->biHeight * QV_ONE14)};
+    const RECT bounds = {0, 0, QvClampToLong((LONGLONG)h->biWidth * QV_ONE14),
+                         QvClampToLong((LONGLONG)h->biHeight * QV_ONE14)};
     RECT r;
     if (!IntersectRect(&r, rect ? rect : &bounds, &bounds)) return false;
     *k = {r.left, r.top, r.right, r.bottom};

@@ -54,6 +54,16 @@ inline BYTE QvFloatToByte(FLOAT v) {
   return (BYTE)(INT)(v * 255.0f);
 }
 
+// v truncated toward zero and limited to the range of a LONG; a NaN gives 0. A 64-bit
+// integer converts to a double exactly wherever it lies within that range, so the one
+// helper cuts coordinates formed in 64 bits and in double precision alike.
+inline LONG QvClampToLong(DOUBLE v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return (LONG)0x80000000u;
+  return (LONG)v;
+}
+
 // a x b / c in double precision, truncated toward zero.
 inline INT QvMulDivTrunc(INT a, INT b, INT c) { return (INT)((DOUBLE)a * (DOUBLE)b / (DOUBLE)c); }
 

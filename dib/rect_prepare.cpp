@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "dib/dib_math.h"
+
 namespace {
 
 // How far an edge of the carried rectangle moves: its extent times cut / extent of the
@@ -12,8 +14,6 @@ inline int64_t carriedCut(LONG otherLo, LONG otherHi, int64_t cut, int64_t exten
   return (int64_t)((__int128)((int64_t)otherHi - otherLo) * cut / extent);
 }
 
-inline LONG toLong(int64_t v) { return (LONG)(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
-
 // Cuts the span rLo..rHi to bLo..bHi on one axis, cutting oLo..oHi in proportion.
 void clipAxis(LONG bLo, LONG bHi, LONG& rLo, LONG& rHi, LONG& oLo, LONG& oHi) {
   const int64_t cutLo = rLo < bLo ? (int64_t)bLo - rLo : 0;
@@ -22,8 +22,8 @@ void clipAxis(LONG bLo, LONG bHi, LONG& rLo, LONG& rHi, LONG& oLo, LONG& oHi) {
   const int64_t extent = (int64_t)rHi - rLo;  // positive whenever a side is cut
   const int64_t grow = carriedCut(oLo, oHi, cutLo, extent);
   const int64_t shrink = carriedCut(oLo, oHi, cutHi, extent);
-  oLo = toLong(oLo + grow);
-  oHi = toLong(oHi - shrink);
+  oLo = QvClampToLong(oLo + grow);
+  oHi = QvClampToLong(oHi - shrink);
   rLo = (LONG)(rLo + cutLo);
   rHi = (LONG)(rHi - cutHi);
 }
@@ -56,7 +56,8 @@ void QvDibPrepareRects(const BITMAPINFOHEADER* dst, RECT* dstOut, const RECT* ds
   // A left-out source stays cut by the destination's clipping: the clipped destination
   // then receives its own part of the source, not the whole source squeezed into it.
   if (srcMargins)
-    *srcMargins = RECT{toLong((int64_t)srcOut->left - given.left), toLong((int64_t)srcOut->top - given.top),
-                       toLong((int64_t)given.right - srcOut->right), toLong((int64_t)given.bottom - srcOut->bottom)};
+    *srcMargins = RECT{
+        QvClampToLong((int64_t)srcOut->left - given.left), QvClampToLong((int64_t)srcOut->top - given.top),
+        QvClampToLong((int64_t)given.right - srcOut->right), QvClampToLong((int64_t)given.bottom - srcOut->bottom)};
   if (!dstIn) *dstOut = dstBounds;
 }

@@ -3,6 +3,7 @@
 #include "dib/subpixel_param.h"
 
 #include "dib/dib_layout.h"
+#include "dib/dib_math.h"
 #include "dib/fixed14.h"
 
 #include <climits>
@@ -11,11 +12,9 @@
 
 namespace {
 
-inline LONG clampToLong(int64_t v) { return (LONG)(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
-
 // The whole buffer in 2.14. Sizes beyond the 2.14 range (131071 pixels) are cut to it.
 inline RECT wholeImage14(const SIZE* size) {
-  return RECT{0, 0, clampToLong((int64_t)size->cx * QV_ONE14), clampToLong((int64_t)size->cy * QV_ONE14)};
+  return RECT{0, 0, QvClampToLong((int64_t)size->cx * QV_ONE14), QvClampToLong((int64_t)size->cy * QV_ONE14)};
 }
 
 inline int64_t widthOf(const RECT& r) { return (int64_t)r.right - r.left; }
@@ -73,14 +72,14 @@ BOOL prepareGeometry(QVSUBPIXELPARAM* param, const SIZE& dstSize, const RECT* ds
   // Where the scaled source lands, cut to the visible destination, and back into the
   // source: a destination reaching outside its image crops the source in proportion.
   const RECT mappedDst = {d.left, d.top,
-                          clampToLong(d.left + (int64_t)std::trunc((double)widthOf(sc) * QV_ONE14 / stepX)),
-                          clampToLong(d.top + (int64_t)std::trunc((double)heightOf(sc) * QV_ONE14 / stepY))};
+                          QvClampToLong(d.left + (int64_t)std::trunc((double)widthOf(sc) * QV_ONE14 / stepX)),
+                          QvClampToLong(d.top + (int64_t)std::trunc((double)heightOf(sc) * QV_ONE14 / stepY))};
   RECT e;
   if (!IntersectRect(&e, &mappedDst, &dc)) return FALSE;
-  const RECT back = {clampToLong(sc.left + scaled((int64_t)e.left - d.left, stepX)),
-                     clampToLong(sc.top + scaled((int64_t)e.top - d.top, stepY)),
-                     clampToLong(sc.left + scaled((int64_t)e.right - d.left, stepX)),
-                     clampToLong(sc.top + scaled((int64_t)e.bottom - d.top, stepY))};
+  const RECT back = {QvClampToLong(sc.left + scaled((int64_t)e.left - d.left, stepX)),
+                     QvClampToLong(sc.top + scaled((int64_t)e.top - d.top, stepY)),
+                     QvClampToLong(sc.left + scaled((int64_t)e.right - d.left, stepX)),
+                     QvClampToLong(sc.top + scaled((int64_t)e.bottom - d.top, stepY))};
   if (!IntersectRect(&param->srcMapped, &back, &sc)) return FALSE;
 
   // Never below 0: a mapped source narrower than a pixel over two or more destination

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
-#include <optional>
 #include <utility>
 
 #include <opencv2/core/core_c.h>
@@ -25,6 +25,8 @@
 #include "dib/dib_copy.h"
 #include "dib/dib_flags.h"
 #include "dib/dib_flip.h"
+#include "dib/dib_math.h"
+#include "dib/global_block.h"
 #include "effect/copy_road_placement.h"
 #include "effect/eye_transforms.h"
 #include "effect/floating_window.h"
@@ -37,15 +39,8 @@ const DWORD kSubPixelCopyFlags = QVDIB_SUBPIXEL | 3;
 // OpenCV's warps split work of this many output pixels or more over its thread pool.
 const int kOpenCVSerialPixels = 1 << 16;
 
-LONG clampToLong(double v) {
-  if (!(v == v)) return 0;  // NaN
-  if (v <= (double)INT32_MIN) return INT32_MIN;
-  if (v >= (double)INT32_MAX) return INT32_MAX;
-  return (LONG)v;
-}
-
 // A coordinate in 2.14 fixed point, truncated toward zero.
-LONG to14(double v) { return clampToLong(std::trunc(v * QV_ONE14)); }
+LONG to14(double v) { return QvClampToLong(std::trunc(v * QV_ONE14)); }
 
 BYTE* memoryRow(const EyeImage& image, int r) {
   return static_cast<BYTE*>(image.data) + (ptrdiff_t)r * (ptrdiff_t)image.rowBytes;
@@ -110,29 +105,6 @@ void clearOutside(const EyeImage& image, int a, int b, const Covered& c) {
   }
 }
 
-// A locked block of movable global memory, freed on every way out of the band.
-class GlobalBlock {
- public:
-  explicit GlobalBlock(size_t bytes) : handle_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    bits_ = handle_ ? static_cast<BYTE*>(GlobalLock(handle_)) : nullptr;
-    if (!bits_) {
-      if (handle_) GlobalFree(handle_);
-      throw std::bad_alloc();
-    }
-  }
-  ~GlobalBlock() {
-    GlobalUnlock(handle_);
-    GlobalFree(handle_);
-  }
-  GlobalBlock(const GlobalBlock&) = delete;
-  GlobalBlock& operator=(const GlobalBlock&) = delete;
-  BYTE* bits() const { return bits_; }
-
- private:
-  HGLOBAL handle_;
-  BYTE* bits_;
-};
-
 // The copy road. The source frame, its memory row 0 on the output's, spans the
 // output's DIB rows H - Hs to H; three of its corners through the matrix give the
 // destination rectangle, and their order tells whether the eye is mirrored. Answers
@@ -164,14 +136,16 @@ bool copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& va
   // reads the source rows from the other end.
   const BYTE* from = static_cast<const BYTE*>(srcBits);
   LONG step = srcStride;
-  std::optional<GlobalBlock> mirror;
+  // The copy is a locked block of movable global memory, freed on every way out of the band.
+  std::unique_ptr<BYTE, void (*)(void*)> mirror(nullptr, QvDibFreeLocked);
   if (mirrorX) {
     const size_t rowBytes = (size_t)std::abs((long long)srcStride);
-    mirror.emplace(rowBytes * (size_t)sh.biHeight);
+    mirror.reset(QvDibAllocLocked(rowBytes * (size_t)sh.biHeight));
+    if (!mirror) throw std::bad_alloc();
     for (int r = 0; r < sh.biHeight; ++r)
-      std::memcpy(mirror->bits() + (size_t)r * rowBytes, memoryRow(src, r), pixelRowBytes(src));
-    QvDibFlip(&sh, mirror->bits(), nullptr, (LONG)rowBytes, TRUE, FALSE);
-    from = mirror->bits();
+      std::memcpy(mirror.get() + (size_t)r * rowBytes, memoryRow(src, r), pixelRowBytes(src));
+    QvDibFlip(&sh, mirror.get(), nullptr, (LONG)rowBytes, TRUE, FALSE);
+    from = mirror.get();
     step = (LONG)rowBytes;
   }
   if (mirrorY) {
@@ -183,8 +157,8 @@ bool copyBand(const EyeImage& dst, const EyeImage& src, const EyeAdjustments& va
   band.biHeight = b - a;
   band.biSizeImage = (DWORD)std::abs((long long)dstStride) * (DWORD)(b - a);
   const double shift = (double)(dh.biHeight - b) * QV_ONE14;
-  const RECT rect = {to14(left), clampToLong((double)to14(top) - shift), to14(right),
-                     clampToLong((double)to14(bottom) - shift)};
+  const RECT rect = {to14(left), QvClampToLong((double)to14(top) - shift), to14(right),
+                     QvClampToLong((double)to14(bottom) - shift)};
 
   // The rows are cleared to transparent black first, except for the pixels that the
   // copy covers whole: it writes those outright, while it blends the pixels it covers
