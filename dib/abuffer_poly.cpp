@@ -18,7 +18,8 @@ struct SamplerPair {
 SamplerPair chooseSamplers(INT renderState, DWORD flags, INT fx, INT fy) {
   if (renderState == QV3DRENDERSTATE_PERSPECTIVE)
     return {ABufferSamplePerspective32, ABufferSamplePerspective128, false};
-  if ((flags & QVDIB_QUALITYMASK) < 3) return {ABufferSampleNearest32, ABufferSampleNearest128, false};
+  if ((flags & QVDIB_QUALITYMASK) < QVDIB_QUALITY_INTERPOLATE)
+    return {ABufferSampleNearest32, ABufferSampleNearest128, false};
   const bool minify = (flags & QVDIB_MINIFY) != 0, bicubic = (flags & QVDIB_BICUBIC) != 0;
   if (minify && fx >= QV_ONE14 && fy >= QV_ONE14 && (fx > 20480 || fy > 20480))  // 20480: 1.25 texels
     return {ABufferSampleBox32, ABufferSampleBox128, false};

@@ -105,7 +105,8 @@ const FLOAT* byteToFloatTable() {
 
 // ---- The row loops ---------------------------------------------------------------------
 
-// Float (type 32) to 8-bit BGRA (28, 29) or BGR (27, alpha dropped):
+// Float (QVPIXELTYPE_RGBAFLOAT) to 8-bit BGRA (RGB32, RGBA32) or BGR (RGB24, alpha
+// dropped):
 //   ByteTable  through the curve's byte table: NaN or below 0 gives 0, above 1 255
 //   Truncate   v x 255 truncated and limited (BGRA); v + 1/510, then the same (BGR)
 //   DitherLut  the curve's float table plus the ordered dither, then truncated
@@ -209,7 +210,7 @@ RowsProc chooseRows(QVXCHG& x, QVPIXELTYPE dst, QVPIXELTYPE src, DWORD quality, 
   if (src == QVPIXELTYPE_RGBAFLOAT && (isBgra(dst) || dst == QVPIXELTYPE_RGB24)) {
     const bool bgra = dst != QVPIXELTYPE_RGB24;
     *curve = &x.srcCurve;
-    if (quality < 3) {
+    if (quality < QVDIB_QUALITY_INTERPOLATE) {
       if (!floatGamma) return bgra ? rowsFloatToBgraTruncate : rowsFloatToBgrTruncate;
       QvGammaCurve_BuildByteTable(&x.srcCurve, 4096);
       return bgra ? rowsFloatToBgraByteTable : rowsFloatToBgrByteTable;
@@ -258,7 +259,7 @@ void exchangeRows(QVXCHG& x, const QVDIBCOPYPARAM& p) {
 void scaleRows(QVXCHG& x, const QVDIBCOPYPARAM& p, DWORD srcBits) {
   const LONG sw = p.srcWidth, sh = p.srcHeight, dw = p.dstWidth, dh = p.dstHeight;
   LONGLONG stepX = QvCopyStep(p.stepX, sw, dw), stepY = QvCopyStep(p.stepY, sh, dh);
-  if ((p.flags & QVDIB_QUALITYMASK) < 3) {
+  if ((p.flags & QVDIB_QUALITYMASK) < QVDIB_QUALITY_INTERPOLATE) {
     // Nearest sampling: the readers read the pixel at the position alone.
     stepX = (LONGLONG)sw * QV_ONE14 / dw;
     stepY = (LONGLONG)sh * QV_ONE14 / dh;

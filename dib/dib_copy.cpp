@@ -64,7 +64,7 @@ HRESULT QvDibCopy(const BITMAPINFOHEADER* dst, void* dstBits, const RECT* dstRec
   if (subPixelUnits) {
     const DWORD fractions =
         (DWORD)(d.left | d.top | d.right | d.bottom | s.left | s.top | s.right | s.bottom) & QV_FRACTION14;
-    if (fractions && quality >= 3) {
+    if (fractions && quality >= QVDIB_QUALITY_INTERPOLATE) {
       if (scaler)
         return callScaler(bicubic ? QvDibScale_BiCubicSubPixel : QvDibScale_BilinearSubPixel, dst, dstBits, d,
                           dstStride, src, srcBits, s, srcStride, srcBpp, flags);
@@ -85,7 +85,7 @@ HRESULT QvDibCopy(const BITMAPINFOHEADER* dst, void* dstBits, const RECT* dstRec
 
   const bool sameSize = (LONGLONG)d.right - d.left == (LONGLONG)s.right - s.left &&
                         (LONGLONG)d.bottom - d.top == (LONGLONG)s.bottom - s.top;
-  if (!sameSize && quality >= 3 && scaler)
+  if (!sameSize && quality >= QVDIB_QUALITY_INTERPOLATE && scaler)
     return callScaler(bicubic ? QvDibScale_BiCubic : QvDibScale_Bilinear, dst, dstBits, d, dstStride, src, srcBits, s,
                       srcStride, srcBpp, flags);
 

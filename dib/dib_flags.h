@@ -17,3 +17,11 @@
 #define QVDIB_MINIFY 0x02000000u       // scalers: area averaging on shrinking axes
 #define QVDIB_BICUBIC 0x04000000u      // scalers: bicubic instead of bilinear
 #define QVDIB_NOEDGEBLEND 0x08000000u  // write partly covered edge pixels without blending
+
+// Quality levels (flags & QVDIB_QUALITYMASK); each level does what the ones below it do.
+// Below QVDIB_QUALITY_INTERPOLATE the copies sample the nearest pixel, cut 2.14
+// rectangles to whole pixels and truncate floats into 8 bits. Levels 5 to 15 count as 3
+// or more for the copies and, as the engine defines them, as 0 for the exchange records.
+#define QVDIB_QUALITY_PRECISE 2      // the exchange engine's precise combine operations
+#define QVDIB_QUALITY_INTERPOLATE 3  // interpolated samples, the scalers, ordered dither into 8 bits
+#define QVDIB_QUALITY_SIXTEENBIT 4   // the exchange engine works at 16-bit precision

@@ -17,7 +17,11 @@ enum {
 };
 
 // Rows of the operation tables: 16-bit, 16-bit precise, 8-bit, 8-bit precise.
-#define QVXCHG_OP_ROWS 4
+enum {
+  QVXCHG_OPROW_16 = 0,
+  QVXCHG_OPROW_8 = 2,
+  QVXCHG_OP_ROWS = 4,
+};
 
 struct QvXCHGReaderSet {
   QVXCHGPROC read;
@@ -40,8 +44,9 @@ struct QvXCHGOpSet {
   QVXCHGPROC aux4;
 };
 
-// The grayscale types 16 to 22 and the other types 23 to 32 have tables of their
-// own. An entry with null functions is a precision the type does not have.
+// The mono and grayscale types (QVPIXELTYPE_MONO to QVPIXELTYPE_GRAYFLOAT) and the
+// others (QVPIXELTYPE_PAL4 to QVPIXELTYPE_RGBAFLOAT) have tables of their own. An entry with null functions is a
+// precision the type does not have.
 #define QVXCHG_GRAY_TYPES 7
 #define QVXCHG_RGB_TYPES 10
 extern const QvXCHGReaderSet kQvXCHGGrayReaders[QVXCHG_ROWS][QVXCHG_GRAY_TYPES];

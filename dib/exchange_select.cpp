@@ -22,13 +22,27 @@ bool hasPrecision(int row, QVPIXELTYPE dst, QVPIXELTYPE src) {
   return writerOf(row, dst).write && writerOf(row, src).write;
 }
 
-// The record flags for the caller's flags: qualities 1 to 4 keep bits 4 to 8 and
-// 12 to 26 and add their own bits; 0 and 5 to 15 keep the flags unchanged.
+// What a record keeps of the caller's flags at qualities 1 to 4: bits 4 to 8 (where the
+// record flags lie) and 12 to 26 (the edges, the feather width, sub-pixel rectangles,
+// minify and bicubic); the quality, bits 9 to 11 and 27 to 31 go.
+const DWORD kKeptFlags = 0x07FFF1F0u;
+// The record bits of each quality: bits 7 and 8 from quality 1 on, then one record flag
+// more with each level.
+const DWORD kQualityBase = 0x180u;
+const DWORD kQualityBits[QVDIB_QUALITY_SIXTEENBIT + 1] = {
+    0,
+    kQualityBase,
+    kQualityBase | QVXCHG_PRECISEOPS,
+    kQualityBase | QVXCHG_PRECISEOPS | QVXCHG_INTERPOLATE,
+    kQualityBase | QVXCHG_PRECISEOPS | QVXCHG_INTERPOLATE | QVXCHG_FORCE16,
+};
+
+// The record flags for the caller's flags: qualities 1 to 4 keep kKeptFlags and add
+// their own bits; 0 and 5 to 15 keep the flags unchanged.
 DWORD recordFlags(DWORD flags) {
-  static const DWORD kQualityBits[5] = {0, 0x180, 0x1C0, 0x1E0, 0x1F0};
   const DWORD q = flags & QVDIB_QUALITYMASK;
-  if (q == 0 || q > 4) return flags;
-  return (flags & 0x07FFF1F0u) | kQualityBits[q];
+  if (q == 0 || q > QVDIB_QUALITY_SIXTEENBIT) return flags;
+  return (flags & kKeptFlags) | kQualityBits[q];
 }
 
 }  // namespace
@@ -48,12 +62,12 @@ HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWOR
   if (!has8 && !(hasFloat && !op)) f |= QVXCHG_FORCE16;
 
   INT precision = QVXCHG_PRECISION_16;
-  int readerRow = QVXCHG_ROW_16, opRow = 0;
+  int readerRow = QVXCHG_ROW_16, opRow = QVXCHG_OPROW_16;
   if (!(f & QVXCHG_FORCE16)) {
     if (has8) {
       precision = QVXCHG_PRECISION_8;
       readerRow = QVXCHG_ROW_8;
-      opRow = 2;
+      opRow = QVXCHG_OPROW_8;
     } else if (hasFloat) {
       precision = QVXCHG_PRECISION_FLOAT;
       readerRow = QVXCHG_ROW_FLOAT;
@@ -66,7 +80,7 @@ HRESULT QvXCHGGetFunctionPointers(QVPIXELTYPE dstType, QVPIXELTYPE srcType, DWOR
   x->srcType = srcType;
   x->dstType = dstType;
   x->precision = precision;
-  x->edgeWidth = (f >> QVDIB_EDGEWIDTHSHIFT) & 0xFF;
+  x->edgeWidth = (f & QVDIB_EDGEWIDTHMASK) >> QVDIB_EDGEWIDTHSHIFT;
 
   if (op) {
     x->op = *op;
