@@ -132,7 +132,7 @@ typedef struct tagA_BUFFER_PARAM {
   BYTE unused5[4];
   const tA_BUFFER_BLENDTABLE* customBlend;  // blend mode -1 only
 
-  INT floatTarget;  // the target is 128-bit float (type 32)
+  INT floatTarget;  // the target is 128-bit float (QVPIXELTYPE_RGBAFLOAT)
   tA_BUFFER_SURFACE targetSurface;
   tA_BUFFER_SURFACE textureSurfaces[QV3D_MAX_TEXTURES];
   QVXCHG textureXchg;  // reads textures, writes the target; holds the destination cursor

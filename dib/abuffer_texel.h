@@ -2,8 +2,9 @@
 // cursor placed on a texel, and its working pixel as bytes or floats.
 //
 // The record works at 8-bit precision when the target and the textures are all of
-// the 8-bit types (24, 27, 28, 29), at float precision when all are type 32, and at
-// 16-bit precision otherwise; the samplers take every one of them.
+// the 8-bit types (QVPIXELTYPE_PAL8, RGB24, RGB32, RGBA32), at float precision when all
+// are QVPIXELTYPE_RGBAFLOAT, and at 16-bit precision otherwise; the samplers take every
+// one of them.
 #pragma once
 
 #include <cstring>

@@ -40,7 +40,7 @@ typedef struct tagQVDIBCOPYPARAM {
 } QVDIBCOPYPARAM;
 
 // Prepares a whole-pixel generic copy. 1 when the record is ready; 0 when there is
-// nothing to copy or it cannot be prepared (a pixel type outside 16 to 32, an empty
+// nothing to copy or it cannot be prepared (a pixel type the exchange engine does not convert, an empty
 // clipped rectangle, an inverse colour map that cannot be made). Null bits are the bits
 // behind the header; a stride of 0 is the packed stride.
 INT QvDibPrepareCopyParam(QVDIBCOPYPARAM* param, const BITMAPINFOHEADER* dst, DOUBLE dstGamma, void* dstBits,

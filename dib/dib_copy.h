@@ -6,7 +6,8 @@
 #include "platform/export.h"
 #include "platform/windows.h"
 
-// The copy could not be set up: a pixel type outside 16 to 32, an empty clipped
+// The copy could not be set up: a pixel type outside QVPIXELTYPE_MONO to
+// QVPIXELTYPE_RGBAFLOAT (16 to 32), an empty clipped
 // rectangle, or a palette destination whose inverse colour map could not be made.
 #define QVDIB_E_CANNOTCOPY ((HRESULT)0x8004E000L)
 
@@ -21,8 +22,9 @@
 // in proportion, so a clipped or banded copy writes what the same pixels of one
 // unclipped copy would hold. The work goes to:
 //   - the bilinear sub-pixel scaler (bicubic with QVDIB_BICUBIC) when some 2.14
-//     coordinate has a fraction, the quality (flags & 15) is 3 or more and both DIBs
-//     are 32-bit BGRA (types 28 and 29, in any mix) or both 128-bit float (32);
+//     coordinate has a fraction, the quality (flags & 15) is 3 or more
+//     (QVDIB_QUALITY_INTERPOLATE) and both DIBs are 32-bit BGRA (QVPIXELTYPE_RGB32 and
+//     QVPIXELTYPE_RGBA32, in any mix) or both 128-bit float (QVPIXELTYPE_RGBAFLOAT);
 //     partly covered edge pixels blend into the old values unless QVDIB_NOEDGEBLEND;
 //   - the sub-pixel generic copy for such a call between other types;
 //   - the whole-pixel scaler when the sizes differ, the quality is 3 or more and the

@@ -13,9 +13,9 @@
 // is in whole pixels. A null rectangle is the whole image; stride and bits as in
 // QvDibFlip. keepAlpha leaves the alpha channel as it is.
 //
-// Types 28 and 29 move each channel by QvLerp255 with the weight in 1/255 steps;
-// colour channels outside 0.0 to 1.0 are limited to that range for them. Type 32
-// moves each float channel v to v + (c - v) x weight in single precision.
+// QVPIXELTYPE_RGB32 and QVPIXELTYPE_RGBA32 move each channel by QvLerp255 with the
+// weight in 1/255 steps; colour channels outside 0.0 to 1.0 are limited to that range
+// for them. QVPIXELTYPE_RGBAFLOAT moves each float channel v to v + (c - v) x weight in single precision.
 //   E_NOTIMPL  any other pixel type
 //   E_POINTER  a null colour
 //   S_OK       also when the rectangle misses the image

@@ -1,5 +1,5 @@
 // Filling a rectangle of a DIB with one colour, for every RGB, grayscale and
-// palette pixel type (16 to 32).
+// palette pixel type (QVPIXELTYPE_MONO to QVPIXELTYPE_RGBAFLOAT, 16 to 32).
 //
 // The colour is converted once to the exchange engine's working pixel of the DIB's
 // type, and the type's own writers pack it: palette DIBs get the palette entry the
@@ -39,7 +39,7 @@ QV_API HRESULT QvDibFillRect(const BITMAPINFOHEADER* header, void* bits, const R
 // pixel, trunc(v x 65535) at the 16-bit one, cut to the channel's width without
 // limiting (1.5 at 8 bits is 382, stored as 126); float working pixels take the
 // values as they are.
-//   E_NOTIMPL  a type outside 16 to 32 (YUV types, headers of no known layout)
+//   E_NOTIMPL  any other type (YUV types, headers of no known layout)
 //   the failure of QvDibCreateColorQuantizer for a palette DIB
 //   S_OK       also for an empty rectangle or one outside the image
 QV_API HRESULT QvDibSet(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, LONG stride, FLOAT red,

@@ -6,11 +6,12 @@
 // signed stride from one row to the row above it (0: the packed stride). The
 // rectangle is cut to the image; one that misses it leaves nothing to do (S_OK).
 //
-//   pixel type                 vertical flip   horizontal flip   swap red/blue
-//   23, 24, 25, 26, 31         yes             E_NOTIMPL         E_NOTIMPL
-//   27, 28, 29, 32             yes             yes               yes
-//   30 and types outside       E_NOTIMPL       E_NOTIMPL         E_NOTIMPL
-//   23 to 32
+//   pixel type (QVPIXELTYPE_)        vertical flip   horizontal flip   swap red/blue
+//   PAL4, PAL8, RGB555, RGB565,      yes             E_NOTIMPL         E_NOTIMPL
+//   RGBA64
+//   RGB24, RGB32, RGBA32, RGBAFLOAT  yes             yes               yes
+//   RGB101010 and types outside      E_NOTIMPL       E_NOTIMPL         E_NOTIMPL
+//   PAL4 to RGBAFLOAT
 //
 // A refused call changes nothing: a horizontal flip that a type cannot do is
 // refused before the vertical step is made.

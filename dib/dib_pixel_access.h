@@ -1,5 +1,5 @@
-// Reading and writing single pixels of any RGB, grayscale or palette DIB (types 16
-// to 32) as 16-bit working pixels.
+// Reading and writing single pixels of any RGB, grayscale or palette DIB
+// (QVPIXELTYPE_MONO to QVPIXELTYPE_RGBAFLOAT) as 16-bit working pixels.
 #pragma once
 
 #include "platform/export.h"
@@ -12,7 +12,7 @@ typedef ULONGLONG QVDIBPIXEL16;
 // Reads pixel (x, y), y counted from the top row, into *value. bits null: the bits
 // after the header; stride 0: the packed stride, otherwise the signed distance from
 // one row to the row above it.
-//   E_NOTIMPL     a type outside 16 to 32
+//   E_NOTIMPL     any other type
 //   E_INVALIDARG  x outside 0 to biWidth - 1 or y outside 0 to biHeight - 1
 //   E_POINTER     a null value pointer
 QV_API HRESULT QvDibGetPixel(const BITMAPINFOHEADER* header, void* bits, LONG stride, INT x, INT y,

@@ -1,5 +1,6 @@
 // The exchange engine: moves pixels between any two of the RGB, grayscale and
-// palette pixel types (codes 16 to 32) through a common working pixel.
+// palette pixel types (QVPIXELTYPE_MONO to QVPIXELTYPE_RGBAFLOAT, codes 16 to 32)
+// through a common working pixel.
 //
 // QvXCHGGetFunctionPointers fills an exchange record for one pairing (destination
 // type, source type, quality flags, optional combine operation). The caller then
@@ -88,7 +89,7 @@ typedef struct tagQVXCHGOP {
 static_assert(sizeof(QVXCHGOP) == 56, "QVXCHGOP layout");
 
 // One working pixel: blue, green, red, alpha in the record's precision. At 8-bit
-// the four bytes read as one 32-bit word are the memory form of type 28.
+// the four bytes read as one 32-bit word are the memory form of QVPIXELTYPE_RGB32.
 typedef union tagQVXCHGPIXEL {
   BYTE p8[4];
   DWORD dw;
@@ -151,7 +152,8 @@ struct tagQVXCHG {
 // Fills record for converting srcType into dstType. op may be null (no combine
 // operation). Gammas of 0 mean the default; each is limited to 0.5..4.0.
 //   S_OK          the record is filled
-//   E_INVALIDARG  a type outside 16 to 32 (or a null record); the record is all zero
+//   E_INVALIDARG  a type outside QVPIXELTYPE_MONO to QVPIXELTYPE_RGBAFLOAT (or a null
+//                 record); the record is all zero
 //   E_NOTIMPL     op holds a code outside 0 to 19; the record holds the flags, the
 //                 types, the precision, edgeWidth and the copy of op, no functions
 // The caller frees both curves (QvXCHGFreeCurves) when done with the record; a record
@@ -165,7 +167,8 @@ inline void QvXCHGFreeCurves(QVXCHG* record) {
   QvGammaCurve_Free(&record->dstCurve);
 }
 
-// The four-pixel reader and writer of types 28 and 29 at 8-bit precision: four
+// The four-pixel reader and writer of QVPIXELTYPE_RGB32 and QVPIXELTYPE_RGBA32 at
+// 8-bit precision: four
 // 32-bit words between the cursor and the slots, cursor + 16 bytes. Callers may
 // recognise them by identity and move such pixels as words themselves.
 void QvXCHGRead4x32(QVXCHG* record);

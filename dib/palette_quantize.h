@@ -14,8 +14,8 @@
 //   stride  signed bytes from one row to the row above it; 0: the packed stride
 //   flags   exchange flags of the read (quality bits)
 // S_OK (also for a rectangle that misses the source, with nothing changed, before
-// the palette DIB is looked at); E_NOTIMPL for a source type outside 16 to 32 or a
-// palette DIB not of type 23 or 24; E_INVALIDARG for a palette DIB with biClrUsed
-// 0; E_OUTOFMEMORY when the working table cannot be had.
+// the palette DIB is looked at); E_NOTIMPL for a source type the exchange engine does
+// not convert or a palette DIB not of QVPIXELTYPE_PAL4 or QVPIXELTYPE_PAL8; E_INVALIDARG for a palette DIB with
+// biClrUsed 0; E_OUTOFMEMORY when the working table cannot be had.
 QV_API HRESULT QvDibQuantizePalette(BITMAPINFOHEADER* paletteDib, const BITMAPINFOHEADER* src, void* bits,
                                     const RECT* rect, LONG stride, DWORD flags);

@@ -10,7 +10,7 @@ struct PixelTypeInfo {
   BYTE channelBits[4];  // blue, green, red, fourth (alpha or gray depth)
 };
 
-// Codes 16 to 32.
+// QVPIXELTYPE_MONO to QVPIXELTYPE_RGBAFLOAT, codes 16 to 32.
 const PixelTypeInfo kRgbTypes[] = {
     {BI_RGB, 1, {0, 0, 0, 1}},            // 16 mono
     {BI_QVGS, 1, {0, 0, 0, 1}},           // 17 gray 1-bit

@@ -77,7 +77,7 @@ typedef struct tagQVRGBAFLOAT {
   FLOAT alpha;
 } QVRGBAFLOAT;
 
-// Also the pixel of type 32.
+// Also the pixel of QVPIXELTYPE_RGBAFLOAT.
 typedef QVRGBAFLOAT QVDIBPIXEL;
 
 // Bit attributes of a pixel type (64 bytes). No operation reads it back; its

@@ -6,8 +6,8 @@
 //   kAdvance2x2  whether the four-neighbour reader leaves the cursor on the row below
 //   decode16<Exact>(record, p, bit, WORD[4])   one pixel at 16-bit precision;
 //                Exact selects the x 257 expansion of 8-bit channels over << 8
-//   decode8(record, p, BYTE[4])                 at 8-bit precision (types 24, 27-29)
-//   decodeF(p, FLOAT[4])                        at float precision (type 32)
+//   decode8(record, p, BYTE[4])                 at 8-bit precision (PAL8, RGB24 to RGBA32)
+//   decodeF(p, FLOAT[4])                        at float precision (RGBAFLOAT)
 #pragma once
 
 #include "dib/exchange_internal.h"
@@ -120,7 +120,7 @@ void linear(QVXCHG* r) {
   if (!C::kAlpha) out[3] = IntSlot<Prec>::kOpaque;
 }
 
-// Float precision (type 32 on both sides): the floats as stored.
+// Float precision (QVPIXELTYPE_RGBAFLOAT on both sides): the floats as stored.
 template <class C>
 void read1F(QVXCHG* r) {
   C::decodeF(r->pSrc, r->work[0].pf);

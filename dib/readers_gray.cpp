@@ -1,4 +1,5 @@
-// Readers of the mono and grayscale types (16 to 22), 16-bit precision only.
+// Readers of the mono and grayscale types (QVPIXELTYPE_MONO to QVPIXELTYPE_GRAYFLOAT),
+// 16-bit precision only.
 #include "dib/readers_generic.h"
 
 namespace qvxchg {
@@ -9,7 +10,7 @@ inline void setGray(WORD* out, WORD level) {
   out[3] = 65535;
 }
 
-// Types 16 and 17: 0 black, 1 white (the colour table is not consulted).
+// QVPIXELTYPE_MONO and QVPIXELTYPE_GRAY1: 0 black, 1 white (the colour table is not consulted).
 struct Mono {
   static constexpr int kBits = 1;
   static constexpr bool kAlpha = false;

@@ -1,4 +1,5 @@
-// Readers of the palette and RGB types (23 to 32) at every precision they have:
+// Readers of the palette and RGB types (QVPIXELTYPE_PAL4 to QVPIXELTYPE_RGBAFLOAT) at
+// every precision they have:
 // 16-bit for all, 8-bit for 24, 27, 28 and 29, float for 32.
 #include "dib/dib_math.h"
 #include "dib/fixed14.h"
@@ -97,7 +98,7 @@ struct Rgb24 {
   }
 };
 
-// Types 28 and 29: bytes blue, green, red, alpha.
+// QVPIXELTYPE_RGB32 and QVPIXELTYPE_RGBA32: bytes blue, green, red, alpha.
 struct Rgb32 {
   static constexpr int kBits = 32;
   static constexpr bool kAlpha = true;

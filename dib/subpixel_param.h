@@ -54,8 +54,8 @@ QV_API BOOL QvPrepareSubpixelParam(QVSUBPIXELPARAM* param, void* dstBits, const 
                                    const RECT* srcRect);
 
 // Prepares a generic copy between 2.14 rectangles: every field of the record, the top-row
-// bits with the negated strides included. 1 when ready, 0 otherwise (a pixel type outside
-// 16 to 32, less than one whole pixel of source or of destination as passed or clipped,
+// bits with the negated strides included. 1 when ready, 0 otherwise (a pixel type the
+// exchange engine does not convert, less than one whole pixel of source or of destination as passed or clipped,
 // an inverse colour map that cannot be made).
 QV_API INT DibPrepareSubpixelParam(QVSUBPIXELPARAM* param, const BITMAPINFOHEADER* dst, DOUBLE dstGamma, void* dstBits,
                                    const RECT* dstRect, LONG dstStride, const BITMAPINFOHEADER* src, DOUBLE srcGamma,

@@ -4,8 +4,8 @@
 //   kBits                                       bits per pixel
 //   encode16<Four>(record, p, bit, WORD[4])     one pixel from 16-bit precision; Four
 //                                               is set in the four-pixel writer
-//   encode8(record, p, BYTE[4])                 from 8-bit precision (types 24, 27-29)
-//   encodeF(p, FLOAT[4])                        from float precision (type 32)
+//   encode8(record, p, BYTE[4])                 from 8-bit precision (PAL8, RGB24 to RGBA32)
+//   encodeF(p, FLOAT[4])                        from float precision (RGBAFLOAT)
 #pragma once
 
 #include "dib/exchange_internal.h"

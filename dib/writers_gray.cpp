@@ -1,10 +1,11 @@
-// Writers of the mono and grayscale types (16 to 22), 16-bit precision only.
+// Writers of the mono and grayscale types (QVPIXELTYPE_MONO to QVPIXELTYPE_GRAYFLOAT),
+// 16-bit precision only.
 #include "dib/writers_generic.h"
 
 namespace qvxchg {
 namespace {
 
-// Types 16 and 17. The one-pixel writer sets the bit from a sum of 98303, the
+// QVPIXELTYPE_MONO and QVPIXELTYPE_GRAY1. The one-pixel writer sets the bit from a sum of 98303, the
 // four-pixel writer from a gray level of 32768 (a sum of 98304).
 struct Mono {
   static constexpr int kBits = 1;

@@ -1,4 +1,5 @@
-// Writers of the palette and RGB types (23 to 32) at every precision they have:
+// Writers of the palette and RGB types (QVPIXELTYPE_PAL4 to QVPIXELTYPE_RGBAFLOAT) at
+// every precision they have:
 // 16-bit for all, 8-bit for 24, 27, 28 and 29, float for 32. Channels are reduced
 // by truncation; nothing is rounded or dithered here.
 #include "dib/writers_generic.h"
@@ -63,7 +64,7 @@ struct Rgb24 {
   }
 };
 
-// Types 28 and 29.
+// QVPIXELTYPE_RGB32 and QVPIXELTYPE_RGBA32.
 struct Rgb32 {
   static constexpr int kBits = 32;
   template <bool Four>
@@ -134,7 +135,7 @@ using namespace qvxchg;
 #define RGB_ROWF \
   { none, none, none, none, none, none, none, none, none, writersFloat() }
 
-//                                                      types 23 to 32
+//                                             QVPIXELTYPE_PAL4 to QVPIXELTYPE_RGBAFLOAT
 const QvXCHGWriterSet kQvXCHGRgbWriters[QVXCHG_ROWS][QVXCHG_RGB_TYPES] = {
     RGB_ROW, RGB_ROW, RGB_ROW8, RGB_ROW8, RGB_ROWF, RGB_ROWF,
 };

@@ -1,5 +1,5 @@
 // A DIB into a YUV image (UYVY, YUYV, I420 or v210) at full size: 32-bit BGRA DIBs
-// through the 8-bit converters, the 128-bit float DIB (pixel type 32) through the float
+// through the 8-bit converters, the 128-bit float DIB (QVPIXELTYPE_RGBAFLOAT) through the float
 // converters with the level rules and the gamma conversion. Every converter but the
 // 8-bit UYVY one quantizes with a 4 x 4 ordered dither.
 #pragma once
@@ -16,7 +16,8 @@
 //   E_POINTER     a null YUV header, parameter record, YUV buffer, plane record or DIB
 //                 header
 //   E_FAIL        another FOURCC, or a scale shift other than 0
-//   E_INVALIDARG  a DIB that is neither 32-bit BGRA (types 28, 29) nor float (32); a
+//   E_INVALIDARG  a DIB that is neither 32-bit BGRA (QVPIXELTYPE_RGB32, RGBA32) nor
+//                 float (QVPIXELTYPE_RGBAFLOAT); a
 //                 negative size, an odd width, an odd I420 height, a width of 0 for
 //                 UYVY; a plane record whose rows are shorter than the width or that
 //                 reaches past 4 GB; a DIB smaller than the picture or whose stride is

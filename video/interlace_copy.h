@@ -15,7 +15,8 @@
 // flags word goes to the exchange engine as its quality flags. bits null: the bits
 // after the header; stride 0: the packed stride. Rows are shared out among an OpenMP
 // team.
-//   E_NOTIMPL     a pixel type outside 16 to 32, or rectangles of different sizes
+//   E_NOTIMPL     a pixel type outside QVPIXELTYPE_MONO to QVPIXELTYPE_RGBAFLOAT, or
+//                 rectangles of different sizes
 //   E_INVALIDARG  a rectangle that reaches outside its DIB, or a stride shorter than
 //                 its DIB's row; the inverse colour map's failure for a palette
 //                 destination

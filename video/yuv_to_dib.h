@@ -1,6 +1,6 @@
 // One YUV image in system memory (v210, I420, YUYV or UYVY) into a DIB, at full size
 // or reduced by 2, 4 or 8 on both axes: a 32-bit BGRA DIB through the 8-bit
-// converters, the 128-bit float DIB (pixel type 32) through the float converters with
+// converters, the 128-bit float DIB (QVPIXELTYPE_RGBAFLOAT) through the float converters with
 // their level rules and gamma conversion.
 #pragma once
 
@@ -15,7 +15,8 @@
 // converters at scales 1 to 1/4 and UYVY at scale 1 count from the DIB's own height).
 // The YUV rows run top to bottom from yuvBits, placed by the plane record.
 //   E_POINTER     a null header, parameter record, YUV buffer or plane record
-//   E_INVALIDARG  a DIB that is neither 32-bit BGRA (types 28, 29) nor float (32); a
+//   E_INVALIDARG  a DIB that is neither 32-bit BGRA (QVPIXELTYPE_RGB32, RGBA32) nor
+//                 float (QVPIXELTYPE_RGBAFLOAT); a
 //                 negative YUV size; a plane record whose rows are shorter than the
 //                 width or that reaches past 4 GB; a DIB smaller than the output or
 //                 whose stride is shorter than an output row; an odd size where a
