@@ -390,14 +390,14 @@ TEST(CombineOps, LookupTablesOfDistanceAndRamp) {
   std::memset(&op, 0, sizeof op);
   op.opCode = 15;
   {
-    Xchg x(31, 31, 0, &op);
+    Xchg x(QVPIXELTYPE_RGBA64, QVPIXELTYPE_RGBA64, 0, &op);
     x->pLut16 = lut16;
     x.setWork16(0, 3000, 4000, 0, 7);
     x->pfnOp(&x.x);
     EXPECT_TRUE(Work16Is(x.x, 0, 65535 - 2886, 65535 - 2886, 65535 - 2886, 7));
   }
   {
-    Xchg x(28, 28, 2, &op);
+    Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 2, &op);
     x->pLut8 = lut8;
     x.setWork8(0, 30, 40, 0, 7);
     x->pfnOp(&x.x);
@@ -407,7 +407,7 @@ TEST(CombineOps, LookupTablesOfDistanceAndRamp) {
   op.level16 = 10000;
   op.tolerance16 = 50000;
   {
-    Xchg x(31, 31, 0, &op);
+    Xchg x(QVPIXELTYPE_RGBA64, QVPIXELTYPE_RGBA64, 0, &op);
     x->pLut16 = lut16;
     x.setWork16(0, 30000, 30000, 30000, 7);
     x->pfnOp(&x.x);
@@ -424,7 +424,7 @@ TEST(CombineOps, KeyMask) {
   op.tolerance16 = 5;
   op.tolerance8 = 5;
   {
-    Xchg x(31, 31, 0, &op);
+    Xchg x(QVPIXELTYPE_RGBA64, QVPIXELTYPE_RGBA64, 0, &op);
     x.setWork16(1, 104, 0, 0, 0);  // near
     x.setWork16(0, 9, 9, 9, 9);
     x->pfnOpAux(&x.x);
@@ -434,7 +434,7 @@ TEST(CombineOps, KeyMask) {
     EXPECT_EQ(x->work[0].qw, 0xFFFFFFFFu);
   }
   {
-    Xchg x(28, 28, 0, &op);
+    Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 0, &op);
     x.setWork8(1, 10, 5, 0, 0);
     x->pfnOpAux(&x.x);
     EXPECT_EQ(x->work[0].dw, 0u);
@@ -450,7 +450,7 @@ TEST(CombineOps, KeyAwareFourSampleBlend) {
   op.opCode = 5;
   op.key16[0] = 65535;  // key: pure blue
   op.tolerance16 = 0;
-  Xchg x(31, 31, 0, &op);
+  Xchg x(QVPIXELTYPE_RGBA64, QVPIXELTYPE_RGBA64, 0, &op);
   auto fill = [&](WORD a, WORD b, WORD c, WORD d) {
     x.setWork16(0, a, 0, 0, 1000);
     x.setWork16(1, b, 0, 0, 2000);

@@ -31,7 +31,7 @@ int blend16(int n, int o, int k, int w) {
 // rest is copied plainly; at 8-bit, 16-bit and float working pixels.
 TEST(CopyFeathered, LeftEdgeStrengths) {
   for (DWORD quality : {3u, 4u}) {
-    TestDib src(28, 7, 2), dst(28, 7, 2);
+    TestDib src(QVPIXELTYPE_RGB32, 7, 2), dst(QVPIXELTYPE_RGB32, 7, 2);
     fillBytes(src, 200);
     fillBytes(dst, 0);
     ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride,
@@ -46,7 +46,7 @@ TEST(CopyFeathered, LeftEdgeStrengths) {
       }
   }
   // Float pixels move by the same fractions in single precision.
-  TestDib src(32, 6, 1), dst(32, 6, 1);
+  TestDib src(QVPIXELTYPE_RGBAFLOAT, 6, 1), dst(QVPIXELTYPE_RGBAFLOAT, 6, 1);
   for (LONG x = 0; x < 6; ++x) {
     const FLOAT s[4] = {0.8f, 0.5f, -0.25f, 1.0f}, d[4] = {0.1f, 0.2f, 0.3f, 0.0f};
     std::memcpy(src.at(x, 0), s, 16);
@@ -82,7 +82,7 @@ TEST(CopyFeathered, EdgesAndCorners) {
   };
   for (const auto& c : cases)
     for (int sign : {1, -1}) {
-      TestDib src(27, 6, 5, sign, 1), dst(27, 6, 5, -sign, 3);
+      TestDib src(QVPIXELTYPE_RGB24, 6, 5, sign, 1), dst(QVPIXELTYPE_RGB24, 6, 5, -sign, 3);
       fillBytes(src, 200);
       fillBytes(dst, 10);
       ASSERT_EQ(QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride,
@@ -101,7 +101,7 @@ TEST(CopyFeathered, EdgesAndCorners) {
 // larger step x width / 16384 (1 here), so the destination columns that sample source
 // column 0 are feathered.
 TEST(CopyFeathered, ScaledCopy) {
-  TestDib src(27, 3, 1), dst(27, 5, 1);
+  TestDib src(QVPIXELTYPE_RGB24, 3, 1), dst(QVPIXELTYPE_RGB24, 5, 1);
   const BYTE ramp[3] = {0, 100, 200};
   for (LONG x = 0; x < 3; ++x) std::memset(src.at(x, 0), ramp[x], 3);
   fillBytes(dst, 255);

@@ -45,13 +45,15 @@ TEST(CopyPlain, FloatToEightBitPixels) {
     FLOAT v;
     BYTE want;
   } cases[] = {
-      {28, 0, 0.5f, 127}, {28, 0, 1.5f, 255},   {28, 0, -0.25f, 0}, {28, 0, kNaN, 0},
-      {28, 0, 1.0f, 255}, {28, 0, 0.999f, 254}, {29, 3, 0.5f, 127}, {29, 3, kNaN, 0},
-      {29, 3, 1.5f, 255}, {29, 3, -0.25f, 0},   {27, 0, 0.2f, 51},  {27, 0, 1.5f, 255},
-      {27, 0, kNaN, 0},   {27, 0, -0.25f, 0},   {27, 3, 0.5f, 127}, {27, 3, kNaN, 0},
+      {QVPIXELTYPE_RGB32, 0, 0.5f, 127},  {QVPIXELTYPE_RGB32, 0, 1.5f, 255}, {QVPIXELTYPE_RGB32, 0, -0.25f, 0},
+      {QVPIXELTYPE_RGB32, 0, kNaN, 0},    {QVPIXELTYPE_RGB32, 0, 1.0f, 255}, {QVPIXELTYPE_RGB32, 0, 0.999f, 254},
+      {QVPIXELTYPE_RGBA32, 3, 0.5f, 127}, {QVPIXELTYPE_RGBA32, 3, kNaN, 0},  {QVPIXELTYPE_RGBA32, 3, 1.5f, 255},
+      {QVPIXELTYPE_RGBA32, 3, -0.25f, 0}, {QVPIXELTYPE_RGB24, 0, 0.2f, 51},  {QVPIXELTYPE_RGB24, 0, 1.5f, 255},
+      {QVPIXELTYPE_RGB24, 0, kNaN, 0},    {QVPIXELTYPE_RGB24, 0, -0.25f, 0}, {QVPIXELTYPE_RGB24, 3, 0.5f, 127},
+      {QVPIXELTYPE_RGB24, 3, kNaN, 0},
   };
   for (const auto& c : cases) {
-    TestDib src(32, 1, 1), dst(c.dst, 1, 1);
+    TestDib src(QVPIXELTYPE_RGBAFLOAT, 1, 1), dst(c.dst, 1, 1);
     setF(src, 0, 0, c.v, c.v, c.v, c.v);
     std::memset(dst.row(0), 0xAA, 4);
     ASSERT_EQ(copyWhole(dst, src, c.quality), S_OK);
@@ -69,7 +71,7 @@ TEST(CopyPlain, OrderedDitherPattern) {
   const int matrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   for (QVPIXELTYPE type : {28u, 27u})
     for (int sign : {1, -1}) {
-      TestDib src(32, 6, 5, sign), dst(type, 6, 5, -sign);
+      TestDib src(QVPIXELTYPE_RGBAFLOAT, 6, 5, sign), dst(type, 6, 5, -sign);
       for (LONG y = 0; y < 5; ++y)
         for (LONG x = 0; x < 6; ++x) setF(src, x, y, 0.5f, 0.5f, 0.5f, 0.5f);
       ASSERT_EQ(copyWhole(dst, src, 3), S_OK);
@@ -84,18 +86,19 @@ TEST(CopyPlain, OrderedDitherPattern) {
 TEST(CopyPlain, EightBitToFloatPixels) {
   const BYTE bytes[4] = {0, 1, 128, 255};
   for (QVPIXELTYPE type : {28u, 29u, 27u}) {
-    TestDib src(type, 4, 1), dst(32, 4, 1);
+    TestDib src(type, 4, 1), dst(QVPIXELTYPE_RGBAFLOAT, 4, 1);
     for (int x = 0; x < 4; ++x) {
       BYTE* p = src.at(x, 0);
       p[0] = p[1] = p[2] = bytes[x];
-      if (type != 27) p[3] = bytes[3 - x];
+      if (type != QVPIXELTYPE_RGB24) p[3] = bytes[3 - x];
     }
     ASSERT_EQ(copyWhole(dst, src, 3), S_OK);
     for (int x = 0; x < 4; ++x) {
       const FLOAT* p = dst.atF(x, 0);
       EXPECT_EQ(floatBits(p[0]), floatBits((FLOAT)bytes[x] * 0.003921569f)) << type;
       EXPECT_EQ(floatBits(p[2]), floatBits((FLOAT)bytes[x] * 0.003921569f)) << type;
-      EXPECT_EQ(floatBits(p[3]), floatBits(type == 27 ? 1.0f : (FLOAT)bytes[3 - x] * 0.003921569f)) << type;
+      EXPECT_EQ(floatBits(p[3]), floatBits(type == QVPIXELTYPE_RGB24 ? 1.0f : (FLOAT)bytes[3 - x] * 0.003921569f))
+          << type;
     }
   }
 }
@@ -108,7 +111,7 @@ TEST(CopyPlain, GammaThroughTheCurveTables) {
   {
     // 8-bit to float: the curve at byte / 255.
     Curve curve(2.0);
-    TestDib src(28, 5, 1), dst(32, 5, 1);
+    TestDib src(QVPIXELTYPE_RGB32, 5, 1), dst(QVPIXELTYPE_RGBAFLOAT, 5, 1);
     for (int x = 0; x < 5; ++x) std::memset(src.at(x, 0), 60 * x, 4);
     ASSERT_EQ(copyWhole(dst, src, 3, dstGamma, srcGamma), S_OK);
     for (int x = 0; x < 5; ++x)
@@ -122,7 +125,7 @@ TEST(CopyPlain, GammaThroughTheCurveTables) {
       QvGammaCurve_BuildByteTable(&curve.c, 4096);
     else
       QvGammaCurve_BuildFloatTable(&curve.c, 256);
-    TestDib src(32, 5, 1), dst(28, 5, 1);
+    TestDib src(QVPIXELTYPE_RGBAFLOAT, 5, 1), dst(QVPIXELTYPE_RGB32, 5, 1);
     for (int x = 0; x < 5; ++x) setF(src, x, 0, values[x], values[x], values[x], values[x]);
     ASSERT_EQ(copyWhole(dst, src, quality, dstGamma, srcGamma), S_OK);
     for (int x = 0; x < 5; ++x) {
@@ -136,7 +139,7 @@ TEST(CopyPlain, GammaThroughTheCurveTables) {
     // Float to float: the float table of 2048.
     Curve curve(2.0);
     QvGammaCurve_BuildFloatTable(&curve.c, 2048);
-    TestDib src(32, 5, 1), dst(32, 5, 1);
+    TestDib src(QVPIXELTYPE_RGBAFLOAT, 5, 1), dst(QVPIXELTYPE_RGBAFLOAT, 5, 1);
     for (int x = 0; x < 5; ++x) setF(src, x, 0, values[x], -values[x], 1.5f, values[x]);
     ASSERT_EQ(copyWhole(dst, src, 3, dstGamma, srcGamma), S_OK);
     for (int x = 0; x < 5; ++x) {
@@ -152,7 +155,7 @@ TEST(CopyPlain, GammaThroughTheCurveTables) {
 TEST(CopyPlain, MissingGammaTableFallsBackToTheCurve) {
   Curve exact(2.0);
   const FLOAT values[4] = {0.0f, 0.3f, 0.6f, 1.0f};
-  TestDib src(32, 4, 1), dst(28, 4, 1);
+  TestDib src(QVPIXELTYPE_RGBAFLOAT, 4, 1), dst(QVPIXELTYPE_RGB32, 4, 1);
   for (int x = 0; x < 4; ++x) setF(src, x, 0, values[x], values[x], values[x], values[x]);
   platform::failGlobalAllocAfter(0);
   const HRESULT hr = copyWhole(dst, src, 0, 1.0, 2.0);
@@ -160,7 +163,7 @@ TEST(CopyPlain, MissingGammaTableFallsBackToTheCurve) {
   ASSERT_EQ(hr, S_OK);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, 0)[0], QvGammaCurve_LookupByte(&exact.c, values[x]));
 
-  TestDib back(32, 4, 1);
+  TestDib back(QVPIXELTYPE_RGBAFLOAT, 4, 1);
   platform::failGlobalAllocAfter(0);
   ASSERT_EQ(copyWhole(back, dst, 3, 1.0, 2.0), S_OK);
   platform::failGlobalAllocAfter(-1);
@@ -171,7 +174,7 @@ TEST(CopyPlain, MissingGammaTableFallsBackToTheCurve) {
 
 TEST(CopyPlain, TwentyFourToThirtyTwoBits) {
   for (int sign : {1, -1}) {
-    TestDib src(27, 7, 2, sign, 1), dst(29, 7, 2, 1, 8);
+    TestDib src(QVPIXELTYPE_RGB24, 7, 2, sign, 1), dst(QVPIXELTYPE_RGBA32, 7, 2, 1, 8);
     src.pattern();
     dst.pattern(3);
     TestDib before = dst;
@@ -216,7 +219,7 @@ TEST(CopyPlain, EqualTypesCopyBytes) {
 TEST(CopyPlain, OtherPairsThroughTheExchangeEngine) {
   for (DWORD quality : {0u, 3u})
     for (int sign : {1, -1}) {
-      TestDib src(28, 7, 3, sign, 4), dst(25, 7, 3, -sign, 2);
+      TestDib src(QVPIXELTYPE_RGB32, 7, 3, sign, 4), dst(QVPIXELTYPE_RGB555, 7, 3, -sign, 2);
       src.pattern(quality + 5);
       dst.pattern(9);
       TestDib before = dst;
@@ -245,12 +248,12 @@ TEST(CopyPlain, SamplingLoop) {
     BYTE src[6];  // channel 0 of the source pixels, memory order
     BYTE want[6];
   } cases[] = {
-      {"4 to 2 nearest", 28, 0, 4, 1, 2, 1, {10, 20, 30, 40}, {10, 40}},
-      {"one column", 28, 2, 4, 1, 1, 1, {10, 20, 30, 40}, {40}},
-      {"5 rows to 2", 28, 0, 1, 5, 1, 2, {10, 20, 30, 40, 50}, {10, 50}},
-      {"3 to 5 interpolated", 27, 3, 3, 1, 5, 1, {0, 100, 200}, {0, 50, 100, 150, 200}},
-      {"3 rows to 5 interpolated", 27, 3, 1, 3, 1, 5, {0, 100, 200}, {0, 50, 100, 150, 200}},
-      {"2 to 6 interpolated, step 3276", 27, 3, 2, 1, 6, 1, {0, 250}, {0, 49, 99, 149, 199, 250}},
+      {"4 to 2 nearest", QVPIXELTYPE_RGB32, 0, 4, 1, 2, 1, {10, 20, 30, 40}, {10, 40}},
+      {"one column", QVPIXELTYPE_RGB32, 2, 4, 1, 1, 1, {10, 20, 30, 40}, {40}},
+      {"5 rows to 2", QVPIXELTYPE_RGB32, 0, 1, 5, 1, 2, {10, 20, 30, 40, 50}, {10, 50}},
+      {"3 to 5 interpolated", QVPIXELTYPE_RGB24, 3, 3, 1, 5, 1, {0, 100, 200}, {0, 50, 100, 150, 200}},
+      {"3 rows to 5 interpolated", QVPIXELTYPE_RGB24, 3, 1, 3, 1, 5, {0, 100, 200}, {0, 50, 100, 150, 200}},
+      {"2 to 6 interpolated, step 3276", QVPIXELTYPE_RGB24, 3, 2, 1, 6, 1, {0, 250}, {0, 49, 99, 149, 199, 250}},
   };
   for (const auto& c : cases)
     for (int sign : {1, -1}) {
@@ -272,12 +275,13 @@ TEST(CopyPlain, SamplingLoop) {
 // back is the identity (i x 0.003921569 x 255 truncates to i), on either row direction.
 TEST(CopyPlain, LargeImagesThroughTheRowLoops) {
   for (int sign : {1, -1}) {
-    TestDib src(28, 301, 97, sign, 4), mid(32, 301, 97, -sign, 16), back(28, 301, 97, sign, 0);
+    TestDib src(QVPIXELTYPE_RGB32, 301, 97, sign, 4), mid(QVPIXELTYPE_RGBAFLOAT, 301, 97, -sign, 16),
+        back(QVPIXELTYPE_RGB32, 301, 97, sign, 0);
     src.paint(12);
     ASSERT_EQ(copyWhole(mid, src, 3), S_OK);
     ASSERT_EQ(copyWhole(back, mid, 0), S_OK);
     EXPECT_EQ(firstDifference(back.pixels(), src.pixels(), 301, 4), "") << sign;
-    TestDib copy(32, 301, 97, sign, 0);
+    TestDib copy(QVPIXELTYPE_RGBAFLOAT, 301, 97, sign, 0);
     ASSERT_EQ(copyWhole(copy, mid, 3), S_OK);
     EXPECT_EQ(firstDifference(copy.pixels(), mid.pixels(), 301, 16), "") << sign;
   }

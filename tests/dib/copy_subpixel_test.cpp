@@ -38,7 +38,7 @@ TEST(CopySubpixel, CoverageOfEveryPixel) {
                             {9216, 12288, 12288, 12288, 6144}};
   for (int sign : {1, -1})
     for (bool noBlend : {false, true}) {
-      TestDib src(27, 3, 2, sign), dst(27, 6, 4, -sign, 2);
+      TestDib src(QVPIXELTYPE_RGB24, 3, 2, sign), dst(QVPIXELTYPE_RGB24, 6, 4, -sign, 2);
       fillBytes(src, 0);
       fillBytes(dst, 200);
       ASSERT_EQ(copySub(dst, src, d, noBlend ? QVDIB_NOEDGEBLEND : 0), S_OK);
@@ -54,7 +54,7 @@ TEST(CopySubpixel, CoverageOfEveryPixel) {
 // A ramp moved right by half a pixel: columns sample halfway between source pixels,
 // the last column the last source column alone.
 TEST(CopySubpixel, RampMovedByHalfAPixel) {
-  TestDib src(27, 4, 1), dst(27, 5, 1);
+  TestDib src(QVPIXELTYPE_RGB24, 4, 1), dst(QVPIXELTYPE_RGB24, 5, 1);
   const BYTE ramp[4] = {0, 40, 80, 120};
   for (LONG x = 0; x < 4; ++x) std::memset(src.at(x, 0), ramp[x], 3);
   fillBytes(dst, 0);
@@ -68,7 +68,7 @@ TEST(CopySubpixel, RampMovedByHalfAPixel) {
 // QvDibCopy never prepares one (its preparation asks for a whole pixel), so the record
 // is prepared for the whole pixel and then narrowed.
 TEST(CopySubpixel, RectangleInsideOnePixel) {
-  TestDib src(27, 2, 2), dst(27, 2, 2);
+  TestDib src(QVPIXELTYPE_RGB24, 2, 2), dst(QVPIXELTYPE_RGB24, 2, 2);
   fillBytes(src, 240);
   fillBytes(dst, 16);
   const RECT pixel = {P, 0, 2 * P, P};
@@ -86,7 +86,7 @@ TEST(CopySubpixel, RectangleInsideOnePixel) {
 
 // A pair working at 16 bits blends 16-bit channels: 32-bit into 64-bit pixels.
 TEST(CopySubpixel, SixteenBitBlend) {
-  TestDib src(28, 2, 1), dst(31, 2, 1);
+  TestDib src(QVPIXELTYPE_RGB32, 2, 1), dst(QVPIXELTYPE_RGBA64, 2, 1);
   fillBytes(src, 200);
   fillBytes(dst, 0);
   ASSERT_EQ(copySub(dst, src, RECT{4096, 0, 2 * P, P}), S_OK);
@@ -103,7 +103,7 @@ TEST(CopySubpixel, SixteenBitBlend) {
 // A palette destination: the inner pixels take the palette entry nearest the source.
 TEST(CopySubpixel, PaletteDestination) {
   const RGBQUAD colours[3] = {{0, 0, 0, 0}, {0, 0, 250, 0}, {250, 250, 250, 0}};
-  TestDib src(28, 4, 4), dst(24, 6, 6, 1, 0, colours, 3);
+  TestDib src(QVPIXELTYPE_RGB32, 4, 4), dst(QVPIXELTYPE_PAL8, 6, 6, 1, 0, colours, 3);
   for (LONG y = 0; y < 4; ++y)
     for (LONG x = 0; x < 4; ++x) {
       const BYTE red[4] = {0, 0, 240, 255};

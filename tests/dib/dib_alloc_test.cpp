@@ -21,7 +21,7 @@ struct InfoBuffer {
 TEST(DibAlloc, HeaderFields) {
   InfoBuffer b;
   DWORD image = 1, head = 1;
-  ASSERT_EQ(QvDibInfo(&head, &image, &b.header, 28, 3, 2, nullptr, 0), S_OK);
+  ASSERT_EQ(QvDibInfo(&head, &image, &b.header, QVPIXELTYPE_RGB32, 3, 2, nullptr, 0), S_OK);
   EXPECT_EQ(b.header.biSize, 40u);
   EXPECT_EQ(b.header.biWidth, 3);
   EXPECT_EQ(b.header.biHeight, 2);
@@ -45,20 +45,20 @@ TEST(DibAlloc, SizesAndColourCounts) {
     INT colourCount;
     DWORD clrUsed, headerBytes, imageBytes;
   } cases[] = {
-      {24, 3, 2, 0, 256, 1064, 8},   {16, 3, 2, 0, 2, 48, 8},
-      {23, 3, 2, 0, 16, 104, 8},     {20, 3, 2, 0, 256, 1064, 8},
-      {17, 33, 1, 0, 2, 48, 8},      {18, 3, 2, 0, 4, 56, 8},
-      {19, 3, 2, 0, 16, 104, 8},     {28, 3, 2, 0, 0, 40, 24},
-      {27, 3, 2, 0, 0, 40, 24},      {28, 3, 2, -5, 0, 40, 24},
-      {24, 3, 2, -5, 256, 1064, 8},  {24, 4, 1, 16, 16, 104, 4},
-      {26, 3, 2, 0, 0, 52, 16},      {30, 1, 1, 0, 0, 52, 4},
-      {32, 2, 2, 0, 0, 40, 64},      {31, 3, 1, 0, 0, 40, 24},
-      {22, 3, 1, 0, 0, 40, 12},      {21, 3, 1, 0, 0, 40, 8},
-      {25, 3, 1, 0, 0, 40, 8},       {29, 1, 1, 0, 0, 40, 4},
-      {66, 100, 10, 0, 0, 40, 1520},  // Y41B by the stride rule
-      {64, 100, 10, 0, 0, 40, 2000}, {65, 100, 10, 0, 0, 40, 2000},
-      {67, 100, 10, 0, 0, 40, 1500}, {68, 100, 10, 0, 0, 40, 3840},
-      {28, 0, 0, 0, 0, 40, 0},
+      {QVPIXELTYPE_PAL8, 3, 2, 0, 256, 1064, 8},   {QVPIXELTYPE_MONO, 3, 2, 0, 2, 48, 8},
+      {QVPIXELTYPE_PAL4, 3, 2, 0, 16, 104, 8},     {QVPIXELTYPE_GRAY8, 3, 2, 0, 256, 1064, 8},
+      {QVPIXELTYPE_GRAY1, 33, 1, 0, 2, 48, 8},     {QVPIXELTYPE_GRAY2, 3, 2, 0, 4, 56, 8},
+      {QVPIXELTYPE_GRAY4, 3, 2, 0, 16, 104, 8},    {QVPIXELTYPE_RGB32, 3, 2, 0, 0, 40, 24},
+      {QVPIXELTYPE_RGB24, 3, 2, 0, 0, 40, 24},     {QVPIXELTYPE_RGB32, 3, 2, -5, 0, 40, 24},
+      {QVPIXELTYPE_PAL8, 3, 2, -5, 256, 1064, 8},  {QVPIXELTYPE_PAL8, 4, 1, 16, 16, 104, 4},
+      {QVPIXELTYPE_RGB565, 3, 2, 0, 0, 52, 16},    {QVPIXELTYPE_RGB101010, 1, 1, 0, 0, 52, 4},
+      {QVPIXELTYPE_RGBAFLOAT, 2, 2, 0, 0, 40, 64}, {QVPIXELTYPE_RGBA64, 3, 1, 0, 0, 40, 24},
+      {QVPIXELTYPE_GRAYFLOAT, 3, 1, 0, 0, 40, 12}, {QVPIXELTYPE_GRAY16, 3, 1, 0, 0, 40, 8},
+      {QVPIXELTYPE_RGB555, 3, 1, 0, 0, 40, 8},     {QVPIXELTYPE_RGBA32, 1, 1, 0, 0, 40, 4},
+      {QVPIXELTYPE_Y41B, 100, 10, 0, 0, 40, 1520},  // Y41B by the stride rule
+      {QVPIXELTYPE_UYVY, 100, 10, 0, 0, 40, 2000}, {QVPIXELTYPE_YUYV, 100, 10, 0, 0, 40, 2000},
+      {QVPIXELTYPE_I420, 100, 10, 0, 0, 40, 1500}, {QVPIXELTYPE_V210, 100, 10, 0, 0, 40, 3840},
+      {QVPIXELTYPE_RGB32, 0, 0, 0, 0, 40, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.w << "x" << c.h << " colours " << c.colourCount);
@@ -79,7 +79,7 @@ TEST(DibAlloc, MasksAndColours) {
   const RGBQUAD colours[3] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
   InfoBuffer b;
   DWORD head = 0;
-  ASSERT_EQ(QvDibInfo(&head, nullptr, &b.header, 26, 4, 4, colours, 3), S_OK);  // colours ignored
+  ASSERT_EQ(QvDibInfo(&head, nullptr, &b.header, QVPIXELTYPE_RGB565, 4, 4, colours, 3), S_OK);  // colours ignored
   EXPECT_EQ(head, 52u);
   EXPECT_EQ(b.header.biClrUsed, 0u);
   EXPECT_EQ(b.masks()[0], 0xF800u);
@@ -88,7 +88,7 @@ TEST(DibAlloc, MasksAndColours) {
   EXPECT_EQ(b.after[12], 0xEE);
 
   InfoBuffer p;
-  ASSERT_EQ(QvDibInfo(&head, nullptr, &p.header, 24, 4, 4, colours, 3), S_OK);
+  ASSERT_EQ(QvDibInfo(&head, nullptr, &p.header, QVPIXELTYPE_PAL8, 4, 4, colours, 3), S_OK);
   EXPECT_EQ(head, 52u);
   EXPECT_EQ(p.header.biClrUsed, 3u);
   EXPECT_EQ(0, std::memcmp(p.after, colours, sizeof colours));
@@ -104,11 +104,16 @@ TEST(DibAlloc, Refusals) {
     const RGBQUAD* colours;
     INT count;
   } cases[] = {
-      {0, 4, 4, nullptr, 0},           {33, 4, 4, nullptr, 0},          {15, 4, 4, nullptr, 0},
-      {28, -1, 4, nullptr, 0},         {28, 4, -4, nullptr, 0},          // negative sizes
-      {24, 4, 4, many, 257},           {28, 4, 4, many, 300},            // more than a colour table holds
-      {32, 16384, 16384, nullptr, 0},                                    // 4 GB: past biSizeImage
-      {28, 0x7FFFFFFF, 2, nullptr, 0}, {64, 0x40000000, 2, nullptr, 0},  // YUV sizes past 32-bit arithmetic
+      {0, 4, 4, nullptr, 0},
+      {33, 4, 4, nullptr, 0},
+      {15, 4, 4, nullptr, 0},
+      {QVPIXELTYPE_RGB32, -1, 4, nullptr, 0},
+      {QVPIXELTYPE_RGB32, 4, -4, nullptr, 0},  // negative sizes
+      {QVPIXELTYPE_PAL8, 4, 4, many, 257},
+      {QVPIXELTYPE_RGB32, 4, 4, many, 300},               // more than a colour table holds
+      {QVPIXELTYPE_RGBAFLOAT, 16384, 16384, nullptr, 0},  // 4 GB: past biSizeImage
+      {QVPIXELTYPE_RGB32, 0x7FFFFFFF, 2, nullptr, 0},
+      {QVPIXELTYPE_UYVY, 0x40000000, 2, nullptr, 0},  // YUV sizes past 32-bit arithmetic
   };
   for (const auto& c : cases) {
     InfoBuffer b;
@@ -121,14 +126,14 @@ TEST(DibAlloc, Refusals) {
     EXPECT_EQ(QvDibAlloc(&dib, c.type, c.w, c.h, c.colours, c.count, 1, 0), E_INVALIDARG);
     EXPECT_EQ(dib, nullptr);
   }
-  EXPECT_EQ(QvVideo_InitBitmapInfo(nullptr, 28, 1, 1, nullptr, 0, nullptr), E_INVALIDARG);
+  EXPECT_EQ(QvVideo_InitBitmapInfo(nullptr, QVPIXELTYPE_RGB32, 1, 1, nullptr, 0, nullptr), E_INVALIDARG);
   InfoBuffer b;
   DWORD image = 9;
-  EXPECT_EQ(QvDibInfo(nullptr, &image, &b.header, 28, 1, 1, nullptr, 0), E_INVALIDARG);
+  EXPECT_EQ(QvDibInfo(nullptr, &image, &b.header, QVPIXELTYPE_RGB32, 1, 1, nullptr, 0), E_INVALIDARG);
   EXPECT_EQ(image, 0u);
-  EXPECT_EQ(QvDibAlloc(nullptr, 28, 1, 1, nullptr, 0, 0, 0), E_INVALIDARG);
+  EXPECT_EQ(QvDibAlloc(nullptr, QVPIXELTYPE_RGB32, 1, 1, nullptr, 0, 0, 0), E_INVALIDARG);
   // 256 colours are fine.
-  EXPECT_EQ(QvVideo_InitBitmapInfo(&b.header, 24, 1, 1, many, 256, nullptr), S_OK);
+  EXPECT_EQ(QvVideo_InitBitmapInfo(&b.header, QVPIXELTYPE_PAL8, 1, 1, many, 256, nullptr), S_OK);
 }
 
 // Sizes at the edge of what each layout addresses: the YUV layouts form offsets in
@@ -143,36 +148,36 @@ TEST(DibAlloc, SizesBeyondWhatTheLayoutAddressesAreRefused) {
     DWORD imageBytes;  // 0: refused
   } cases[] = {
       // UYVY and YUYV: 2 bytes a pixel; products past 64 bits
-      {64, 32768, 32767, 2147418112u},
-      {64, 32768, 32768, 0},
-      {65, 1073741823, 1, 2147483646u},
-      {65, 1073741824, 1, 0},
-      {64, kMax, kMax, 0},
-      {65, kMax, kMax, 0},
+      {QVPIXELTYPE_UYVY, 32768, 32767, 2147418112u},
+      {QVPIXELTYPE_UYVY, 32768, 32768, 0},
+      {QVPIXELTYPE_YUYV, 1073741823, 1, 2147483646u},
+      {QVPIXELTYPE_YUYV, 1073741824, 1, 0},
+      {QVPIXELTYPE_UYVY, kMax, kMax, 0},
+      {QVPIXELTYPE_YUYV, kMax, kMax, 0},
       // v210: 128 bytes for every started 48 pixels
-      {68, 805306320, 1, 2147483520u},
-      {68, 805306321, 1, 0},
-      {68, kMax, kMax, 0},
-      {68, kMax - 47, 1, 0},
+      {QVPIXELTYPE_V210, 805306320, 1, 2147483520u},
+      {QVPIXELTYPE_V210, 805306321, 1, 0},
+      {QVPIXELTYPE_V210, kMax, kMax, 0},
+      {QVPIXELTYPE_V210, kMax - 47, 1, 0},
       // I420: 1.5 bytes a pixel (the last one's luma plane alone would fit)
-      {67, 1431655765, 1, 2147483647u},
-      {67, 1431655766, 1, 0},
-      {67, kMax, kMax, 0},
-      {67, 46341, 30896, 0},
+      {QVPIXELTYPE_I420, 1431655765, 1, 2147483647u},
+      {QVPIXELTYPE_I420, 1431655766, 1, 0},
+      {QVPIXELTYPE_I420, kMax, kMax, 0},
+      {QVPIXELTYPE_I420, 46341, 30896, 0},
       // RGB32 against biSizeImage; RGB24, RGBAFLOAT and Y41B against a row's bits
-      {28, 65536, 16383, 4294705152u},
-      {28, 65536, 16384, 0},
-      {27, 178956969, 1, 536870908u},
-      {27, 178956970, 1, 0},
-      {32, 33554431, 1, 536870896u},
-      {32, 33554432, 1, 0},
-      {66, 357913938, 1, 536870908u},
-      {66, 357913941, 1, 0},
+      {QVPIXELTYPE_RGB32, 65536, 16383, 4294705152u},
+      {QVPIXELTYPE_RGB32, 65536, 16384, 0},
+      {QVPIXELTYPE_RGB24, 178956969, 1, 536870908u},
+      {QVPIXELTYPE_RGB24, 178956970, 1, 0},
+      {QVPIXELTYPE_RGBAFLOAT, 33554431, 1, 536870896u},
+      {QVPIXELTYPE_RGBAFLOAT, 33554432, 1, 0},
+      {QVPIXELTYPE_Y41B, 357913938, 1, 536870908u},
+      {QVPIXELTYPE_Y41B, 357913941, 1, 0},
       // MONO at the widest; RGBA64 and RGBAFLOAT sizes whose 64-bit product wraps to 11936
-      {16, kMax, 15, 4026531840u},
-      {16, kMax, 16, 0},
-      {31, 2147380029, 1073793636, 0},
-      {32, 2147380029, 536896818, 0},
+      {QVPIXELTYPE_MONO, kMax, 15, 4026531840u},
+      {QVPIXELTYPE_MONO, kMax, 16, 0},
+      {QVPIXELTYPE_RGBA64, 2147380029, 1073793636, 0},
+      {QVPIXELTYPE_RGBAFLOAT, 2147380029, 536896818, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.w << " x " << c.h);
@@ -247,7 +252,7 @@ TEST(DibAlloc, EveryTypeFillsItsBlock) {
 TEST(DibAlloc, OutOfMemory) {
   void* dib = reinterpret_cast<void*>(1);
   platform::failGlobalAllocAfter(0);
-  EXPECT_EQ(QvDibAlloc(&dib, 28, 64, 64, nullptr, 0, 1, 0), E_OUTOFMEMORY);
+  EXPECT_EQ(QvDibAlloc(&dib, QVPIXELTYPE_RGB32, 64, 64, nullptr, 0, 1, 0), E_OUTOFMEMORY);
   platform::failGlobalAllocAfter(-1);
   EXPECT_EQ(dib, nullptr);
   EXPECT_EQ(QvDibFree(nullptr, 0), S_OK);

@@ -65,19 +65,52 @@ void copyInBands(TestDib& dst, TestDib& src, const RECT& rect, DWORD flags, int 
 // way the rows of either DIB run.
 TEST(DibCopy, NegativeStridesInEveryPath) {
   const Job jobs[] = {
-      {"row copy 28", 28, 28, 9, 7, 9, 7, true, {-2, 1, 7, 8}, false, {}, 3},
-      {"row copy 32", 32, 32, 9, 7, 9, 7, true, {2, -1, 11, 6}, false, {}, 0x1000003 & ~QVDIB_SUBPIXEL},
-      {"28/29 exchange", 29, 28, 9, 7, 9, 7, false, {}, false, {}, 3},
-      {"row loop 28 to float", 32, 28, 9, 7, 9, 7, true, {1, 1, 10, 8}, false, {}, 3},
-      {"row loop float to 28", 28, 32, 9, 7, 9, 7, false, {}, false, {}, 3},
-      {"exchange 28 to 555", 25, 28, 9, 7, 9, 7, false, {}, true, {1, 0, 8, 7}, 0},
-      {"sampling loop", 28, 28, 9, 7, 4, 3, false, {}, false, {}, 0},
-      {"sampling loop interpolated", 27, 27, 9, 7, 4, 3, false, {}, false, {}, 3},
-      {"feathered", 28, 28, 9, 7, 9, 7, false, {}, false, {}, 3 | QVDIB_EDGEMASK | (2 << 16)},
-      {"sub-pixel generic", 27, 27, 9, 7, 6, 5, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {}, 0x1000003},
+      {"row copy 28", QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 9, 7, 9, 7, true, {-2, 1, 7, 8}, false, {}, 3},
+      {"row copy 32",
+       QVPIXELTYPE_RGBAFLOAT,
+       QVPIXELTYPE_RGBAFLOAT,
+       9,
+       7,
+       9,
+       7,
+       true,
+       {2, -1, 11, 6},
+       false,
+       {},
+       0x1000003 & ~QVDIB_SUBPIXEL},
+      {"28/29 exchange", QVPIXELTYPE_RGBA32, QVPIXELTYPE_RGB32, 9, 7, 9, 7, false, {}, false, {}, 3},
+      {"row loop 28 to float", QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGB32, 9, 7, 9, 7, true, {1, 1, 10, 8}, false, {}, 3},
+      {"row loop float to 28", QVPIXELTYPE_RGB32, QVPIXELTYPE_RGBAFLOAT, 9, 7, 9, 7, false, {}, false, {}, 3},
+      {"exchange 28 to 555", QVPIXELTYPE_RGB555, QVPIXELTYPE_RGB32, 9, 7, 9, 7, false, {}, true, {1, 0, 8, 7}, 0},
+      {"sampling loop", QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 9, 7, 4, 3, false, {}, false, {}, 0},
+      {"sampling loop interpolated", QVPIXELTYPE_RGB24, QVPIXELTYPE_RGB24, 9, 7, 4, 3, false, {}, false, {}, 3},
+      {"feathered",
+       QVPIXELTYPE_RGB32,
+       QVPIXELTYPE_RGB32,
+       9,
+       7,
+       9,
+       7,
+       false,
+       {},
+       false,
+       {},
+       3 | QVDIB_EDGEMASK | (2 << 16)},
+      {"sub-pixel generic",
+       QVPIXELTYPE_RGB24,
+       QVPIXELTYPE_RGB24,
+       9,
+       7,
+       6,
+       5,
+       true,
+       {P / 3, P / 2, 8 * P + 5, 6 * P + 99},
+       false,
+       {},
+       0x1000003},
       {"sub-pixel scaler 28",
-       28,
-       28,
+       QVPIXELTYPE_RGB32,
+       QVPIXELTYPE_RGB32,
        9,
        7,
        9,
@@ -88,8 +121,8 @@ TEST(DibCopy, NegativeStridesInEveryPath) {
        {},
        0x1000003},
       {"sub-pixel scaler scaled",
-       28,
-       29,
+       QVPIXELTYPE_RGB32,
+       QVPIXELTYPE_RGBA32,
        9,
        7,
        5,
@@ -99,10 +132,21 @@ TEST(DibCopy, NegativeStridesInEveryPath) {
        false,
        {},
        0x1000003},
-      {"sub-pixel scaler float", 32, 32, 9, 7, 5, 4, true, {P / 3, P / 2, 8 * P + 5, 6 * P + 99}, false, {}, 0x1000003},
+      {"sub-pixel scaler float",
+       QVPIXELTYPE_RGBAFLOAT,
+       QVPIXELTYPE_RGBAFLOAT,
+       9,
+       7,
+       5,
+       4,
+       true,
+       {P / 3, P / 2, 8 * P + 5, 6 * P + 99},
+       false,
+       {},
+       0x1000003},
       {"bicubic",
-       28,
-       28,
+       QVPIXELTYPE_RGB32,
+       QVPIXELTYPE_RGB32,
        9,
        7,
        5,
@@ -112,7 +156,7 @@ TEST(DibCopy, NegativeStridesInEveryPath) {
        false,
        {},
        0x1000003 | QVDIB_BICUBIC},
-      {"whole-pixel scaler", 28, 28, 9, 7, 5, 4, false, {}, false, {}, 3},
+      {"whole-pixel scaler", QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 9, 7, 5, 4, false, {}, false, {}, 3},
   };
   for (const Job& j : jobs) {
     const std::vector<BYTE> reference = result(j, 1, 1);
@@ -138,27 +182,47 @@ TEST(DibCopy, ClippedAndBandedCopiesMatchOneUnclippedCopy) {
       RECT rect;  // in the destination, as the effect would pass it
       DWORD flags;
     } cases[] = {
-        {"shifted row copy", 28, 28, {-3, 2, 13, 14}, 3},
-        {"shifted float row copy", 32, 32, {4, -5, 20, 7}, 3},
-        {"row loop to float", 32, 28, {-3, 2, 13, 14}, 3},
-        {"exchange", 25, 28, {-3, 2, 13, 14}, 0},
-        {"feathered on every side", 28, 28, {-3, 2, 13, 14}, 3 | QVDIB_EDGEMASK | (3 << 16)},
-        {"sub-pixel, unit scale", 28, 28, {-3 * P + 5000, 777, 13 * P + 5000, 12 * P + 777}, 0x1000003},
-        {"sub-pixel float, unit scale", 32, 32, {-P / 4, P / 3, 16 * P - P / 4, 12 * P + P / 3}, 0x1000003},
-        {"sub-pixel, right part of the frame", 28, 28, {5 * P + 5000, 777, 21 * P + 5000, 12 * P + 777}, 0x1000003},
+        {"shifted row copy", QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, {-3, 2, 13, 14}, 3},
+        {"shifted float row copy", QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, {4, -5, 20, 7}, 3},
+        {"row loop to float", QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGB32, {-3, 2, 13, 14}, 3},
+        {"exchange", QVPIXELTYPE_RGB555, QVPIXELTYPE_RGB32, {-3, 2, 13, 14}, 0},
+        {"feathered on every side",
+         QVPIXELTYPE_RGB32,
+         QVPIXELTYPE_RGB32,
+         {-3, 2, 13, 14},
+         3 | QVDIB_EDGEMASK | (3 << 16)},
+        {"sub-pixel, unit scale",
+         QVPIXELTYPE_RGB32,
+         QVPIXELTYPE_RGB32,
+         {-3 * P + 5000, 777, 13 * P + 5000, 12 * P + 777},
+         0x1000003},
+        {"sub-pixel float, unit scale",
+         QVPIXELTYPE_RGBAFLOAT,
+         QVPIXELTYPE_RGBAFLOAT,
+         {-P / 4, P / 3, 16 * P - P / 4, 12 * P + P / 3},
+         0x1000003},
+        {"sub-pixel, right part of the frame",
+         QVPIXELTYPE_RGB32,
+         QVPIXELTYPE_RGB32,
+         {5 * P + 5000, 777, 21 * P + 5000, 12 * P + 777},
+         0x1000003},
         {"sub-pixel, zoom 1.7, cut on every side",
-         28,
-         28,
+         QVPIXELTYPE_RGB32,
+         QVPIXELTYPE_RGB32,
          {-3 * P - 999, -2 * P - 77, 24 * P + 5, 18 * P + 6000},
          0x1000003},
-        {"sub-pixel, zoom 0.6, cut on the left", 28, 28, {-3 * P - 999, 2 * P + 77, 7 * P, 8 * P + 1}, 0x1000003},
+        {"sub-pixel, zoom 0.6, cut on the left",
+         QVPIXELTYPE_RGB32,
+         QVPIXELTYPE_RGB32,
+         {-3 * P - 999, 2 * P + 77, 7 * P, 8 * P + 1},
+         0x1000003},
         {"sub-pixel float, zoom 1.7, cut on every side",
-         32,
-         32,
+         QVPIXELTYPE_RGBAFLOAT,
+         QVPIXELTYPE_RGBAFLOAT,
          {-3 * P - 999, -2 * P - 77, 24 * P + 5, 18 * P + 6000},
          0x1000003},
-        {"whole-pixel scaler, cut on every side", 28, 28, {-5, -3, 19, 14}, 3},
-        {"whole-pixel float scaler, cut on the left", 32, 32, {-7, 1, 12, 9}, 3},
+        {"whole-pixel scaler, cut on every side", QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, {-5, -3, 19, 14}, 3},
+        {"whole-pixel float scaler, cut on the left", QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, {-7, 1, 12, 9}, 3},
     };
     const LONG w = 16, h = 12, margin = 8;
     for (const auto& c : cases)
@@ -215,13 +279,13 @@ TEST(DibCopy, ClippedAndBandedCopiesMatchOneUnclippedCopy) {
 TEST(DibCopy, BandedSubPixelCopiesMatchOneCopyWithTheSse2Kernel) {
   ASSERT_TRUE(QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2);
   const LONG w = 40, h = 30;
-  TestDib src(28, 37, 29, 1, 0);
+  TestDib src(QVPIXELTYPE_RGB32, 37, 29, 1, 0);
   src.paint(9);
   // Enlarged, shrunk and moved by fractions; each covers every band.
   const RECT rects[] = {{-P / 3, -P / 5, 41 * P + 999, 31 * P + 4321}, {P / 7, 3 * P / 11, 38 * P + 77, 29 * P - 333}};
   for (const RECT& rect : rects)
     for (int sign : {1, -1}) {
-      TestDib whole(28, w, h, sign, 4);
+      TestDib whole(QVPIXELTYPE_RGB32, w, h, sign, 4);
       whole.paint(5);
       TestDib banded = whole;
       ASSERT_EQ(QvDibCopy(whole.header(), whole.bits, &rect, whole.stride, src.header(), src.bits, nullptr, src.stride,
@@ -248,18 +312,18 @@ TEST(DibCopy, BandsOfASubPixelCopyMatchOneWholeFrameCopy) {
     LONG sw, sh, dw, dh;
     double left, top, right, bottom;  // the destination rectangle in pixels
   } cases[] = {
-      {"top edge at row 2.05", 28, 16, 12, 16, 12, 0.0, 2.05, 16.0, 14.05},
-      {"zoom 0.3, edges inside bands", 28, 30, 20, 12, 12, 1.7, 2.35, 1.7 + 9.0, 2.35 + 6.0},
-      {"zoom 3, cut on every side", 28, 8, 6, 14, 12, -4.4, -3.3, -4.4 + 24.0, -3.3 + 18.0},
-      {"zoom 1.37 by 0.61", 28, 13, 17, 16, 12, 0.25, 1.9, 0.25 + 17.81, 1.9 + 10.37},
-      {"bottom edge a sliver below a band edge", 28, 10, 10, 12, 12, 1.5, 0.75, 11.5, 9.04},
-      {"top edge a sliver above a band edge", 28, 10, 10, 12, 12, 0.5, 5.96, 11.5, 11.5},
-      {"picture under two rows high", 28, 9, 4, 12, 12, 0.3, 5.6, 11.1, 7.3},
-      {"picture one row high", 28, 9, 3, 12, 12, 0.3, 6.2, 11.1, 6.9},
-      {"float, top edge at row 2.05", 32, 16, 12, 16, 12, 0.0, 2.05, 16.0, 14.05},
-      {"float, zoom 3, cut on every side", 32, 8, 6, 14, 12, -4.4, -3.3, -4.4 + 24.0, -3.3 + 18.0},
-      {"float, zoom 0.3", 32, 30, 20, 12, 12, 1.7, 2.35, 1.7 + 9.0, 2.35 + 6.0},
-      {"float, bottom edge a sliver below a band edge", 32, 10, 10, 12, 12, 1.5, 0.75, 11.5, 9.04},
+      {"top edge at row 2.05", QVPIXELTYPE_RGB32, 16, 12, 16, 12, 0.0, 2.05, 16.0, 14.05},
+      {"zoom 0.3, edges inside bands", QVPIXELTYPE_RGB32, 30, 20, 12, 12, 1.7, 2.35, 1.7 + 9.0, 2.35 + 6.0},
+      {"zoom 3, cut on every side", QVPIXELTYPE_RGB32, 8, 6, 14, 12, -4.4, -3.3, -4.4 + 24.0, -3.3 + 18.0},
+      {"zoom 1.37 by 0.61", QVPIXELTYPE_RGB32, 13, 17, 16, 12, 0.25, 1.9, 0.25 + 17.81, 1.9 + 10.37},
+      {"bottom edge a sliver below a band edge", QVPIXELTYPE_RGB32, 10, 10, 12, 12, 1.5, 0.75, 11.5, 9.04},
+      {"top edge a sliver above a band edge", QVPIXELTYPE_RGB32, 10, 10, 12, 12, 0.5, 5.96, 11.5, 11.5},
+      {"picture under two rows high", QVPIXELTYPE_RGB32, 9, 4, 12, 12, 0.3, 5.6, 11.1, 7.3},
+      {"picture one row high", QVPIXELTYPE_RGB32, 9, 3, 12, 12, 0.3, 6.2, 11.1, 6.9},
+      {"float, top edge at row 2.05", QVPIXELTYPE_RGBAFLOAT, 16, 12, 16, 12, 0.0, 2.05, 16.0, 14.05},
+      {"float, zoom 3, cut on every side", QVPIXELTYPE_RGBAFLOAT, 8, 6, 14, 12, -4.4, -3.3, -4.4 + 24.0, -3.3 + 18.0},
+      {"float, zoom 0.3", QVPIXELTYPE_RGBAFLOAT, 30, 20, 12, 12, 1.7, 2.35, 1.7 + 9.0, 2.35 + 6.0},
+      {"float, bottom edge a sliver below a band edge", QVPIXELTYPE_RGBAFLOAT, 10, 10, 12, 12, 1.5, 0.75, 11.5, 9.04},
   };
   for (bool plainKernels : {true, false}) {
     ScopedWithoutSse2 plain(plainKernels);
@@ -279,7 +343,7 @@ TEST(DibCopy, BandsOfASubPixelCopyMatchOneWholeFrameCopy) {
         for (int n = 1; n <= 16; ++n) {
           TestDib banded = background;
           copyInBands(banded, src, r, 0x1000003, n);
-          EXPECT_EQ(firstDifference(banded.pixels(), want, c.dw, c.type == 32 ? 16 : 4), "")
+          EXPECT_EQ(firstDifference(banded.pixels(), want, c.dw, c.type == QVPIXELTYPE_RGBAFLOAT ? 16 : 4), "")
               << c.what << " in " << n << " bands, sign " << sign << (plainKernels ? ", plain" : ", SSE2");
         }
       }
@@ -292,7 +356,7 @@ TEST(DibCopy, ChoiceOfPath) {
   // Equal sizes never reach a scaler: a source rectangle reaching outside its image
   // is cut and the destination with it, where a scaler would stretch what is left.
   {
-    TestDib src(28, 4, 4), dst(28, 4, 4);
+    TestDib src(QVPIXELTYPE_RGB32, 4, 4), dst(QVPIXELTYPE_RGB32, 4, 4);
     src.paint(1);
     dst.paint(2);
     TestDib before = dst;
@@ -305,7 +369,7 @@ TEST(DibCopy, ChoiceOfPath) {
   // Null rectangles: the whole source onto the whole destination, scaled (nearest
   // below quality 3; the last column and row from the source's last).
   {
-    TestDib src(28, 2, 2), dst(28, 4, 4);
+    TestDib src(QVPIXELTYPE_RGB32, 2, 2), dst(QVPIXELTYPE_RGB32, 4, 4);
     src.paint(1);
     ASSERT_EQ(
         QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr, src.stride, 0, 0, 0),
@@ -324,11 +388,25 @@ TEST(DibCopy, ChoiceOfPath) {
     RECT sub, whole;
     DWORD quality;
   } same[] = {
-      {"equal sizes", 28, 28, 9, 7, {-2 * P, P, 7 * P, 8 * P}, {-2, 1, 7, 8}, 3},
-      {"scaler", 28, 28, 4, 3, {P, P, 8 * P, 6 * P}, {1, 1, 8, 6}, 3},
-      {"generic scaled", 27, 28, 4, 3, {P, 0, 8 * P, 6 * P}, {1, 0, 8, 6}, 3},
-      {"quality 2 cuts fractions", 28, 28, 4, 3, {P + P / 2, P / 2, 7 * P + P / 2, 5 * P + 16383}, {1, 0, 7, 5}, 2},
-      {"quality 0, negative", 28, 28, 9, 7, {-P - P / 2, 0, 8 * P - P / 2, 7 * P}, {-1, 0, 7, 7}, 0},
+      {"equal sizes", QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 9, 7, {-2 * P, P, 7 * P, 8 * P}, {-2, 1, 7, 8}, 3},
+      {"scaler", QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 4, 3, {P, P, 8 * P, 6 * P}, {1, 1, 8, 6}, 3},
+      {"generic scaled", QVPIXELTYPE_RGB24, QVPIXELTYPE_RGB32, 4, 3, {P, 0, 8 * P, 6 * P}, {1, 0, 8, 6}, 3},
+      {"quality 2 cuts fractions",
+       QVPIXELTYPE_RGB32,
+       QVPIXELTYPE_RGB32,
+       4,
+       3,
+       {P + P / 2, P / 2, 7 * P + P / 2, 5 * P + 16383},
+       {1, 0, 7, 5},
+       2},
+      {"quality 0, negative",
+       QVPIXELTYPE_RGB32,
+       QVPIXELTYPE_RGB32,
+       9,
+       7,
+       {-P - P / 2, 0, 8 * P - P / 2, 7 * P},
+       {-1, 0, 7, 7},
+       0},
   };
   for (const auto& c : same) {
     TestDib src(c.srcType, c.sw, c.sh), a(c.dstType, 9, 7), b(c.dstType, 9, 7);
@@ -346,7 +424,7 @@ TEST(DibCopy, ChoiceOfPath) {
   // A 32-bit to float copy of different sizes goes through the generic driver: the
   // middle of a 2-to-3 stretch samples halfway.
   {
-    TestDib src(28, 2, 1), dst(32, 3, 1);
+    TestDib src(QVPIXELTYPE_RGB32, 2, 1), dst(QVPIXELTYPE_RGBAFLOAT, 3, 1);
     std::memset(src.at(0, 0), 0, 4);
     std::memset(src.at(1, 0), 255, 4);
     ASSERT_EQ(
@@ -358,7 +436,7 @@ TEST(DibCopy, ChoiceOfPath) {
   }
   // Edge bits with a feather width of 0 feather nothing: a plain copy.
   {
-    TestDib src(28, 5, 4), a(28, 5, 4), b(28, 5, 4);
+    TestDib src(QVPIXELTYPE_RGB32, 5, 4), a(QVPIXELTYPE_RGB32, 5, 4), b(QVPIXELTYPE_RGB32, 5, 4);
     src.paint(8);
     a.paint(9);
     b.paint(9);
@@ -374,7 +452,7 @@ TEST(DibCopy, ChoiceOfPath) {
 // The effect's call on a 4 x 2 picture moved right by half a pixel: the sub-pixel
 // scaler with edge blending, the first column half covered.
 TEST(DibCopy, EffectCallMovedByHalfAPixel) {
-  TestDib src(28, 4, 2), dst(28, 4, 2);
+  TestDib src(QVPIXELTYPE_RGB32, 4, 2), dst(QVPIXELTYPE_RGB32, 4, 2);
   const BYTE values[4] = {200, 100, 0, 50};
   for (LONG y = 0; y < 2; ++y)
     for (LONG x = 0; x < 4; ++x) {
@@ -490,14 +568,14 @@ TEST(DibCopy, BadInput) {
   // A rectangle far larger than both images copies something sensible and never
   // reads or writes outside them (the sanitizers watch).
   for (DWORD flags : {0u, 3u, 0x1000003u}) {
-    TestDib src(28, 4, 4), dst(28, 4, 4);
+    TestDib src(QVPIXELTYPE_RGB32, 4, 4), dst(QVPIXELTYPE_RGB32, 4, 4);
     const RECT huge = {-big, -big, big, big};
     EXPECT_EQ(
         QvDibCopy(dst.header(), dst.bits, &huge, dst.stride, src.header(), src.bits, &huge, src.stride, flags, 0, 0),
         S_OK);
   }
   // Missing headers and headers of no known layout.
-  TestDib d(28, 2, 2);
+  TestDib d(QVPIXELTYPE_RGB32, 2, 2);
   EXPECT_EQ(QvDibCopy(nullptr, d.bits, nullptr, 0, d.header(), d.bits, nullptr, 0, 3, 0, 0), kCannot);
   EXPECT_EQ(QvDibCopy(d.header(), d.bits, nullptr, 0, nullptr, d.bits, nullptr, 0, 0x1000003, 0, 0), kCannot);
   BITMAPINFOHEADER odd = *d.header();
@@ -507,7 +585,7 @@ TEST(DibCopy, BadInput) {
   EXPECT_EQ(d.block, before);
   // A palette destination whose inverse colour map cannot be made.
   const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-  TestDib pal(24, 4, 2, 1, 0, colours, 2), src(28, 4, 2);
+  TestDib pal(QVPIXELTYPE_PAL8, 4, 2, 1, 0, colours, 2), src(QVPIXELTYPE_RGB32, 4, 2);
   src.paint(3);
   const std::vector<BYTE> palBefore = pal.block;
   platform::failGlobalAllocAfter(0);

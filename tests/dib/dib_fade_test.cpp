@@ -28,7 +28,7 @@ void fillWith(TestDib& d, BYTE b, BYTE g, BYTE r, BYTE a) {
 
 TEST(DibFade, FullAmountReachesTheColour) {
   for (BOOL keepAlpha : {FALSE, TRUE}) {
-    TestDib d(28, 1, 1);
+    TestDib d(QVPIXELTYPE_RGB32, 1, 1);
     const BYTE px[4] = {0, 100, 200, 255};
     std::memcpy(d.at(0, 0), px, 4);
     ASSERT_EQ(QvDibFadeToColor(d.header(), d.bits, nullptr, d.stride, &kBlack, 1.0f, keepAlpha, 3), S_OK);
@@ -114,7 +114,7 @@ TEST(DibFade, CoverageWeightsOfEveryPixel) {
         for (LONG y = 0; y < c.h; ++y)
           for (LONG x = 0; x < c.w; ++x) {
             const BYTE v[4] = {(BYTE)(200 - 30 * x), (BYTE)(100 + 10 * y), 7, 255};
-            if (type == 32)
+            if (type == QVPIXELTYPE_RGBAFLOAT)
               for (int k = 0; k < 4; ++k) d.setF(x, y, k, v[k] / 255.0f);
             else
               std::memcpy(d.at(x, y), v, 4);
@@ -124,7 +124,7 @@ TEST(DibFade, CoverageWeightsOfEveryPixel) {
         for (LONG y = 0; y < c.h; ++y)
           for (LONG x = 0; x < c.w; ++x)
             for (int k = 0; k < 4; ++k) {
-              if (type == 32) {
+              if (type == QVPIXELTYPE_RGBAFLOAT) {
                 const FLOAT v = before.getF(x, y, k), cc = (&colour.blue)[k];
                 const FLOAT want = v + (cc - v) * c.f[y][x];
                 EXPECT_EQ(floatBits(d.getF(x, y, k)), floatBits(want))
@@ -143,7 +143,7 @@ TEST(DibFade, CoverageWeightsOfEveryPixel) {
 }
 
 TEST(DibFade, EffectBarColumnExample) {
-  TestDib d(28, 2, 1);
+  TestDib d(QVPIXELTYPE_RGB32, 2, 1);
   const BYTE px[8] = {200, 200, 200, 255, 100, 100, 100, 255};
   std::memcpy(d.at(0, 0), px, 8);
   ASSERT_EQ(QvDibFadeToColor(d.header(), d.bits, nullptr, d.stride, &kBlack, 7373.0f / 16384.0f, FALSE, 3), S_OK);
@@ -159,7 +159,7 @@ TEST(DibFade, KeepAlphaAndColourRange) {
       fillWith(d, 255, 255, 255, 255);
       const QVDIBPIXEL clear = {0, 0, 0, 0};
       ASSERT_EQ(QvDibFadeToColor(d.header(), d.bits, nullptr, d.stride, &clear, 1.0f, keep, 0), S_OK);
-      if (type == 32) {
+      if (type == QVPIXELTYPE_RGBAFLOAT) {
         EXPECT_EQ(d.atF(0, 0)[3], keep ? 1.0f : 0.0f);
         EXPECT_EQ(d.atF(0, 0)[0], 0.0f);
       } else {
@@ -168,7 +168,7 @@ TEST(DibFade, KeepAlphaAndColourRange) {
       }
     }
   // Colour channels outside 0 to 1 are limited for 8-bit images, never wrapped.
-  TestDib d(29, 1, 1);
+  TestDib d(QVPIXELTYPE_RGBA32, 1, 1);
   fillWith(d, 100, 100, 100, 100);
   const QVDIBPIXEL wild = {1.5f, -0.5f, 3.0f, std::numeric_limits<float>::quiet_NaN()};
   ASSERT_EQ(QvDibFadeToColor(d.header(), d.bits, nullptr, d.stride, &wild, 1.0f, FALSE, 0), S_OK);
@@ -184,7 +184,7 @@ TEST(DibFade, BadInput) {
                          {2000000000, -2000000000, 2147483647, 2147483647}};
   for (DWORD flags : {0u, QVDIB_SUBPIXEL})
     for (const RECT& r : misses) {
-      TestDib d(28, 5, 1);
+      TestDib d(QVPIXELTYPE_RGB32, 5, 1);
       d.pattern();
       const std::vector<BYTE> before = d.block;
       EXPECT_EQ(QvDibFadeToColor(d.header(), d.bits, &r, d.stride, &kBlack, 1.0f, FALSE, flags), S_OK);
@@ -192,7 +192,7 @@ TEST(DibFade, BadInput) {
     }
   // A whole-pixel rectangle far larger than any 2.14 range still fades exactly the image.
   {
-    TestDib d(28, 2, 2);
+    TestDib d(QVPIXELTYPE_RGB32, 2, 2);
     fillWith(d, 9, 9, 9, 9);
     const RECT huge = {-2000000000, -2000000000, 2000000000, 2000000000};
     EXPECT_EQ(QvDibFadeToColor(d.header(), d.bits, &huge, d.stride, &kBlack, 1.0f, FALSE, 0), S_OK);
@@ -208,6 +208,6 @@ TEST(DibFade, BadInput) {
     EXPECT_EQ(d.block, before);
   }
   EXPECT_EQ(QvDibFadeToColor(nullptr, nullptr, nullptr, 0, &kBlack, 1.0f, FALSE, 0), E_NOTIMPL);
-  TestDib d(28, 1, 1);
+  TestDib d(QVPIXELTYPE_RGB32, 1, 1);
   EXPECT_EQ(QvDibFadeToColor(d.header(), d.bits, nullptr, d.stride, nullptr, 1.0f, FALSE, 0), E_POINTER);
 }

@@ -37,7 +37,7 @@ TEST(DibFill, PaintsExactlyTheClippedRectangle) {
           for (LONG x = 0; x < 7; ++x) {
             BYTE want[16] = {};
             if (inside(c.painted, x, y)) {
-              if (type == 32) {
+              if (type == QVPIXELTYPE_RGBAFLOAT) {
                 const FLOAT one[4] = {1, 1, 1, 1};
                 std::memcpy(want, one, 16);
               } else {
@@ -63,12 +63,12 @@ TEST(DibFill, ColourConversion) {
     BYTE want[4];
     int bytes;
   } cases[] = {
-      {27, 0, 1.0f, 0.5f, 0.0f, 1.0f, {0, 127, 255}, 3},
-      {28, 3, 1.5f, 0.0f, 0.0f, 1.0f, {0, 0, 126, 255}, 4},  // 382 cut to 8 bits
-      {28, 3, 0.0f, 0.0f, 0.0f, 1.0f, {0, 0, 0, 255}, 4},    // the effect's bar
-      {29, 3, 0.25f, 0.75f, 1.0f, 0.0f, {255, 191, 63, 0}, 4},
-      {28, 4, 0.5f, 1.0f, 0.0f, 1.0f, {0, 255, 127, 255}, 4},  // 16-bit: 32767 >> 8
-      {25, 0, 1.0f, 0.0f, 1.0f, 0.0f, {0x1F, 0x7C}, 2},
+      {QVPIXELTYPE_RGB24, 0, 1.0f, 0.5f, 0.0f, 1.0f, {0, 127, 255}, 3},
+      {QVPIXELTYPE_RGB32, 3, 1.5f, 0.0f, 0.0f, 1.0f, {0, 0, 126, 255}, 4},  // 382 cut to 8 bits
+      {QVPIXELTYPE_RGB32, 3, 0.0f, 0.0f, 0.0f, 1.0f, {0, 0, 0, 255}, 4},    // the effect's bar
+      {QVPIXELTYPE_RGBA32, 3, 0.25f, 0.75f, 1.0f, 0.0f, {255, 191, 63, 0}, 4},
+      {QVPIXELTYPE_RGB32, 4, 0.5f, 1.0f, 0.0f, 1.0f, {0, 255, 127, 255}, 4},  // 16-bit: 32767 >> 8
+      {QVPIXELTYPE_RGB555, 0, 1.0f, 0.0f, 1.0f, 0.0f, {0x1F, 0x7C}, 2},
   };
   for (const auto& c : cases) {
     TestDib d(c.type, 5, 1);
@@ -76,7 +76,7 @@ TEST(DibFill, ColourConversion) {
     for (LONG x = 0; x < 5; ++x) EXPECT_EQ(0, std::memcmp(d.at(x, 0), c.want, c.bytes)) << c.type << " x " << x;
   }
   // Float: the values as they are, opaque black for the effect's bar.
-  TestDib f(32, 3, 2);
+  TestDib f(QVPIXELTYPE_RGBAFLOAT, 3, 2);
   const QVDIBPIXEL black = {0.0f, 0.0f, 0.0f, 1.0f};
   ASSERT_EQ(QvDibFillRect(f.header(), f.bits, nullptr, f.stride, &black, 3), S_OK);
   for (LONG y = 0; y < 2; ++y)
@@ -92,7 +92,7 @@ TEST(DibFill, ColourConversion) {
 // their bytes stay.
 TEST(DibFill, SubBytePixelsKeepTheirNeighbours) {
   {
-    TestDib d(16, 13, 2);  // 1 bit a pixel, black and white
+    TestDib d(QVPIXELTYPE_MONO, 13, 2);  // 1 bit a pixel, black and white
     const RECT r = {3, 1, 11, 2};
     ASSERT_EQ(QvDibSet(d.header(), d.bits, &r, d.stride, 1, 1, 1, 1, 0), S_OK);
     EXPECT_EQ(d.row(1)[0], 0x1F);  // pixels 3 to 7
@@ -101,7 +101,7 @@ TEST(DibFill, SubBytePixelsKeepTheirNeighbours) {
     EXPECT_EQ(d.row(0)[1], 0);
   }
   {
-    TestDib d(19, 5, 1);  // 4-bit gray, high nibble first
+    TestDib d(QVPIXELTYPE_GRAY4, 5, 1);  // 4-bit gray, high nibble first
     std::memset(d.row(0), 0x33, 3);
     const RECT r = {1, 0, 4, 1};
     ASSERT_EQ(QvDibSet(d.header(), d.bits, &r, d.stride, 1, 1, 1, 1, 0), S_OK);
@@ -115,7 +115,7 @@ TEST(DibFill, PaletteTakesTheNearestEntry) {
   for (QVPIXELTYPE type : {24u, 23u}) {
     TestDib d(type, 4, 2, 1, 0, colours, 4);
     ASSERT_EQ(QvDibSet(d.header(), nullptr, nullptr, 0, 0.9f, 0.1f, 0.0f, 1.0f, 0), S_OK);  // a red
-    if (type == 24)
+    if (type == QVPIXELTYPE_PAL8)
       EXPECT_EQ(d.row(0)[3], 2);
     else
       EXPECT_EQ(d.row(1)[1], 0x22);
@@ -131,7 +131,7 @@ TEST(DibFill, BadInput) {
                          {2000000000, 0, 2147483647, 2147483647}};
   for (DWORD flags : {0u, QVDIB_SUBPIXEL})
     for (const RECT& r : misses) {
-      TestDib d(28, 7, 5);
+      TestDib d(QVPIXELTYPE_RGB32, 7, 5);
       d.pattern();
       const std::vector<BYTE> before = d.block;
       EXPECT_EQ(QvDibFillRect(d.header(), d.bits, &r, d.stride, &white, flags), S_OK);
@@ -145,14 +145,14 @@ TEST(DibFill, BadInput) {
     EXPECT_EQ(d.block, before);
   }
   EXPECT_EQ(QvDibFillRect(nullptr, nullptr, nullptr, 0, &white, 0), E_NOTIMPL);
-  TestDib d(28, 2, 2);
+  TestDib d(QVPIXELTYPE_RGB32, 2, 2);
   EXPECT_EQ(QvDibFillRect(d.header(), d.bits, nullptr, d.stride, nullptr, 0), E_POINTER);
   EXPECT_EQ(QvDibFillRectChannel(), E_NOTIMPL);
 
   // A palette DIB whose inverse colour map cannot be made: the quantizer's failure,
   // nothing written.
   const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-  TestDib p(24, 4, 2, 1, 0, colours, 2);
+  TestDib p(QVPIXELTYPE_PAL8, 4, 2, 1, 0, colours, 2);
   platform::failGlobalAllocAfter(0);
   EXPECT_EQ(QvDibFillRect(p.header(), p.bits, nullptr, p.stride, &white, 0), E_OUTOFMEMORY);
   platform::failGlobalAllocAfter(-1);

@@ -38,8 +38,9 @@ TEST(DibFlip, MirrorsTheClippedRectangleOnly) {
   const struct {
     QVPIXELTYPE type;
     bool horizontal;
-  } types[] = {{27, true},  {28, true},  {29, true},  {32, true}, {23, false},
-               {24, false}, {25, false}, {26, false}, {31, false}};
+  } types[] = {{QVPIXELTYPE_RGB24, true},     {QVPIXELTYPE_RGB32, true},   {QVPIXELTYPE_RGBA32, true},
+               {QVPIXELTYPE_RGBAFLOAT, true}, {QVPIXELTYPE_PAL4, false},   {QVPIXELTYPE_PAL8, false},
+               {QVPIXELTYPE_RGB555, false},   {QVPIXELTYPE_RGB565, false}, {QVPIXELTYPE_RGBA64, false}};
   const struct {
     bool null;
     RECT rect;
@@ -80,7 +81,7 @@ TEST(DibFlip, MirrorsTheClippedRectangleOnly) {
 }
 
 TEST(DibFlip, BothSwitchesTurnThePicture) {
-  TestDib d(28, 4, 3);
+  TestDib d(QVPIXELTYPE_RGB32, 4, 3);
   d.pattern();
   TestDib before = d;
   ASSERT_EQ(QvDibFlip(d.header(), nullptr, nullptr, 0, TRUE, TRUE), S_OK);  // bits after the header, packed stride
@@ -96,9 +97,11 @@ TEST(DibFlip, RefusalsChangeNothing) {
     BOOL h, v;
     HRESULT hr;
   } cases[] = {
-      {24, TRUE, TRUE, E_NOTIMPL},  {24, TRUE, FALSE, E_NOTIMPL}, {26, TRUE, TRUE, E_NOTIMPL},
-      {31, TRUE, TRUE, E_NOTIMPL},  {30, FALSE, TRUE, E_NOTIMPL}, {30, TRUE, FALSE, E_NOTIMPL},
-      {20, FALSE, TRUE, E_NOTIMPL}, {16, FALSE, TRUE, E_NOTIMPL}, {64, FALSE, TRUE, E_NOTIMPL},
+      {QVPIXELTYPE_PAL8, TRUE, TRUE, E_NOTIMPL},       {QVPIXELTYPE_PAL8, TRUE, FALSE, E_NOTIMPL},
+      {QVPIXELTYPE_RGB565, TRUE, TRUE, E_NOTIMPL},     {QVPIXELTYPE_RGBA64, TRUE, TRUE, E_NOTIMPL},
+      {QVPIXELTYPE_RGB101010, FALSE, TRUE, E_NOTIMPL}, {QVPIXELTYPE_RGB101010, TRUE, FALSE, E_NOTIMPL},
+      {QVPIXELTYPE_GRAY8, FALSE, TRUE, E_NOTIMPL},     {QVPIXELTYPE_MONO, FALSE, TRUE, E_NOTIMPL},
+      {QVPIXELTYPE_UYVY, FALSE, TRUE, E_NOTIMPL},
   };
   for (const auto& c : cases) {
     TestDib d(c.type, 6, 4);
@@ -118,7 +121,7 @@ TEST(DibFlip, RectanglesThatMissTheImage) {
                          {2000000000, 0, 2147483647, 5},
                          {3, 3, 3, 3}};
   for (const RECT& r : misses) {
-    TestDib d(28, 7, 5);
+    TestDib d(QVPIXELTYPE_RGB32, 7, 5);
     d.pattern();
     const std::vector<BYTE> before = d.block;
     EXPECT_EQ(QvDibFlip(d.header(), d.bits, &r, d.stride, TRUE, TRUE), S_OK);
@@ -129,7 +132,7 @@ TEST(DibFlip, RectanglesThatMissTheImage) {
 
 TEST(DibSwapRB, ExchangesTheFirstAndThirdChannel) {
   {
-    TestDib d(28, 2, 1);
+    TestDib d(QVPIXELTYPE_RGB32, 2, 1);
     const BYTE px[8] = {10, 20, 30, 40, 1, 2, 3, 4};
     std::memcpy(d.at(0, 0), px, 8);
     const RECT first = {0, 0, 1, 1};
@@ -144,7 +147,7 @@ TEST(DibSwapRB, ExchangesTheFirstAndThirdChannel) {
       TestDib before = d;
       const RECT r = {1, 1, 4, 9};
       ASSERT_EQ(QvDibSwapRB(d.header(), d.bits, &r, d.stride), S_OK);
-      const int channel = type == 32 ? 4 : 1;
+      const int channel = type == QVPIXELTYPE_RGBAFLOAT ? 4 : 1;
       const int bytes = d.header()->biBitCount / 8;
       for (LONG y = 0; y < 4; ++y)
         for (LONG x = 0; x < 5; ++x) {

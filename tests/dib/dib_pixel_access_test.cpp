@@ -11,7 +11,7 @@ QVDIBPIXEL16 pack(WORD b, WORD g, WORD r, WORD a) {
 }  // namespace
 
 TEST(DibPixelAccess, GetWidensEightBitChannels) {
-  TestDib d(28, 3, 2, -1, 4);
+  TestDib d(QVPIXELTYPE_RGB32, 3, 2, -1, 4);
   const BYTE px[4] = {10, 20, 30, 40};
   std::memcpy(d.at(2, 1), px, 4);
   QVDIBPIXEL16 v = 0;
@@ -21,7 +21,7 @@ TEST(DibPixelAccess, GetWidensEightBitChannels) {
 
 // y = 0 is the top row of the picture, the last row in memory of a bottom-up DIB.
 TEST(DibPixelAccess, SetAddressesRowsFromTheTop) {
-  TestDib d(28, 2, 3);
+  TestDib d(QVPIXELTYPE_RGB32, 2, 3);
   const QVDIBPIXEL16 v = pack(0x0100, 0x0200, 0x0300, 0xFF00);
   ASSERT_EQ(QvDibSetPixel(d.header(), nullptr, 0, 1, 0, &v), S_OK);
   const BYTE* lastRowInMemory = d.block.data() + d.headerBytes + 2 * 8;
@@ -36,13 +36,14 @@ TEST(DibPixelAccess, RoundTripsThroughEveryKindOfType) {
     QVPIXELTYPE type;
     QVDIBPIXEL16 set, get;
   } cases[] = {
-      {16, pack(65535, 65535, 65535, 0), pack(65535, 65535, 65535, 65535)},
-      {20, pack(0x8080, 0x8080, 0x8080, 0), pack(0x8080, 0x8080, 0x8080, 65535)},
-      {25, pack(0xF8FF, 0x0800, 0x8000, 0), pack(0xF800, 0x0800, 0x8000, 65535)},  // 5-bit fields, no replication
-      {27, pack(0x1234, 0xFF00, 0x00FF, 7), pack(0x1212, 0xFFFF, 0x0000, 65535)},
-      {29, pack(0x1234, 0xFF00, 0x00FF, 0x8000), pack(0x1212, 0xFFFF, 0x0000, 0x8080)},
-      {31, pack(1, 2, 3, 4), pack(1, 2, 3, 4)},
-      {32, pack(0, 65535, 32768, 65535), pack(0, 65535, 32768, 65535)},
+      {QVPIXELTYPE_MONO, pack(65535, 65535, 65535, 0), pack(65535, 65535, 65535, 65535)},
+      {QVPIXELTYPE_GRAY8, pack(0x8080, 0x8080, 0x8080, 0), pack(0x8080, 0x8080, 0x8080, 65535)},
+      {QVPIXELTYPE_RGB555, pack(0xF8FF, 0x0800, 0x8000, 0),
+       pack(0xF800, 0x0800, 0x8000, 65535)},  // 5-bit fields, no replication
+      {QVPIXELTYPE_RGB24, pack(0x1234, 0xFF00, 0x00FF, 7), pack(0x1212, 0xFFFF, 0x0000, 65535)},
+      {QVPIXELTYPE_RGBA32, pack(0x1234, 0xFF00, 0x00FF, 0x8000), pack(0x1212, 0xFFFF, 0x0000, 0x8080)},
+      {QVPIXELTYPE_RGBA64, pack(1, 2, 3, 4), pack(1, 2, 3, 4)},
+      {QVPIXELTYPE_RGBAFLOAT, pack(0, 65535, 32768, 65535), pack(0, 65535, 32768, 65535)},
   };
   for (const auto& c : cases)
     for (int sign : {1, -1}) {
@@ -66,7 +67,7 @@ TEST(DibPixelAccess, RoundTripsThroughEveryKindOfType) {
 
 TEST(DibPixelAccess, PaletteThroughTheColourTable) {
   const RGBQUAD colours[3] = {{0, 0, 0, 0}, {10, 20, 250, 0}, {250, 250, 250, 0}};
-  TestDib d(24, 2, 1, 1, 0, colours, 3);
+  TestDib d(QVPIXELTYPE_PAL8, 2, 1, 1, 0, colours, 3);
   const QVDIBPIXEL16 red = pack(0, 0x1000, 0xF000, 65535);
   ASSERT_EQ(QvDibSetPixel(d.header(), d.bits, d.stride, 1, 0, &red), S_OK);
   EXPECT_EQ(d.row(0)[1], 1);
@@ -76,7 +77,7 @@ TEST(DibPixelAccess, PaletteThroughTheColourTable) {
 }
 
 TEST(DibPixelAccess, BadInput) {
-  TestDib d(28, 4, 3);
+  TestDib d(QVPIXELTYPE_RGB32, 4, 3);
   d.pattern();
   const std::vector<BYTE> before = d.block;
   QVDIBPIXEL16 v = 0;
@@ -88,7 +89,7 @@ TEST(DibPixelAccess, BadInput) {
   EXPECT_EQ(QvDibGetPixel(d.header(), d.bits, d.stride, 0, 0, nullptr), E_POINTER);
   EXPECT_EQ(QvDibSetPixel(d.header(), d.bits, d.stride, 0, 0, nullptr), E_POINTER);
   EXPECT_EQ(d.block, before);
-  TestDib yuv(64, 4, 2);
+  TestDib yuv(QVPIXELTYPE_UYVY, 4, 2);
   EXPECT_EQ(QvDibGetPixel(yuv.header(), yuv.bits, yuv.stride, 0, 0, &v), E_NOTIMPL);
   EXPECT_EQ(QvDibSetPixel(yuv.header(), yuv.bits, yuv.stride, 0, 0, &v), E_NOTIMPL);
   EXPECT_EQ(QvDibGetPixel(nullptr, nullptr, 0, 0, 0, &v), E_NOTIMPL);

@@ -85,21 +85,21 @@ TEST(ExchangeReaders, DecodingAt16Bits) {
     BYTE bytes[8];
     WORD expect[4];
   } cases[] = {
-      {20, 0, {0x80}, {0x8000, 0x8000, 0x8000, 65535}},
-      {20, 3, {0x80}, {0x8080, 0x8080, 0x8080, 65535}},
-      {21, 0, {0x34, 0x12}, {0x1234, 0x1234, 0x1234, 65535}},
-      {25, 0, {0xFF, 0x7F}, {0xF800, 0xF800, 0xF800, 65535}},
-      {25, 0, {0x00, 0x80}, {0, 0, 0, 65535}},  // bit 15 ignored
-      {26, 0, {0xFF, 0xFF}, {0xF800, 0xFC00, 0xF800, 65535}},
-      {26, 0, {0x1F, 0x00}, {0xF800, 0, 0, 65535}},
-      {27, 0, {1, 2, 0xFF}, {0x0100, 0x0200, 0xFF00, 65535}},
-      {27, 3, {1, 2, 0xFF}, {0x0101, 0x0202, 0xFFFF, 65535}},
-      {28, 0, {1, 2, 3, 0x80}, {0x0100, 0x0200, 0x0300, 0x8000}},
-      {29, 4, {1, 2, 3, 0x80}, {0x0101, 0x0202, 0x0303, 0x8080}},
-      {30, 0, {0xFF, 0xFF, 0xFF, 0xFF}, {0xFFC0, 0xFFC0, 0xFFC0, 65535}},
-      {30, 0, {0x00, 0x00, 0x00, 0x40}, {0, 0, 0, 0x5555}},
-      {30, 0, {0x01, 0x0C, 0x30, 0x80}, {0x0040, 0x00C0, 0x00C0, 0xAAAA}},
-      {31, 0, {1, 2, 3, 4, 5, 6, 7, 8}, {0x0201, 0x0403, 0x0605, 0x0807}},
+      {QVPIXELTYPE_GRAY8, 0, {0x80}, {0x8000, 0x8000, 0x8000, 65535}},
+      {QVPIXELTYPE_GRAY8, 3, {0x80}, {0x8080, 0x8080, 0x8080, 65535}},
+      {QVPIXELTYPE_GRAY16, 0, {0x34, 0x12}, {0x1234, 0x1234, 0x1234, 65535}},
+      {QVPIXELTYPE_RGB555, 0, {0xFF, 0x7F}, {0xF800, 0xF800, 0xF800, 65535}},
+      {QVPIXELTYPE_RGB555, 0, {0x00, 0x80}, {0, 0, 0, 65535}},  // bit 15 ignored
+      {QVPIXELTYPE_RGB565, 0, {0xFF, 0xFF}, {0xF800, 0xFC00, 0xF800, 65535}},
+      {QVPIXELTYPE_RGB565, 0, {0x1F, 0x00}, {0xF800, 0, 0, 65535}},
+      {QVPIXELTYPE_RGB24, 0, {1, 2, 0xFF}, {0x0100, 0x0200, 0xFF00, 65535}},
+      {QVPIXELTYPE_RGB24, 3, {1, 2, 0xFF}, {0x0101, 0x0202, 0xFFFF, 65535}},
+      {QVPIXELTYPE_RGB32, 0, {1, 2, 3, 0x80}, {0x0100, 0x0200, 0x0300, 0x8000}},
+      {QVPIXELTYPE_RGBA32, 4, {1, 2, 3, 0x80}, {0x0101, 0x0202, 0x0303, 0x8080}},
+      {QVPIXELTYPE_RGB101010, 0, {0xFF, 0xFF, 0xFF, 0xFF}, {0xFFC0, 0xFFC0, 0xFFC0, 65535}},
+      {QVPIXELTYPE_RGB101010, 0, {0x00, 0x00, 0x00, 0x40}, {0, 0, 0, 0x5555}},
+      {QVPIXELTYPE_RGB101010, 0, {0x01, 0x0C, 0x30, 0x80}, {0x0040, 0x00C0, 0x00C0, 0xAAAA}},
+      {QVPIXELTYPE_RGBA64, 0, {1, 2, 3, 4, 5, 6, 7, 8}, {0x0201, 0x0403, 0x0605, 0x0807}},
   };
   for (const auto& c : cases) {
     Reader16 x(c.type, c.quality);
@@ -108,7 +108,11 @@ TEST(ExchangeReaders, DecodingAt16Bits) {
     x->pSrc = buf;
     x->pfnRead(&x.x);
     EXPECT_TRUE(Work16Is(x.x, 0, c.expect[0], c.expect[1], c.expect[2], c.expect[3])) << c.type << " q" << c.quality;
-    EXPECT_EQ(x->pSrc - buf, (c.type == 20 ? 1 : c.type <= 26 ? 2 : c.type == 27 ? 3 : c.type == 31 ? 8 : 4));
+    EXPECT_EQ(x->pSrc - buf, (c.type == QVPIXELTYPE_GRAY8    ? 1
+                              : c.type <= 26                 ? 2
+                              : c.type == QVPIXELTYPE_RGB24  ? 3
+                              : c.type == QVPIXELTYPE_RGBA64 ? 8
+                                                             : 4));
   }
 }
 
@@ -123,7 +127,7 @@ TEST(ExchangeReaders, PaletteEntries) {
     EXPECT_TRUE(Work16Is(x.x, 0, 0x0100, 0x0200, 0x0300, 65535));
   }
   {
-    Xchg x(28, 24, 0);
+    Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_PAL8, 0);
     ASSERT_EQ(x->precision, QVXCHG_PRECISION_8);
     x->pSrcColors = colors;
     x->pSrc = index;
@@ -148,7 +152,7 @@ TEST(ExchangeReaders, FloatAt16BitsAndAtFloat) {
   } cases[] = {{1.5f, 65535}, {-0.25f, 0}, {kNaN, 0}, {0.5f, 32768}, {1.0f, 65535}, {0.0f, 0}};
   for (const auto& c : cases) {
     float px[4] = {c.v, c.v, c.v, c.v};
-    Xchg x(28, 32, 0);
+    Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGBAFLOAT, 0);
     ASSERT_EQ(x->precision, QVXCHG_PRECISION_16);
     x->pSrc = reinterpret_cast<BYTE*>(px);
     x->pfnRead(&x.x);
@@ -161,7 +165,7 @@ TEST(ExchangeReaders, FloatAt16BitsAndAtFloat) {
 
   // At float precision the floats pass unchanged, whatever they hold.
   float px[8] = {1.5f, -0.25f, kNaN, 0.5f, 2e30f, -0.0f, 1e-40f, 0.1f};
-  Xchg x(32, 32, 0, nullptr, 1.0, 2.0);
+  Xchg x(QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 0, nullptr, 1.0, 2.0);
   ASSERT_EQ(x->precision, QVXCHG_PRECISION_FLOAT);
   x->pSrc = reinterpret_cast<BYTE*>(px);
   x->pfnRead(&x.x);
@@ -177,7 +181,8 @@ TEST(ExchangeReaders, SourceCurveOfFloatTypes) {
   const WORD expect = (WORD)(QvGammaCurve_Eval(&curve, v) * 65535.0f + 0.5f);
   float px[4] = {v, v, v, v};
   {
-    Xchg x(28, 32, 0, nullptr, 1.0, 2.0);  // ratio 2: the curve of gamma 2 on every value, alpha too
+    Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGBAFLOAT, 0, nullptr, 1.0,
+           2.0);  // ratio 2: the curve of gamma 2 on every value, alpha too
     x->pSrc = reinterpret_cast<BYTE*>(px);
     x->pfnRead(&x.x);
     EXPECT_TRUE(Work16Is(x.x, 0, expect, expect, expect, expect));
@@ -189,7 +194,7 @@ TEST(ExchangeReaders, SourceCurveOfFloatTypes) {
     EXPECT_TRUE(Work16Is(g.x, 0, expect, expect, expect, 65535));
   }
   {
-    Xchg x(28, 32, 0, nullptr, 1.0, 1.0005);  // within 0.999 to 1.001: no curve
+    Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGBAFLOAT, 0, nullptr, 1.0, 1.0005);  // within 0.999 to 1.001: no curve
     x->pSrc = reinterpret_cast<BYTE*>(px);
     x->pfnRead(&x.x);
     EXPECT_TRUE(Work16Is(x.x, 0, 32768, 32768, 32768, 32768));
@@ -224,8 +229,11 @@ TEST(ExchangeReaders, FourNeighbours) {
   const struct {
     QVPIXELTYPE type;
     bool advances;
-  } cursor[] = {{16, false}, {19, false}, {20, false}, {21, false}, {22, false}, {24, false}, {25, true},
-                {26, true},  {27, true},  {28, true},  {29, true},  {30, true},  {31, false}, {32, true}};
+  } cursor[] = {{QVPIXELTYPE_MONO, false},   {QVPIXELTYPE_GRAY4, false},     {QVPIXELTYPE_GRAY8, false},
+                {QVPIXELTYPE_GRAY16, false}, {QVPIXELTYPE_GRAYFLOAT, false}, {QVPIXELTYPE_PAL8, false},
+                {QVPIXELTYPE_RGB555, true},  {QVPIXELTYPE_RGB565, true},     {QVPIXELTYPE_RGB24, true},
+                {QVPIXELTYPE_RGB32, true},   {QVPIXELTYPE_RGBA32, true},     {QVPIXELTYPE_RGB101010, true},
+                {QVPIXELTYPE_RGBA64, false}, {QVPIXELTYPE_RGBAFLOAT, true}};
   for (const auto& c : cursor) {
     BYTE buf[64] = {};
     buf[0] = 0x80;
@@ -236,7 +244,7 @@ TEST(ExchangeReaders, FourNeighbours) {
     x->srcPitch = 32;
     x->pfnRead2x2(&x.x);
     EXPECT_EQ(x->pSrc, c.advances ? buf + 32 : buf) << c.type;
-    if (c.type == 20 || c.type == 27 || c.type == 28) {
+    if (c.type == QVPIXELTYPE_GRAY8 || c.type == QVPIXELTYPE_RGB24 || c.type == QVPIXELTYPE_RGB32) {
       EXPECT_EQ(x->work[0].p16[0], 0x8080) << c.type;
     }
   }
@@ -251,7 +259,7 @@ TEST(ExchangeReaders, FourNeighbours) {
   {
     float buf[16] = {};
     for (int i = 0; i < 16; ++i) buf[i] = (float)i;
-    Xchg x(32, 32, 0);
+    Xchg x(QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 0);
     ASSERT_EQ(x->precision, QVXCHG_PRECISION_FLOAT);
     x->pSrc = reinterpret_cast<BYTE*>(buf);
     x->srcPitch = 32;  // two pixels a row
@@ -342,7 +350,7 @@ TEST(ExchangeReaders, Bilinear) {
 
 TEST(ExchangeReaders, BilinearAt8BitsAndFloat) {
   BYTE px[16] = {0, 100, 200, 255, 255, 0, 100, 0, 10, 10, 10, 10, 30, 30, 30, 30};
-  Xchg x(28, 28, 3);
+  Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 3);
   ASSERT_EQ(x->precision, QVXCHG_PRECISION_8);
   x->pSrc = px;
   x->srcPitch = 8;
@@ -360,7 +368,7 @@ TEST(ExchangeReaders, BilinearAt8BitsAndFloat) {
 
   // Float weights, in single precision and the order (w10 P10 + w00 P00) + w01 P01 + w11 P11.
   float f[16] = {0.25f, 1.5f, -1.0f, 1.0f, 0.75f, 0.5f, 1.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.7f, 0.6f, 0.5f, 0.4f};
-  Xchg y(32, 32, 3);
+  Xchg y(QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 3);
   ASSERT_EQ(y->precision, QVXCHG_PRECISION_FLOAT);
   y->pSrc = reinterpret_cast<BYTE*>(f);
   y->srcPitch = 32;
@@ -412,7 +420,7 @@ TEST(ExchangeReaders, Area) {
       img[3 * (3 * y + x) + 1] = (BYTE)(100 + x);
       img[3 * (3 * y + x) + 2] = (BYTE)(200 + y);
     }
-  Xchg r(27, 27, 3);
+  Xchg r(QVPIXELTYPE_RGB24, QVPIXELTYPE_RGB24, 3);
   ASSERT_EQ(r->precision, QVXCHG_PRECISION_8);
   ASSERT_NE(r->pfnReadArea, r->pfnReadBilinear);
   r->pSrc = img;

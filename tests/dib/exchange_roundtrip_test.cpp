@@ -46,17 +46,17 @@ Row sampleRow(QVPIXELTYPE type, int precision) {
   row.count = bpp < 8 ? 64 / bpp : 67;  // eight bytes' worth of packed pixels
   row.bytes.resize((size_t)row.count * bpp / 8);
   for (BYTE& b : row.bytes) b = nextByte();
-  if (type == 20)
+  if (type == QVPIXELTYPE_GRAY8)
     for (int i = 0; i < row.count; ++i) row.bytes[i] = (BYTE)(i * 4 + 1);
-  if (type == 23 || type == 24) {
-    const int entries = type == 23 ? 16 : 256;
-    for (BYTE& b : row.bytes) b = type == 23 ? b : (BYTE)(b % entries);
+  if (type == QVPIXELTYPE_PAL4 || type == QVPIXELTYPE_PAL8) {
+    const int entries = type == QVPIXELTYPE_PAL4 ? 16 : 256;
+    for (BYTE& b : row.bytes) b = type == QVPIXELTYPE_PAL4 ? b : (BYTE)(b % entries);
   }
-  if (type == 25)
+  if (type == QVPIXELTYPE_RGB555)
     for (size_t i = 1; i < row.bytes.size(); i += 2) row.bytes[i] &= 0x7F;  // bit 15 is written as 0
-  if (type == 22 || (type == 32 && precision == QVXCHG_PRECISION_16)) {
+  if (type == QVPIXELTYPE_GRAYFLOAT || (type == QVPIXELTYPE_RGBAFLOAT && precision == QVXCHG_PRECISION_16)) {
     // Values the 16-bit working pixel holds: k / 65535 as the writers form them.
-    const int values = type == 22 ? row.count : row.count * 4;
+    const int values = type == QVPIXELTYPE_GRAYFLOAT ? row.count : row.count * 4;
     const WORD special[] = {0, 1, 2, 32767, 32768, 65534, 65535};
     for (int i = 0; i < values; ++i) {
       const WORD k = i < 7 ? special[i] : (WORD)(nextByte() << 8 | nextByte());
@@ -64,7 +64,7 @@ Row sampleRow(QVPIXELTYPE type, int precision) {
       std::memcpy(&row.bytes[4 * i], &v, 4);
     }
   }
-  if (type == 32 && precision == QVXCHG_PRECISION_FLOAT) {
+  if (type == QVPIXELTYPE_RGBAFLOAT && precision == QVXCHG_PRECISION_FLOAT) {
     const float special[] = {1.5f, -0.25f, std::numeric_limits<float>::quiet_NaN(), 1e30f, -0.0f, 1e-41f};
     for (int i = 0; i < 6; ++i) std::memcpy(&row.bytes[4 * i], &special[i], 4);
   }
@@ -123,20 +123,36 @@ TEST(ExchangeRoundTrip, ConversionsBetweenTypes) {
     DWORD quality;
     std::vector<BYTE> in, out;
   } cases[] = {
-      {20, 27, 0, {0xFF, 0, 0}, {85}},      // L = 0xFF00 / 3 = 21760
-      {20, 27, 3, {0xFF, 0xFF, 0}, {170}},  // 2 x 65535 / 3 = 43690
-      {28, 20, 0, {0x80}, {0x80, 0x80, 0x80, 0xFF}},
-      {25, 28, 0, {0xFF, 0x80, 0x08, 0x12}, {0x1F, 0x06}},  // (1 << 10) | (16 << 5) | 31
-      {26, 25, 0, {0xFF, 0x7F}, {0xDF, 0xFF}},              // green 0xF800 >> 10 = 62
-      {31, 30, 0, {0xFF, 0xFF, 0xFF, 0xFF}, {0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xFF, 0xFF}},
-      {21, 31, 0, {1, 0, 1, 0, 2, 0, 9, 9}, {1, 0}},
-      {27, 17, 0, {0x80}, {0xFF, 0xFF, 0xFF}},
-      {28, 19, 0, {0x70}, {0x77, 0x77, 0x77, 0xFF}},
-      {30, 28, 0, {0xFF, 0x00, 0x80, 0x40}, {0xFC, 0x03, 0x00, 0x60}},  // 0x3FC | 0x200 << 20 | 1 << 30
-      {27, 24, 0, {5}, {pal.colors()[5].rgbBlue, pal.colors()[5].rgbGreen, pal.colors()[5].rgbRed}},
-      {24, 27, 0, {pal.colors()[77].rgbBlue, pal.colors()[77].rgbGreen, pal.colors()[77].rgbRed}, {77}},
-      {24,
-       31,
+      {QVPIXELTYPE_GRAY8, QVPIXELTYPE_RGB24, 0, {0xFF, 0, 0}, {85}},      // L = 0xFF00 / 3 = 21760
+      {QVPIXELTYPE_GRAY8, QVPIXELTYPE_RGB24, 3, {0xFF, 0xFF, 0}, {170}},  // 2 x 65535 / 3 = 43690
+      {QVPIXELTYPE_RGB32, QVPIXELTYPE_GRAY8, 0, {0x80}, {0x80, 0x80, 0x80, 0xFF}},
+      {QVPIXELTYPE_RGB555, QVPIXELTYPE_RGB32, 0, {0xFF, 0x80, 0x08, 0x12}, {0x1F, 0x06}},  // (1 << 10) | (16 << 5) | 31
+      {QVPIXELTYPE_RGB565, QVPIXELTYPE_RGB555, 0, {0xFF, 0x7F}, {0xDF, 0xFF}},             // green 0xF800 >> 10 = 62
+      {QVPIXELTYPE_RGBA64,
+       QVPIXELTYPE_RGB101010,
+       0,
+       {0xFF, 0xFF, 0xFF, 0xFF},
+       {0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xFF, 0xFF}},
+      {QVPIXELTYPE_GRAY16, QVPIXELTYPE_RGBA64, 0, {1, 0, 1, 0, 2, 0, 9, 9}, {1, 0}},
+      {QVPIXELTYPE_RGB24, QVPIXELTYPE_GRAY1, 0, {0x80}, {0xFF, 0xFF, 0xFF}},
+      {QVPIXELTYPE_RGB32, QVPIXELTYPE_GRAY4, 0, {0x70}, {0x77, 0x77, 0x77, 0xFF}},
+      {QVPIXELTYPE_RGB101010,
+       QVPIXELTYPE_RGB32,
+       0,
+       {0xFF, 0x00, 0x80, 0x40},
+       {0xFC, 0x03, 0x00, 0x60}},  // 0x3FC | 0x200 << 20 | 1 << 30
+      {QVPIXELTYPE_RGB24,
+       QVPIXELTYPE_PAL8,
+       0,
+       {5},
+       {pal.colors()[5].rgbBlue, pal.colors()[5].rgbGreen, pal.colors()[5].rgbRed}},
+      {QVPIXELTYPE_PAL8,
+       QVPIXELTYPE_RGB24,
+       0,
+       {pal.colors()[77].rgbBlue, pal.colors()[77].rgbGreen, pal.colors()[77].rgbRed},
+       {77}},
+      {QVPIXELTYPE_PAL8,
+       QVPIXELTYPE_RGBA64,
        0,
        {0, (BYTE)(pal.colors()[9].rgbBlue), 0, pal.colors()[9].rgbGreen, 0xFF, pal.colors()[9].rgbRed, 0, 0},
        {9}},
@@ -166,7 +182,7 @@ TEST(ExchangeRoundTrip, IntegerToFloatAndBack) {
                  {3, 0xFF, 1.0f},
                  {0, 0, 0.0f}};
   for (const auto& c : toFloat) {
-    Xchg x(32, 28, c.quality);
+    Xchg x(QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGB32, c.quality);
     BYTE in[4] = {c.byte, c.byte, c.byte, c.byte};
     float out[4];
     x->pSrc = in;
@@ -175,7 +191,7 @@ TEST(ExchangeRoundTrip, IntegerToFloatAndBack) {
     x->pfnWrite(&x.x);
     for (float v : out) EXPECT_EQ(v, c.value) << (int)c.byte << " q" << c.quality;
   }
-  Xchg x(28, 32, 0);
+  Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGBAFLOAT, 0);
   const float in[4] = {0.5f, 1.0f, -1.0f, 0.25f};
   BYTE out[4];
   x->pSrc = reinterpret_cast<BYTE*>(const_cast<float*>(in));

@@ -21,7 +21,15 @@ QVXCHGOP makeOp(int code) {
 }  // namespace
 
 TEST(ExchangeSelect, TypesOutsideTheRange) {
-  const struct { QVPIXELTYPE dst, src; } cases[] = {{28, 33}, {28, 64}, {15, 28}, {0, 28}, {28, 0}, {64, 64}, {33, 15}};
+  const struct {
+    QVPIXELTYPE dst, src;
+  } cases[] = {{QVPIXELTYPE_RGB32, 33},
+               {QVPIXELTYPE_RGB32, QVPIXELTYPE_UYVY},
+               {15, QVPIXELTYPE_RGB32},
+               {0, QVPIXELTYPE_RGB32},
+               {QVPIXELTYPE_RGB32, 0},
+               {QVPIXELTYPE_UYVY, QVPIXELTYPE_UYVY},
+               {33, 15}};
   for (const auto& c : cases) {
     QVXCHG x;
     std::memset(&x, 0xAB, sizeof x);
@@ -29,7 +37,7 @@ TEST(ExchangeSelect, TypesOutsideTheRange) {
     EXPECT_EQ(QvXCHGGetFunctionPointers(c.dst, c.src, 3, &x, &op, 0, 0), E_INVALIDARG) << c.dst << " " << c.src;
     EXPECT_TRUE(allZero(x));
   }
-  EXPECT_EQ(QvXCHGGetFunctionPointers(28, 28, 0, nullptr, nullptr, 0, 0), E_INVALIDARG);
+  EXPECT_EQ(QvXCHGGetFunctionPointers(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 0, nullptr, nullptr, 0, 0), E_INVALIDARG);
 }
 
 // Every pair of types 16 to 32 at every quality, with and without an operation:
@@ -68,24 +76,24 @@ TEST(ExchangeSelect, EveryPairIsComplete) {
 
 TEST(ExchangeSelect, PrecisionAndTheWordMovers) {
   {
-    Xchg x(29, 28, 0);
+    Xchg x(QVPIXELTYPE_RGBA32, QVPIXELTYPE_RGB32, 0);
     EXPECT_EQ(x->precision, QVXCHG_PRECISION_8);
     EXPECT_EQ(x->pfnRead4, &QvXCHGRead4x32);
     EXPECT_EQ(x->pfnWrite4, &QvXCHGWrite4x32);
   }
   {
-    Xchg x(29, 28, 4);
+    Xchg x(QVPIXELTYPE_RGBA32, QVPIXELTYPE_RGB32, 4);
     EXPECT_EQ(x->precision, QVXCHG_PRECISION_16);
     EXPECT_NE(x->pfnRead4, &QvXCHGRead4x32);
     EXPECT_NE(x->pfnWrite4, &QvXCHGWrite4x32);
   }
   {
-    Xchg x(27, 28, 0);  // only the reader moves words
+    Xchg x(QVPIXELTYPE_RGB24, QVPIXELTYPE_RGB32, 0);  // only the reader moves words
     EXPECT_EQ(x->pfnRead4, &QvXCHGRead4x32);
     EXPECT_NE(x->pfnWrite4, &QvXCHGWrite4x32);
   }
   {
-    Xchg x(26, 27, 0);  // 5-6-5 has no 8-bit functions
+    Xchg x(QVPIXELTYPE_RGB565, QVPIXELTYPE_RGB24, 0);  // 5-6-5 has no 8-bit functions
     EXPECT_EQ(x->precision, QVXCHG_PRECISION_16);
     EXPECT_EQ(x->flags, (DWORD)QVXCHG_FORCE16);
   }
@@ -99,17 +107,17 @@ TEST(ExchangeSelect, GammaCurvesOnTheFloatSide) {
     int precision;
     float srcCurve, dstCurve;
   } cases[] = {
-      {32, 32, 0, 1.0, 2.0, 2, 2.0f, 1.0f},
-      {32, 32, 3, 1.0, 2.0, 2, 2.0f, 1.0f},
-      {32, 32, 4, 1.0, 2.0, 1, 2.0f, 1.0f},
-      {22, 22, 0, 1.0, 2.0, 1, 2.0f, 1.0f},
-      {32, 22, 0, 1.0, 2.0, 1, 2.0f, 1.0f},
-      {32, 27, 0, 1.0, 2.0, 1, 1.0f, 2.0f},
-      {27, 32, 0, 1.0, 2.0, 1, 2.0f, 1.0f},
-      {28, 27, 0, 1.0, 2.0, 0, 1.0f, 1.0f},     // no float side: no curve
-      {32, 32, 0, 0.0, 0.0, 2, 1.0f, 1.0f},     // two default gammas
-      {32, 32, 0, 10.0, 0.1, 2, 0.125f, 1.0f},  // limited to 4.0 and 0.5
-      {32, 27, 0, 0.0, 1.0, 1, 1.0f, (float)(1.0 / 2.2222222222222223)},
+      {QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 0, 1.0, 2.0, 2, 2.0f, 1.0f},
+      {QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 3, 1.0, 2.0, 2, 2.0f, 1.0f},
+      {QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 4, 1.0, 2.0, 1, 2.0f, 1.0f},
+      {QVPIXELTYPE_GRAYFLOAT, QVPIXELTYPE_GRAYFLOAT, 0, 1.0, 2.0, 1, 2.0f, 1.0f},
+      {QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_GRAYFLOAT, 0, 1.0, 2.0, 1, 2.0f, 1.0f},
+      {QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGB24, 0, 1.0, 2.0, 1, 1.0f, 2.0f},
+      {QVPIXELTYPE_RGB24, QVPIXELTYPE_RGBAFLOAT, 0, 1.0, 2.0, 1, 2.0f, 1.0f},
+      {QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB24, 0, 1.0, 2.0, 0, 1.0f, 1.0f},             // no float side: no curve
+      {QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 0, 0.0, 0.0, 2, 1.0f, 1.0f},     // two default gammas
+      {QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 0, 10.0, 0.1, 2, 0.125f, 1.0f},  // limited to 4.0 and 0.5
+      {QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGB24, 0, 0.0, 1.0, 1, 1.0f, (float)(1.0 / 2.2222222222222223)},
   };
   for (const auto& c : cases) {
     Xchg x(c.dst, c.src, c.quality, nullptr, c.dstGamma, c.srcGamma);
@@ -127,24 +135,24 @@ TEST(ExchangeSelect, RecordFlags) {
     QVPIXELTYPE pair;  // the same type on both sides
     DWORD flags, expected;
   } cases[] = {
-      {28, 0x8000003, 0x1E0},
-      {28, 0x8000000, 0x8000000},
-      {26, 0x8000003, 0x1F0},
-      {26, 0x8000000, 0x8000010},
-      {28, 0x0A0001, 0x0A0180},
-      {28, 2, 0x1C0},
-      {28, 4, 0x1F0},
-      {28, 5, 5},
-      {28, 0xFFFFFFF1, 0x07FFF1F0 | 0x180},  // bits 9-11 and 27-31 dropped
-      {28, 0x1000003, 0x10001E0},
-      {28, 0x20, 0x20},
+      {QVPIXELTYPE_RGB32, 0x8000003, 0x1E0},
+      {QVPIXELTYPE_RGB32, 0x8000000, 0x8000000},
+      {QVPIXELTYPE_RGB565, 0x8000003, 0x1F0},
+      {QVPIXELTYPE_RGB565, 0x8000000, 0x8000010},
+      {QVPIXELTYPE_RGB32, 0x0A0001, 0x0A0180},
+      {QVPIXELTYPE_RGB32, 2, 0x1C0},
+      {QVPIXELTYPE_RGB32, 4, 0x1F0},
+      {QVPIXELTYPE_RGB32, 5, 5},
+      {QVPIXELTYPE_RGB32, 0xFFFFFFF1, 0x07FFF1F0 | 0x180},  // bits 9-11 and 27-31 dropped
+      {QVPIXELTYPE_RGB32, 0x1000003, 0x10001E0},
+      {QVPIXELTYPE_RGB32, 0x20, 0x20},
   };
   for (const auto& c : cases) {
     Xchg x(c.pair, c.pair, c.flags);
     EXPECT_EQ(x->flags, c.expected) << std::hex << c.flags;
     EXPECT_EQ(x->edgeWidth, (c.expected >> 16) & 0xFF);
   }
-  Xchg w(28, 28, 0x0A0001);
+  Xchg w(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 0x0A0001);
   EXPECT_EQ(w->edgeWidth, 10u);
   EXPECT_EQ(w->pLut8, nullptr);
   EXPECT_EQ(w->pLut16, nullptr);
@@ -159,7 +167,10 @@ TEST(ExchangeSelect, OperationRows) {
     DWORD quality;
     int precision;
     int expected;
-  } cases[] = {{28, 28, 1, 0, 120}, {28, 28, 0, 0, 120}, {28, 28, 2, 0, 127}, {27, 24, 3, 0, 127}};
+  } cases[] = {{QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 1, 0, 120},
+               {QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 0, 0, 120},
+               {QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 2, 0, 127},
+               {QVPIXELTYPE_RGB24, QVPIXELTYPE_PAL8, 3, 0, 127}};
   for (const auto& c : cases) {
     Xchg x(c.dst, c.src, c.quality, &op);
     ASSERT_EQ(x->precision, c.precision);
@@ -169,7 +180,7 @@ TEST(ExchangeSelect, OperationRows) {
     EXPECT_TRUE(Work8Is(x.x, 0, c.expected, c.expected, c.expected, c.expected)) << c.quality;
   }
   // 27 to 26 works at 16 bits: the 16-bit row.
-  Xchg x(26, 27, 1, &op);
+  Xchg x(QVPIXELTYPE_RGB565, QVPIXELTYPE_RGB24, 1, &op);
   x.setWork16(0, 0, 0, 0, 0);
   x.setWork16(1, 65535, 65535, 65535, 65535);
   x->pfnOp(&x.x);
@@ -180,14 +191,14 @@ TEST(ExchangeSelect, OperationRows) {
 TEST(ExchangeSelect, AuxiliaryFunctionsOnlyForTheKeyCodes) {
   for (int code = 0; code < QVXCHGOP_COUNT; ++code) {
     QVXCHGOP op = makeOp(code);
-    Xchg x(28, 28, 2, &op);
+    Xchg x(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 2, &op);
     ASSERT_EQ(x.hr, S_OK);
     EXPECT_NE(x->pfnOp, nullptr);
     EXPECT_NE(x->pfnOp4, nullptr);
     EXPECT_EQ(x->pfnOpAux != nullptr, code == 4 || code == 5) << code;
     EXPECT_EQ(x->pfnOpAux4 != nullptr, code == 4 || code == 5) << code;
   }
-  Xchg none(28, 28, 2);
+  Xchg none(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB32, 2);
   EXPECT_EQ(none->pfnOp, nullptr);
   EXPECT_EQ(none->pfnOp4, nullptr);
   EXPECT_EQ(none->pfnOpAux, nullptr);
@@ -200,7 +211,8 @@ TEST(ExchangeSelect, OperationCodeOutsideTheTable) {
     QVXCHGOP op = makeOp(code);
     QVXCHG x;
     std::memset(&x, 0xAB, sizeof x);
-    EXPECT_EQ(QvXCHGGetFunctionPointers(28, 27, 0x050002, &x, &op, 0, 0), E_NOTIMPL) << code;
+    EXPECT_EQ(QvXCHGGetFunctionPointers(QVPIXELTYPE_RGB32, QVPIXELTYPE_RGB24, 0x050002, &x, &op, 0, 0), E_NOTIMPL)
+        << code;
     EXPECT_EQ(x.flags, 0x0501C0u);
     EXPECT_EQ(x.srcType, 27u);
     EXPECT_EQ(x.dstType, 28u);
@@ -218,7 +230,7 @@ TEST(ExchangeSelect, OperationCodeOutsideTheTable) {
 // works at 16 bits, and the ratio curve is still applied exactly once.
 TEST(ExchangeSelect, FloatPairWithAnOperationWorksAt16Bits) {
   QVXCHGOP op = makeOp(3);
-  Xchg x(32, 32, 0, &op, 1.0, 1.0);
+  Xchg x(QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 0, &op, 1.0, 1.0);
   EXPECT_EQ(x->precision, QVXCHG_PRECISION_16);
   EXPECT_TRUE(x->flags & QVXCHG_FORCE16);
   float px[4] = {0.25f, 0.5f, 0.75f, 1.0f}, out[4] = {};

@@ -47,21 +47,21 @@ TEST(ExchangeWriters, EncodingFrom16Bits) {
     BYTE after[8];
     int bytes;
   } cases[] = {
-      {18, {0xFFFF, 0xFFFF, 0x0000, 0}, {0x00}, {0x80}, 1},  // L 43690 >> 14 = 2
-      {19, {0x1000, 0x2000, 0x3000, 0}, {0x0F}, {0x2F}, 1},  // L 0x2000 >> 12 = 2, high nibble first
-      {20, {65535, 0, 0, 0}, {0}, {85}, 1},                  // L 21845
-      {21, {1, 1, 2, 0}, {0xFF, 0xFF}, {1, 0}, 2},
-      {25, {65535, 65535, 65535, 65535}, {0xFF, 0xFF}, {0xFF, 0x7F}, 2},  // bit 15 cleared
-      {25, {0x0800, 0x1000, 0x8000, 0}, {0}, {0x41, 0x40}, 2},
-      {26, {0x07FF, 0x03FF, 0x07FF, 0}, {0xFF, 0xFF}, {0, 0}, 2},  // every field truncated to 0
-      {26, {0xFFFF, 0xFFFF, 0xFFFF, 0}, {0}, {0xFF, 0xFF}, 2},
-      {27, {0x80FF, 0x00FF, 0xFFFF, 0}, {9, 9, 9, 9}, {0x80, 0x00, 0xFF, 9}, 3},
-      {28, {0x0100, 0x02FF, 0x0300, 0x8000}, {0}, {1, 2, 3, 0x80}, 4},
-      {29, {0xFFFF, 0, 0x1234, 0xFF00}, {0}, {0xFF, 0, 0x12, 0xFF}, 4},
-      {30, {0, 0, 0, 0x7FFF}, {0}, {0, 0, 0, 0x40}, 4},  // alpha field 1
-      {30, {0, 0, 0, 0xC000}, {0}, {0, 0, 0, 0xC0}, 4},  // alpha field 3
-      {30, {0xFFFF, 0xFFC0, 0x0040, 0}, {0}, {0xFF, 0xFF, 0x1F, 0x00}, 4},
-      {31, {1, 0x200, 3, 0xFFFF}, {0}, {1, 0, 0, 2, 3, 0, 0xFF, 0xFF}, 8},
+      {QVPIXELTYPE_GRAY2, {0xFFFF, 0xFFFF, 0x0000, 0}, {0x00}, {0x80}, 1},  // L 43690 >> 14 = 2
+      {QVPIXELTYPE_GRAY4, {0x1000, 0x2000, 0x3000, 0}, {0x0F}, {0x2F}, 1},  // L 0x2000 >> 12 = 2, high nibble first
+      {QVPIXELTYPE_GRAY8, {65535, 0, 0, 0}, {0}, {85}, 1},                  // L 21845
+      {QVPIXELTYPE_GRAY16, {1, 1, 2, 0}, {0xFF, 0xFF}, {1, 0}, 2},
+      {QVPIXELTYPE_RGB555, {65535, 65535, 65535, 65535}, {0xFF, 0xFF}, {0xFF, 0x7F}, 2},  // bit 15 cleared
+      {QVPIXELTYPE_RGB555, {0x0800, 0x1000, 0x8000, 0}, {0}, {0x41, 0x40}, 2},
+      {QVPIXELTYPE_RGB565, {0x07FF, 0x03FF, 0x07FF, 0}, {0xFF, 0xFF}, {0, 0}, 2},  // every field truncated to 0
+      {QVPIXELTYPE_RGB565, {0xFFFF, 0xFFFF, 0xFFFF, 0}, {0}, {0xFF, 0xFF}, 2},
+      {QVPIXELTYPE_RGB24, {0x80FF, 0x00FF, 0xFFFF, 0}, {9, 9, 9, 9}, {0x80, 0x00, 0xFF, 9}, 3},
+      {QVPIXELTYPE_RGB32, {0x0100, 0x02FF, 0x0300, 0x8000}, {0}, {1, 2, 3, 0x80}, 4},
+      {QVPIXELTYPE_RGBA32, {0xFFFF, 0, 0x1234, 0xFF00}, {0}, {0xFF, 0, 0x12, 0xFF}, 4},
+      {QVPIXELTYPE_RGB101010, {0, 0, 0, 0x7FFF}, {0}, {0, 0, 0, 0x40}, 4},  // alpha field 1
+      {QVPIXELTYPE_RGB101010, {0, 0, 0, 0xC000}, {0}, {0, 0, 0, 0xC0}, 4},  // alpha field 3
+      {QVPIXELTYPE_RGB101010, {0xFFFF, 0xFFC0, 0x0040, 0}, {0}, {0xFF, 0xFF, 0x1F, 0x00}, 4},
+      {QVPIXELTYPE_RGBA64, {1, 0x200, 3, 0xFFFF}, {0}, {1, 0, 0, 2, 3, 0, 0xFF, 0xFF}, 8},
   };
   for (const auto& c : cases) {
     Writer16 x(c.type);
@@ -140,7 +140,7 @@ TEST(ExchangeWriters, PaletteIndicesFromTheInverseMap) {
   for (int i = 0; i < QVCOLORQUANTIZER_CELLS; ++i) map.index[i] = (BYTE)(i * 7);
   const DWORD cell = (31u << 10) | (1u << 5) | 0u;
   {
-    Xchg x(24, 28, 0);
+    Xchg x(QVPIXELTYPE_PAL8, QVPIXELTYPE_RGB32, 0);
     ASSERT_EQ(x->precision, QVXCHG_PRECISION_8);
     x->pInverseMap = &map;
     x.setWork8(0, 7, 8, 255, 0);
@@ -198,7 +198,7 @@ TEST(ExchangeWriters, FloatTypes) {
     // A destination curve (source gamma over destination gamma) on every value, alpha too.
     QVGAMMACURVE curve;
     QvGammaCurve_Construct(&curve, 0.5f);
-    Xchg x(32, 27, 0, nullptr, 2.0, 1.0);
+    Xchg x(QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGB24, 0, nullptr, 2.0, 1.0);
     ASSERT_EQ(x->dstCurve.gamma, 0.5f);
     float out[4];
     x.setWork16(0, 16384, 32768, 49152, 65535);
@@ -211,7 +211,7 @@ TEST(ExchangeWriters, FloatTypes) {
   {
     // At float precision the floats are stored as they are.
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    Xchg x(32, 32, 0, nullptr, 1.0, 2.0);
+    Xchg x(QVPIXELTYPE_RGBAFLOAT, QVPIXELTYPE_RGBAFLOAT, 0, nullptr, 1.0, 2.0);
     ASSERT_EQ(x->precision, QVXCHG_PRECISION_FLOAT);
     const float in[4] = {1.5f, nan, -0.5f, 0.25f};
     for (int k = 0; k < 4; ++k) std::memcpy(x->work[k].pf, in, sizeof in);
@@ -224,7 +224,7 @@ TEST(ExchangeWriters, FloatTypes) {
 }
 
 TEST(ExchangeWriters, WordWriter) {
-  Xchg x(29, 28, 0);
+  Xchg x(QVPIXELTYPE_RGBA32, QVPIXELTYPE_RGB32, 0);
   ASSERT_EQ(x->pfnWrite4, &QvXCHGWrite4x32);
   for (int k = 0; k < 4; ++k) x->work[k].dw = 0x01020304u * (k + 1);
   DWORD out[5] = {0, 0, 0, 0, 77};

@@ -27,8 +27,13 @@
 
 namespace {
 
-const QVPIXELTYPE kImageTypes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
-const QVPIXELTYPE kYuvTypes[] = {64, 65, 66, 67, 68};
+const QVPIXELTYPE kImageTypes[] = {QVPIXELTYPE_MONO,     QVPIXELTYPE_GRAY1,  QVPIXELTYPE_GRAY2,     QVPIXELTYPE_GRAY4,
+                                   QVPIXELTYPE_GRAY8,    QVPIXELTYPE_GRAY16, QVPIXELTYPE_GRAYFLOAT, QVPIXELTYPE_PAL4,
+                                   QVPIXELTYPE_PAL8,     QVPIXELTYPE_RGB555, QVPIXELTYPE_RGB565,    QVPIXELTYPE_RGB24,
+                                   QVPIXELTYPE_RGB32,    QVPIXELTYPE_RGBA32, QVPIXELTYPE_RGB101010, QVPIXELTYPE_RGBA64,
+                                   QVPIXELTYPE_RGBAFLOAT};
+const QVPIXELTYPE kYuvTypes[] = {QVPIXELTYPE_UYVY, QVPIXELTYPE_YUYV, QVPIXELTYPE_Y41B, QVPIXELTYPE_I420,
+                                 QVPIXELTYPE_V210};
 
 // A DIB in two exact blocks: the header with its masks or colours, and the rows.
 // With sign -1 the rows run top-down in memory and the stride is negative.
@@ -127,7 +132,9 @@ TEST(DibExportSweep, InPlaceOperations) {
           for (FLOAT amount : {-0.5f, 0.0f, 0.3f, 1.0f, 7.0f})
             for (BOOL keep : {FALSE, TRUE}) {
               const HRESULT hr = QvDibFadeToColor(d.header(), d.bits, r, d.stride, &colour, amount, keep, 3);
-              EXPECT_EQ(hr, (type == 28 || type == 29 || type == 32) ? S_OK : E_NOTIMPL);
+              EXPECT_EQ(hr, (type == QVPIXELTYPE_RGB32 || type == QVPIXELTYPE_RGBA32 || type == QVPIXELTYPE_RGBAFLOAT)
+                                ? S_OK
+                                : E_NOTIMPL);
             }
           for (DWORD flags : {0u, 3u, 4u, 0x13u, 0xFu})
             EXPECT_EQ(S_OK, QvDibFillRect(d.header(), d.bits, r, d.stride, &colour, flags));
@@ -140,7 +147,9 @@ TEST(DibExportSweep, InPlaceOperations) {
                        << "type " << type << " " << s.w << "x" << s.h << " sign " << sign << " 2.14 rect " << k);
           const HRESULT fade =
               QvDibFadeToColor(d.header(), d.bits, &sub[k], d.stride, &colour, 0.6f, FALSE, QVDIB_SUBPIXEL | 3);
-          EXPECT_EQ(fade, (type == 28 || type == 29 || type == 32) ? S_OK : E_NOTIMPL);
+          EXPECT_EQ(fade, (type == QVPIXELTYPE_RGB32 || type == QVPIXELTYPE_RGBA32 || type == QVPIXELTYPE_RGBAFLOAT)
+                              ? S_OK
+                              : E_NOTIMPL);
           EXPECT_EQ(S_OK, QvDibFillRect(d.header(), d.bits, &sub[k], d.stride, &colour, QVDIB_SUBPIXEL | 3));
         }
       }
@@ -247,7 +256,7 @@ TEST(DibExportSweep, CopyEveryPair) {
 
 // Rectangle preparation with extreme and inverted rectangles.
 TEST(DibExportSweep, PrepareRects) {
-  ExactDib dst(28, 5, 3), src(28, 3, 2);
+  ExactDib dst(QVPIXELTYPE_RGB32, 5, 3), src(QVPIXELTYPE_RGB32, 3, 2);
   std::vector<RECT> rects = rectsFor(5, 3);
   for (size_t i = 0; i <= rects.size(); ++i)
     for (size_t j = 0; j <= rects.size(); ++j) {
@@ -292,18 +301,18 @@ TEST(DibExportSweep, AllocationLimits) {
     INT w, h;
     bool ok;
   } cases[] = {
-      {28, 0, 0, true},
-      {28, 1, 1, true},
-      {16, INT_MAX, 0, true},
-      {32, 0x7FFFFFF, 3, false},  // 6 GiB of rows
-      {28, 65536, 16384, false},  // exactly 4 GiB
-      {28, -1, 1, false},
-      {28, 1, -1, false},
-      {28, INT_MIN, INT_MIN, false},
-      {64, INT_MAX, 1, false},
-      {67, 100000, 100000, false},
-      {68, 1, 1, true},
-      {66, 1, 1, true},
+      {QVPIXELTYPE_RGB32, 0, 0, true},
+      {QVPIXELTYPE_RGB32, 1, 1, true},
+      {QVPIXELTYPE_MONO, INT_MAX, 0, true},
+      {QVPIXELTYPE_RGBAFLOAT, 0x7FFFFFF, 3, false},  // 6 GiB of rows
+      {QVPIXELTYPE_RGB32, 65536, 16384, false},      // exactly 4 GiB
+      {QVPIXELTYPE_RGB32, -1, 1, false},
+      {QVPIXELTYPE_RGB32, 1, -1, false},
+      {QVPIXELTYPE_RGB32, INT_MIN, INT_MIN, false},
+      {QVPIXELTYPE_UYVY, INT_MAX, 1, false},
+      {QVPIXELTYPE_I420, 100000, 100000, false},
+      {QVPIXELTYPE_V210, 1, 1, true},
+      {QVPIXELTYPE_Y41B, 1, 1, true},
       {0, 1, 1, false},
       {33, 1, 1, false},
   };
@@ -322,7 +331,7 @@ TEST(DibExportSweep, AllocationLimits) {
   std::vector<RGBQUAD> colours(300);
   for (INT count : {-5, 0, 1, 255, 256, 257, INT_MAX}) {
     void* dib = nullptr;
-    const HRESULT hr = QvDibAlloc(&dib, 24, 2, 2, colours.data(), count, 0, 0);
+    const HRESULT hr = QvDibAlloc(&dib, QVPIXELTYPE_PAL8, 2, 2, colours.data(), count, 0, 0);
     if (hr == S_OK) {
       EXPECT_LE(reinterpret_cast<BITMAPINFOHEADER*>(dib)->biClrUsed, 256u) << count;
       QvDibFree(dib, 0);
@@ -422,7 +431,7 @@ TEST(DibExportSweep, ImagesBeyondTheFixedPointRange) {
         EXPECT_EQ(S_OK, QvDibFadeToColor(dst.header(), dst.bits, nullptr, dst.stride, &c, 0.5f, FALSE, flags));
       }
       const SIZE size = {w, h};
-      const int bpp = type == 32 ? 16 : 4;
+      const int bpp = type == QVPIXELTYPE_RGBAFLOAT ? 16 : 4;
       BYTE* dTop = dst.bits + (ptrdiff_t)(h - 1) * dst.stride;
       const BYTE* sTop = src.bits + (ptrdiff_t)(h - 1) * src.stride;
       const RECT tail = {w - 3, h - 3, w, h};
@@ -443,7 +452,7 @@ TEST(DibExportSweep, ImagesBeyondTheFixedPointRange) {
 TEST(DibExportSweep, ShortAndLongColourTables) {
   for (QVPIXELTYPE type : {23u, 24u})
     for (DWORD used : {1u, 2u, 5u, 16u, 300u}) {
-      const DWORD bits = type == 23 ? 4 : 8;
+      const DWORD bits = type == QVPIXELTYPE_PAL4 ? 4 : 8;
       const INT w = 6, h = 3;
       std::vector<BYTE> head(40 + 4 * used);
       BITMAPINFOHEADER* hdr = reinterpret_cast<BITMAPINFOHEADER*>(head.data());
@@ -477,7 +486,7 @@ TEST(DibExportSweep, ShortAndLongColourTables) {
       // Out of the palette image into 32-bit BGRA, by every path.
       for (DWORD flags : {0u, 3u, 4u, QVDIB_EDGEMASK | 3, QVDIB_SUBPIXEL | 3}) {
         std::fill(rows.begin(), rows.end(), 0xFF);
-        ExactDib o(28, w, h);
+        ExactDib o(QVPIXELTYPE_RGB32, w, h);
         const RECT r14 = {0, 0, w * 16384 - 8192, h * 16384};
         ASSERT_EQ(S_OK, QvDibCopy(o.header(), o.bits, (flags & QVDIB_SUBPIXEL) ? &r14 : nullptr, o.stride, hdr,
                                   rows.data(), nullptr, stride, flags, 0.0, 0.0))
@@ -584,7 +593,7 @@ TEST(DibExportSweep, CopyWithinOneImage) {
 // writer touches its own pixels only.
 TEST(DibExportSweep, ExchangeFunctionsTouchOnlyTheirPixels) {
   // A palette header of 256 entries for the palette writers' inverse map.
-  ExactDib palette(24, 1, 1);
+  ExactDib palette(QVPIXELTYPE_PAL8, 1, 1);
   QVCOLORQUANTIZER* map = nullptr;
   ASSERT_EQ(S_OK, QvDibCreateColorQuantizer(&map, palette.header()));
   RGBQUAD colours[256];
@@ -708,7 +717,8 @@ TEST(DibExportSweep, FloatExtremesAndGammas) {
 // call refused: every one answers success or the failure its interface names and
 // keeps nothing allocated (the leak check of the sanitizer pass sees the rest).
 TEST(DibExportSweep, MemoryExhaustion) {
-  ExactDib pal(24, 6, 4), rgb(28, 5, 3), flt(32, 4, 4), pal4(23, 3, 3);
+  ExactDib pal(QVPIXELTYPE_PAL8, 6, 4), rgb(QVPIXELTYPE_RGB32, 5, 3), flt(QVPIXELTYPE_RGBAFLOAT, 4, 4),
+      pal4(QVPIXELTYPE_PAL4, 3, 3);
   const QVDIBPIXEL c = {0.5f, 0.25f, 0.75f, 1.0f};
   const RECT d14 = {8192, 8192, 5 * 16384, 3 * 16384 - 1000};
   QVDIBPIXEL16 v = 0x8000800080008000ull;
@@ -721,7 +731,7 @@ TEST(DibExportSweep, MemoryExhaustion) {
       {"alloc",
        [](ExactDib&, ExactDib&, ExactDib&, ExactDib&, const QVDIBPIXEL&, const RECT&, QVDIBPIXEL16&) {
          void* dib = nullptr;
-         const HRESULT hr = QvDibAlloc(&dib, 24, 7, 3, nullptr, 0, 1, 0);
+         const HRESULT hr = QvDibAlloc(&dib, QVPIXELTYPE_PAL8, 7, 3, nullptr, 0, 1, 0);
          if (hr == S_OK)
            QvDibFree(dib, 0);
          else if (dib)
@@ -822,7 +832,7 @@ TEST(DibExportSweep, GenericReductionOfAVeryLongRow) {
     for (QVPIXELTYPE st : {28u, 24u, 20u})
       for (DWORD flags : {0u, 3u, QVDIB_EDGEMASK, QVDIB_EDGEMASK | 3, QVDIB_SUBPIXEL | 3, QVDIB_SUBPIXEL | 4}) {
         ExactDib src(st, tall ? 1 : n, tall ? n : 1);
-        ExactDib dst(28, tall ? 1 : 2, tall ? 2 : 1);
+        ExactDib dst(QVPIXELTYPE_RGB32, tall ? 1 : 2, tall ? 2 : 1);
         // The first and the last source pixel differ from all others.
         std::fill(src.rows.begin(), src.rows.end(), 0);
         SCOPED_TRACE(::testing::Message() << "type " << st << (tall ? " tall" : " wide") << " flags " << flags);
