@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dib/dib_layout.h"
-#include "video/yuv_layout.h"
+#include "dib/yuv_layout.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // 8-bit UYVY one quantizes with a 4 x 4 ordered dither.
 #pragma once
 
+#include "dib/yuv_layout.h"
 #include "platform/export.h"
 #include "platform/windows.h"
-#include "video/yuv_layout.h"
 #include "video/yuv_param.h"
 
 // dibBits null: the bits that follow the header; dibStride 0: the DIB's packed stride.

@@ -8,7 +8,7 @@
 
 #include "dib/gamma.h"
 #include "dib/pixel_types.h"
-#include "video/yuv_layout.h"
+#include "dib/yuv_layout.h"
 #include "video/yuv_levels.h"
 #include "video/yuv_param.h"
 #include "video/yuv_pixel_ops.h"

@@ -3,8 +3,8 @@
 // refused instead of read or written past its end.
 #pragma once
 
+#include "dib/yuv_layout.h"
 #include "platform/windows.h"
-#include "video/yuv_layout.h"
 
 // E_INVALIDARG when the rows of a width x height image of that FOURCC (UYVY, YUYV,
 // v210, I420), placed by planes, are shorter than the width needs, lie at negative

@@ -2,9 +2,9 @@
 // v210 into 8-bit UYVY.
 #pragma once
 
+#include "dib/yuv_layout.h"
 #include "platform/export.h"
 #include "platform/windows.h"
-#include "video/yuv_layout.h"
 
 // Repacks an "I420" or "IYUV" source into a "YV12" or "UYVY" destination, as many
 // rows as the source header has. The plane records are those that

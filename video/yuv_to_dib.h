@@ -4,9 +4,9 @@
 // their level rules and gamma conversion.
 #pragma once
 
+#include "dib/yuv_layout.h"
 #include "platform/export.h"
 #include "platform/windows.h"
-#include "video/yuv_layout.h"
 #include "video/yuv_param.h"
 
 // dibBits null: the bits that follow the header; dibStride 0: the DIB's packed stride.

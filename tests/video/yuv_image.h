@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "dib/yuv_layout.h"
 #include "tests/video/yuv_header.h"
-#include "video/yuv_layout.h"
 #include "video/yuv_param.h"
 #include "video/yuv_v210.h"
 

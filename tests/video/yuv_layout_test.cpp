@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "dib/yuv_layout.h"
 #include "tests/video/yuv_header.h"
-#include "video/yuv_layout.h"
 
 TEST(YuvLayout, SizesAndPlanes) {
   const struct {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "dib/yuv_layout.h"
 #include "tests/video/yuv_header.h"
-#include "video/yuv_layout.h"
 #include "video/yuv_repack.h"
 
 TEST(YuvRepackSweep, PlanarToYV12AndUYVYAtEverySmallSize) {

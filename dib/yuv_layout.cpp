@@ -1,10 +1,10 @@
-#include "video/yuv_layout.h"
+#include "dib/yuv_layout.h"
 
 #include <cstring>
 
-namespace {
+#include "dib/pixel_types.h"
 
-constexpr DWORD fourcc(char a, char b, char c, char d) { return MAKEFOURCC(a, b, c, d); }
+namespace {
 
 // 32-bit signed sums and products that wrap as the layouts' 32-bit arithmetic does.
 INT add32(INT a, INT b) { return (INT)((uint32_t)a + (uint32_t)b); }
@@ -19,23 +19,23 @@ DWORD QvYUVImageBytesAndOffsets(const BITMAPINFOHEADER* header, QVYUVPLANES* pla
   INT luma = 0, chroma = 0, chromaRow = 0;
   bool vFirst = false;
   switch (header->biCompression) {
-    case fourcc('U', 'Y', 'V', 'Y'):
-    case fourcc('Y', 'U', 'Y', 'V'):
+    case QV_FOURCC_UYVY:
+    case QV_FOURCC_YUYV:
       luma = mul32(mul32(w, h), 2);
       break;
-    case fourcc('v', '2', '1', '0'):
+    case QV_FOURCC_V210:
       luma = mul32(mul32(add32(w, 47) / 48, 128), h);
       break;
-    case fourcc('Y', 'V', '1', '2'):
+    case QV_FOURCC_YV12:
       vFirst = true;
       [[fallthrough]];
-    case fourcc('I', '4', '2', '0'):
-    case fourcc('I', 'Y', 'U', 'V'):
+    case QV_FOURCC_I420:
+    case QV_FOURCC_IYUV:
       luma = mul32(w, h);
       chroma = luma / 4;
       chromaRow = w / 2;
       break;
-    case fourcc('Y', '4', '1', 'B'):
+    case QV_FOURCC_Y41B:
       luma = mul32(w, h);
       chroma = luma / 4;
       chromaRow = w / 4;

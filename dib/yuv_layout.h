@@ -1,5 +1,6 @@
-// Byte sizes and plane layouts of the YUV images that the conversion functions
-// read and write, and that the DIB engine sizes its YUV pixel types by.
+// Byte sizes and plane layouts of the YUV images: the DIB engine sizes its YUV pixel
+// types by them (dib/dib_alloc.h), and the video converters (video/) read and write the
+// images they describe.
 #pragma once
 
 #include "platform/export.h"
