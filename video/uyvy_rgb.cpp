@@ -1,11 +1,19 @@
-// Packed UYVY to and from BGRA and BGR: the drivers and the plain row kernels.
+// Packed UYVY to and from BGRA and BGR: the coefficients in 4.12, the drivers and the
+// plain row kernels.
 #include "video/uyvy_rgb.h"
 
 #include <cstdint>
 
+#include "dib/dib_math.h"
 #include "kernel/cpu.h"
 #include "video/uyvy_rows.h"
 #include "video/yuv_matrix.h"
+
+QvQ12 QvQ12Of(const double* s) {
+  auto q = [](double c, double scale) { return QvRoundHalfEvenToInt(c * scale + 1.5e-8); };
+  return {q(s[0], 4096), q(s[1], 4096), q(s[2], 4096), q(s[3], 2048),  q(s[4], 2048),  q(s[5], 2048), q(s[6], 2048),
+          q(s[7], 2048), q(s[8], 2048), q(s[9], 4096), q(s[10], 4096), q(s[11], 4096), q(s[12], 4096)};
+}
 
 void QvUYVYRowToBgra_Plain(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q) {
   for (INT i = 0; i < pairs; ++i) QvUYVYMacroToPixels<4>(dst + 8 * i, src + 4 * i, q);

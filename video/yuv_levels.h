@@ -1,5 +1,5 @@
 // Level conventions between YUV code values and RGB(A) DIB values, and the test
-// whether a conversion needs a gamma curve.
+// whether a conversion needs a gamma curve, with the gamma set-up of the OpenCL kernels.
 //
 // 8-bit DIBs hold video-level values: luma passes unchanged, only the chroma
 // excursion is rescaled (219/224 towards RGB, 224/219 towards YUV). Float DIBs map
@@ -61,3 +61,18 @@ QVYUVENCODELEVELS QvYUV_GetEncodeLevels(QVPIXELTYPE dibType, double levels, QVPI
 // is limited to 0.5..4.0; answers true when the ratio lies outside 0.999..1.001, that
 // is when a gamma curve must be applied. A null ratio pointer only skips the store.
 bool QvYUV_GammaRatio(double gammaA, double gammaB, double* ratio);
+
+// The gamma set-up that the YUV OpenCL kernels receive as arguments: the curve that the
+// float converters from YUV into DIBs apply, as numbers.
+// Gamma modes.
+enum : INT {
+  QVYUVGAMMA_NONE = 0,     // the ratio lies within 0.999 to 1.001: no curve
+  QVYUVGAMMA_DECODE = 1,   // a ratio above 1
+  QVYUVGAMMA_ENCODE = -1,  // a ratio below 1
+};
+
+// From the video-side and the DIB-side gamma (each 0.0 meaning 2.2222222222222223,
+// then limited to 0.5..4.0; ratio video / DIB): the mode, and in params the curve's
+// gamma, toe threshold, offset, scale (0 for a curve of the encoding form) and slope,
+// then three zeros.
+void QvYUVGammaSetup(DOUBLE videoGamma, DOUBLE dibGamma, INT* mode, FLOAT params[8]);

@@ -10,7 +10,7 @@
 #include "platform/memory.h"
 #include "tests/dib/dib_test_image.h"
 #include "tests/video/yuv_image.h"
-#include "video/yuv_gamma_setup.h"
+#include "video/yuv_levels.h"
 #include "video/yuv_to_dib.h"
 
 namespace {
