@@ -4,7 +4,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "dib/opencl_mem_check.h"
+#include "dib/opencl_binding.h"
 #include "effect/eye_transforms.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The check of a caller's OpenCL memory object against what a kernel argument takes,
 // on the real runtime (PoCL): buffers and 2-D images of several formats, asked for as
 // buffers, 2-D and 3-D images, with and without a list of formats.
-#include "dib/opencl_mem_check.h"
+#include "dib/opencl_binding.h"
 
 #include <gtest/gtest.h>
 
