@@ -29,7 +29,7 @@ void rows(const QvDibToYUVJob& j, const QvYUVEncoder& e, const Read& read) {
   for (INT p = 0; p < j.height / 2; ++p) QvI420EncodeColumns(pairOf(j, p), 0, j.width, e, read);
 }
 
-void rows8Sse2(const QvDibToYUVJob& j, const QvYUVEncoder& e) {
+void rows8SSE2(const QvDibToYUVJob& j, const QvYUVEncoder& e) {
 #pragma omp parallel for schedule(static) if (QvDibToYUVTeam(j))
   for (INT p = 0; p < j.height / 2; ++p) QvI420EncodeRow8_SSE2(pairOf(j, p), j.width, e);
 }
@@ -42,7 +42,7 @@ void rows8Sse2(const QvDibToYUVJob& j, const QvYUVEncoder& e) {
 HRESULT QvDibToYUV_I4208(QV_DIBTOYUV_ARGS) {
   const bool sse2 = (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2) != 0;
   return QV_ENCODE(false, [&](const QvDibToYUVJob& j, const QvYUVEncoder& e, const QvDibRead8& read) {
-    sse2 ? rows8Sse2(j, e) : rows(j, e, read);
+    sse2 ? rows8SSE2(j, e) : rows(j, e, read);
   });
 }
 

@@ -63,8 +63,8 @@ void QvI420EncodeRow8_SSE2(const QvI420EncodePair& p, INT width, const QvYUVEnco
   const __m128 da = _mm_loadu_ps(p.ditherA), db = _mm_loadu_ps(p.ditherB), dc = _mm_loadu_ps(p.ditherChroma);
   INT x = 0;
   for (; x + 8 <= width; x += 8) {
-    const Channels a0 = channels(QvSse2Load16(p.dibA + 4 * x)), a1 = channels(QvSse2Load16(p.dibA + 4 * x + 16));
-    const Channels b0 = channels(QvSse2Load16(p.dibB + 4 * x)), b1 = channels(QvSse2Load16(p.dibB + 4 * x + 16));
+    const Channels a0 = channels(QvSSE2Load16(p.dibA + 4 * x)), a1 = channels(QvSSE2Load16(p.dibA + 4 * x + 16));
+    const Channels b0 = channels(QvSSE2Load16(p.dibB + 4 * x)), b1 = channels(QvSSE2Load16(p.dibB + 4 * x + 16));
     // Luma columns x to x + 7: their dither columns repeat every four.
     store8(p.lumaA + x, quantize(y.dot(a0), da), quantize(y.dot(a1), da));
     store8(p.lumaB + x, quantize(y.dot(b0), db), quantize(y.dot(b1), db));

@@ -31,7 +31,7 @@ inline __m128i limit(__m128i v) { return _mm_min_epi16(_mm_max_epi16(v, _mm_set1
 // Sixteen UYVY bytes from eight BGRA pixels (32 bytes).
 inline void eight(BYTE* d, const BYTE* s, const Q12Vectors& q) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i x0 = QvSse2Load16(s), x1 = QvSse2Load16(s + 16);
+  const __m128i x0 = QvSSE2Load16(s), x1 = QvSSE2Load16(s + 16);
   const __m128i p01 = _mm_unpacklo_epi8(x0, zero), p23 = _mm_unpackhi_epi8(x0, zero);
   const __m128i p45 = _mm_unpacklo_epi8(x1, zero), p67 = _mm_unpackhi_epi8(x1, zero);
   const __m128i round = _mm_set1_epi32(2048), centre = _mm_set1_epi32(526336);
@@ -45,7 +45,7 @@ inline void eight(BYTE* d, const BYTE* s, const Q12Vectors& q) {
   const __m128i v = _mm_srai_epi32(_mm_add_epi32(dots(s0, s1, q.cr), centre), 12);
   const __m128i uv = limit(_mm_packs_epi32(u, v));                       // U0 U1 U2 U3 V0 V1 V2 V3
   const __m128i chroma = _mm_unpacklo_epi16(uv, _mm_srli_si128(uv, 8));  // U0 V0 U1 V1 ...
-  QvSse2Store16(d, _mm_or_si128(chroma, _mm_slli_epi16(luma, 8)));
+  QvSSE2Store16(d, _mm_or_si128(chroma, _mm_slli_epi16(luma, 8)));
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ namespace {
 struct Q12Vectors {
   __m128i b, g, r, round;
   explicit Q12Vectors(const QvQ12& q)
-      : b(QvSse2WeightPair(q.bCb, 0)),
-        g(QvSse2WeightPair(q.gCb, q.gCr)),
-        r(QvSse2WeightPair(0, q.rCr)),
+      : b(QvSSE2WeightPair(q.bCb, 0)),
+        g(QvSSE2WeightPair(q.gCb, q.gCr)),
+        r(QvSSE2WeightPair(0, q.rCr)),
         round(_mm_set1_epi32(2048)) {}
 };
 
@@ -26,7 +26,7 @@ inline __m128i terms(__m128i a, __m128i b, __m128i w, __m128i round) {
 
 // Sixteen pixels of blue, green and red bytes from 32 UYVY bytes.
 inline void sixteen(const BYTE* s, const Q12Vectors& v, __m128i* b, __m128i* g, __m128i* r) {
-  const __m128i x0 = QvSse2Load16(s), x1 = QvSse2Load16(s + 16);
+  const __m128i x0 = QvSSE2Load16(s), x1 = QvSSE2Load16(s + 16);
   const __m128i low = _mm_set1_epi16(0xFF), centre = _mm_set1_epi16(128);
   const __m128i uv0 = _mm_sub_epi16(_mm_and_si128(x0, low), centre),
                 uv1 = _mm_sub_epi16(_mm_and_si128(x1, low), centre);
@@ -60,12 +60,12 @@ void rows(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q, INT* done) {
 
 void QvUYVYRowToBgra_SSE2(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q) {
   INT i;
-  rows<QvSse2StoreBgra16, 4>(dst, src, pairs, q, &i);
+  rows<QvSSE2StoreBgra16, 4>(dst, src, pairs, q, &i);
   if (i < pairs) QvUYVYRowToBgra_Plain(dst + 8 * i, src + 4 * i, pairs - i, q);
 }
 
 void QvUYVYRowToBgr_SSE2(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q) {
   INT i;
-  rows<QvSse2StoreBgr16, 3>(dst, src, pairs, q, &i);
+  rows<QvSSE2StoreBgr16, 3>(dst, src, pairs, q, &i);
   if (i < pairs) QvUYVYRowToBgr_Plain(dst + 6 * i, src + 4 * i, pairs - i, q);
 }

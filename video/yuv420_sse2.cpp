@@ -20,7 +20,7 @@ template <int K>
 Q14 q14Of(const QVYUVCOEFFS& c) {
   Q14 q;
   for (int ch = 0; ch < 3; ++ch) {
-    q.ch[ch] = {QvSse2WeightPair(c.invQ14[ch][0], c.invQ14[ch][1]), _mm_set1_epi32(K * c.biasQ14[ch])};
+    q.ch[ch] = {QvSSE2WeightPair(c.invQ14[ch][0], c.invQ14[ch][1]), _mm_set1_epi32(K * c.biasQ14[ch])};
   }
   return q;
 }
@@ -43,9 +43,9 @@ inline Terms termsOf(__m128i cb16, __m128i cr16, const Q14& q) {
   return {terms<S>(lo, hi, q.ch[0]), terms<S>(lo, hi, q.ch[1]), terms<S>(lo, hi, q.ch[2])};
 }
 
-inline __m128i load8(const BYTE* p) { return QvSse2Load8x16(p); }
-inline __m128i load16(const BYTE* p) { return QvSse2Load16(p); }
-inline __m128i pairSums(__m128i v) { return QvSse2PairSums(v); }
+inline __m128i load8(const BYTE* p) { return QvSSE2Load8x16(p); }
+inline __m128i load16(const BYTE* p) { return QvSSE2Load16(p); }
+inline __m128i pairSums(__m128i v) { return QvSSE2PairSums(v); }
 // The sums of adjacent 16-bit lanes of a and then of b, eight 16-bit lanes.
 inline __m128i laneSums(__m128i a, __m128i b) {
   const __m128i one = _mm_set1_epi16(1);
@@ -55,7 +55,7 @@ inline __m128i laneSums(__m128i a, __m128i b) {
 // Eight pixels from luma sums and terms: (luma + term) >> T.
 template <int T>
 inline void finish8(BYTE* d, __m128i luma, const Terms& t) {
-  QvSse2StoreBgra8(d, _mm_srai_epi16(_mm_add_epi16(luma, t.b), T), _mm_srai_epi16(_mm_add_epi16(luma, t.g), T),
+  QvSSE2StoreBgra8(d, _mm_srai_epi16(_mm_add_epi16(luma, t.b), T), _mm_srai_epi16(_mm_add_epi16(luma, t.g), T),
                    _mm_srai_epi16(_mm_add_epi16(luma, t.r), T));
 }
 
@@ -63,12 +63,12 @@ inline void finish8(BYTE* d, __m128i luma, const Terms& t) {
 inline void fullRow16(BYTE* d, const BYTE* y, const Terms& lo, const Terms& hi) {
   const __m128i zero = _mm_setzero_si128(), v = load16(y);
   const __m128i yl = _mm_unpacklo_epi8(v, zero), yh = _mm_unpackhi_epi8(v, zero);
-  QvSse2StoreBgra16(d, _mm_packus_epi16(_mm_add_epi16(yl, lo.b), _mm_add_epi16(yh, hi.b)),
+  QvSSE2StoreBgra16(d, _mm_packus_epi16(_mm_add_epi16(yl, lo.b), _mm_add_epi16(yh, hi.b)),
                     _mm_packus_epi16(_mm_add_epi16(yl, lo.g), _mm_add_epi16(yh, hi.g)),
                     _mm_packus_epi16(_mm_add_epi16(yl, lo.r), _mm_add_epi16(yh, hi.r)));
 }
 
-struct Sse2Rows {
+struct SSE2Rows {
   static void full(BYTE* d0, BYTE* d1, const BYTE* y0, const BYTE* y1, const BYTE* cb, const BYTE* cr, INT from, INT to,
                    const QVYUVCOEFFS& c) {
     const Q14 q = q14Of<1>(c);
@@ -141,9 +141,9 @@ struct Sse2Rows {
 
 }  // namespace
 
-QV_YUV420_CONVERTER(QvYUV420Conv_Full_SSE2, QVYUV420_FULL, true, QvYUV420RunFull<Sse2Rows>)
-QV_YUV420_CONVERTER(QvYUV420Conv_HalfHorz_SSE2, QVYUV420_HALFHORZ, true, QvYUV420RunHalfHorz<Sse2Rows>)
-QV_YUV420_CONVERTER(QvYUV420Conv_HalfBlend_SSE2, QVYUV420_HALFBLEND, true, (QvYUV420RunBlend<Sse2Rows, false>))
+QV_YUV420_CONVERTER(QvYUV420Conv_Full_SSE2, QVYUV420_FULL, true, QvYUV420RunFull<SSE2Rows>)
+QV_YUV420_CONVERTER(QvYUV420Conv_HalfHorz_SSE2, QVYUV420_HALFHORZ, true, QvYUV420RunHalfHorz<SSE2Rows>)
+QV_YUV420_CONVERTER(QvYUV420Conv_HalfBlend_SSE2, QVYUV420_HALFBLEND, true, (QvYUV420RunBlend<SSE2Rows, false>))
 QV_YUV420_CONVERTER(QvYUV420Conv_QuarterHorzHalfVertBlend_SSE2, QVYUV420_QUARTERHORZHALFVERTBLEND, true,
-                    (QvYUV420RunBlend<Sse2Rows, true>))
-QV_YUV420_CONVERTER(QvYUV420Conv_QuarterBlend_SSE2, QVYUV420_QUARTERBLEND, true, QvYUV420RunQuarterBlend<Sse2Rows>)
+                    (QvYUV420RunBlend<SSE2Rows, true>))
+QV_YUV420_CONVERTER(QvYUV420Conv_QuarterBlend_SSE2, QVYUV420_QUARTERBLEND, true, QvYUV420RunQuarterBlend<SSE2Rows>)

@@ -175,7 +175,7 @@ TEST(DibCopy, NegativeStridesInEveryPath) {
 // the scalers' bilinear kernels on both paths, at unit scale and scaled.
 TEST(DibCopy, ClippedAndBandedCopiesMatchOneUnclippedCopy) {
   for (bool plainKernels : {true, false}) {
-    ScopedWithoutSse2 plain(plainKernels);
+    ScopedWithoutSSE2 plain(plainKernels);
     const struct {
       const char* what;
       QVPIXELTYPE dstType, srcType;
@@ -326,7 +326,7 @@ TEST(DibCopy, BandsOfASubPixelCopyMatchOneWholeFrameCopy) {
       {"float, bottom edge a sliver below a band edge", QVPIXELTYPE_RGBAFLOAT, 10, 10, 12, 12, 1.5, 0.75, 11.5, 9.04},
   };
   for (bool plainKernels : {true, false}) {
-    ScopedWithoutSse2 plain(plainKernels);
+    ScopedWithoutSSE2 plain(plainKernels);
     for (const auto& c : cases)
       for (int sign : {1, -1}) {
         TestDib src(c.type, c.sw, c.sh, sign, 0);

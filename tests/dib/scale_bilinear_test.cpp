@@ -18,7 +18,7 @@ const int P = 16384;
 // The processor features under which a test runs: all of them, or all but SSE2.
 class BothPaths : public ::testing::TestWithParam<bool> {
  protected:
-  ScopedWithoutSse2 plain_{GetParam()};
+  ScopedWithoutSSE2 plain_{GetParam()};
 };
 
 std::string pathName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Plain" : "Sse2"; }
@@ -222,7 +222,7 @@ TEST(BilinearPaths, Sse2StaysWithinOneOfPlain) {
   for (const RECT& d : dsts) {
     Image8 plain(100, 80, 50), sse2(100, 80, 50);
     {
-      ScopedWithoutSse2 noSse2;
+      ScopedWithoutSSE2 noSSE2;
       scale(QvDibScale_BilinearSubPixel, plain, &d, src, nullptr);
     }
     scale(QvDibScale_BilinearSubPixel, sse2, &d, src, nullptr);
@@ -251,7 +251,7 @@ TEST(BilinearFloat, SamePictureWithAndWithoutSse2) {
   for (const RECT& d : dsts) {
     ImageF plain(53, 31, 0.5f), sse2(53, 31, 0.5f);
     {
-      ScopedWithoutSse2 noSse2;
+      ScopedWithoutSSE2 noSSE2;
       ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, plain, &d, src, nullptr), S_OK);
     }
     ASSERT_EQ(scale(QvDibScale_BilinearSubPixel, sse2, &d, src, nullptr), S_OK);

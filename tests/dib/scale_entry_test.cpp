@@ -218,7 +218,7 @@ TEST(ScaleEntries, CroppedDestinationMatchesTheLargerPicture) {
   const Image8 src = randomImage8(20, 20, 9);
   for (double zoom : {0.8, 1.0, 1.25, 2.0})
     for (bool plain : {true, false}) {
-      ScopedWithoutSse2 noSse2(plain);
+      ScopedWithoutSSE2 noSSE2(plain);
       const RECT cut = {-54067, -44236, -54067 + (LONG)(20 * zoom * P), -44236 + (LONG)(20 * zoom * P)};
       RECT inside = cut;
       OffsetRect(&inside, 20 * P, 20 * P);
@@ -245,7 +245,7 @@ TEST(ScaleEntries, BandsAddUpToOnePass) {
   for (double zoom : {0.45, 1.0, 1.3, 2.0})
     for (int bands : {2, 3, 7})
       for (bool plain : {true, false}) {
-        ScopedWithoutSse2 noSse2(plain);
+        ScopedWithoutSSE2 noSSE2(plain);
         const RECT d = {-30000, 51234, -30000 + (LONG)(48 * zoom * P), 51234 + (LONG)(40 * zoom * P)};
         Image8 whole(W, H, 0), banded(W, H, 0);
         ImageF wholeF(W, H, 0.0f), bandedF(W, H, 0.0f);

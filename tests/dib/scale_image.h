@@ -67,12 +67,12 @@ inline QVSUBPIXELPARAM prepared(Image8& dst, const RECT* d, const Image8& src, c
 
 // Takes SSE2 out of the processor features that the scalers see for the life of the
 // object (when on is set), so that a test can force the plain kernels on an SSE2 processor.
-class ScopedWithoutSse2 {
+class ScopedWithoutSSE2 {
  public:
-  explicit ScopedWithoutSse2(bool on = true) : restore_(on && (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2)) {
+  explicit ScopedWithoutSSE2(bool on = true) : restore_(on && (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2)) {
     if (restore_) QvDisallowCPUSupport(QVCPU_SSE2);
   }
-  ~ScopedWithoutSse2() {
+  ~ScopedWithoutSSE2() {
     if (restore_) QvAllowCPUSupport(QVCPU_SSE2);
   }
 

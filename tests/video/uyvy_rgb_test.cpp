@@ -15,10 +15,10 @@
 namespace {
 
 // Takes SSE2 out of the features the converters see while it lives.
-class WithoutSse2 {
+class WithoutSSE2 {
  public:
-  WithoutSse2() { QvDisallowCPUSupport(QVCPU_SSE2); }
-  ~WithoutSse2() { QvAllowCPUSupport(QVCPU_SSE2); }
+  WithoutSSE2() { QvDisallowCPUSupport(QVCPU_SSE2); }
+  ~WithoutSSE2() { QvAllowCPUSupport(QVCPU_SSE2); }
 };
 
 std::vector<BYTE> noise(size_t n, uint32_t seed) {
@@ -70,7 +70,7 @@ TEST(UyvyRgb, KnownColoursBothWays) {
       {2, {255, 255, 255}, {128, 254, 128, 254}, {254, 254, 254}},
   };
   for (bool sse2 : {true, false}) {
-    WithoutSse2* off = sse2 ? nullptr : new WithoutSse2;
+    WithoutSSE2* off = sse2 ? nullptr : new WithoutSSE2;
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << (sse2 ? "SSE2 " : "plain ") << (int)c.bgr[0] << " " << (int)c.bgr[1] << " "
                                         << (int)c.bgr[2]);
@@ -172,7 +172,7 @@ TEST(UyvyRgb, Sse2AndPlainKernelsAgree) {
       const std::vector<BYTE> uyvy = noise(2 * w * h, w), bgra = noise(4 * w * h, w + 1), bgr = noise(3 * w * h, w + 2);
       std::vector<BYTE> outs[2][4];
       for (int form = 0; form < 2; ++form) {
-        WithoutSse2* off = form ? new WithoutSse2 : nullptr;
+        WithoutSSE2* off = form ? new WithoutSSE2 : nullptr;
         std::vector<BYTE>* o = outs[form];
         o[0].assign(4 * w * h, 0);
         o[1].assign(3 * w * h, 0);
