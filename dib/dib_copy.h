@@ -20,16 +20,22 @@
 //
 // The destination rectangle is clipped to the destination and the source follows it
 // in proportion, so a clipped or banded copy writes what the same pixels of one
-// unclipped copy would hold. The work goes to:
-//   - the bilinear sub-pixel scaler (bicubic with QVDIB_BICUBIC) when some 2.14
-//     coordinate has a fraction, the quality (flags & 15) is 3 or more
-//     (QVDIB_QUALITY_INTERPOLATE) and both DIBs are 32-bit BGRA (QVPIXELTYPE_RGB32 and
-//     QVPIXELTYPE_RGBA32, in any mix) or both 128-bit float (QVPIXELTYPE_RGBAFLOAT);
-//     partly covered edge pixels blend into the old values unless QVDIB_NOEDGEBLEND;
-//   - the sub-pixel generic copy for such a call between other types;
-//   - the whole-pixel scaler when the sizes differ, the quality is 3 or more and the
-//     pair is one of the above;
-//   - otherwise the whole-pixel generic copy (feathered when an edge bit is set).
+// unclipped copy would hold. The work goes to (dib/dib_copy.cpp chooses; the header of
+// each says where its own work is done):
+//   - the bilinear sub-pixel scaler (bicubic with QVDIB_BICUBIC), QvDibScale_BilinearSubPixel
+//     or QvDibScale_BiCubicSubPixel (dib/scale.h), when some 2.14 coordinate has a
+//     fraction, the quality (flags & 15) is 3 or more (QVDIB_QUALITY_INTERPOLATE) and
+//     both DIBs are 32-bit BGRA (QVPIXELTYPE_RGB32 and QVPIXELTYPE_RGBA32, in any mix)
+//     or both 128-bit float (QVPIXELTYPE_RGBAFLOAT); partly covered edge pixels blend
+//     into the old values unless QVDIB_NOEDGEBLEND;
+//   - the sub-pixel generic copy for such a call between other types: the record from
+//     DibPrepareSubpixelParam (dib/subpixel_param.h), then QvDibCopySubpixel
+//     (dib/copy_drivers.h);
+//   - the whole-pixel scaler, QvDibScale_Bilinear or QvDibScale_BiCubic (dib/scale.h),
+//     when the sizes differ, the quality is 3 or more and the pair is one of the above;
+//   - otherwise the whole-pixel generic copy: the record from QvDibPrepareCopyParam
+//     (dib/copy_param.h), then QvDibCopyFeathered when an edge bit is set, else
+//     QvDibCopyPlain (dib/copy_drivers.h).
 // Below quality 3, or without fractions, 2.14 rectangles are cut to whole pixels
 // toward zero. Gammas: 0 is the default 2.2222; they convert only where a float type
 // is on one side.
