@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include <atomic>
+
 #include "platform/hresult.h"
 #include "platform/last_error.h"
 
@@ -26,8 +28,11 @@ int to1252(char32_t c) {
 
 enum class Page { k1252, kUtf8, kUnknown };
 
+std::atomic<UINT> g_ansiCodePage{1252};
+
 Page pageOf(UINT codePage) {
-  if (codePage == CP_ACP || codePage == CP_THREAD_ACP || codePage == 1252) return Page::k1252;
+  if (codePage == CP_ACP || codePage == CP_THREAD_ACP) codePage = g_ansiCodePage.load();
+  if (codePage == 1252) return Page::k1252;
   if (codePage == CP_UTF8) return Page::kUtf8;
   return Page::kUnknown;
 }
@@ -216,7 +221,11 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideCharStr, int cch
   return sink.count;
 }
 
-UINT GetACP() { return 1252; }
+UINT GetACP() { return g_ansiCodePage.load(); }
+
+namespace platform {
+void setAnsiCodePage(UINT codePage) { g_ansiCodePage.store(codePage == CP_UTF8 ? CP_UTF8 : 1252); }
+}  // namespace platform
 
 BOOL GetCPInfo(UINT codePage, LPCPINFO info) {
   const Page page = pageOf(codePage);

@@ -76,7 +76,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteStr, int cbM
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideCharStr, int cchWideChar, LPSTR multiByteStr,
                         int cbMultiByte, LPCSTR defaultChar, LPBOOL usedDefaultChar);
 
-// The ANSI code page: 1252.
+// The ANSI code page: 1252 (a test may make it UTF-8).
 UINT GetACP();
 // FALSE (ERROR_INVALID_PARAMETER) for an unknown code page or a null record.
 BOOL GetCPInfo(UINT codePage, LPCPINFO info);
@@ -94,4 +94,10 @@ namespace platform {
 // U+FFFD. length -1: up to the terminator (excluded).
 std::string utf8FromWide(LPCWSTR text, int length = -1);
 std::u16string wideFromUtf8(const char* text, int length = -1);
+}  // namespace platform
+
+namespace platform {
+// Test seam: the ANSI code page that GetACP reports and CP_ACP converts with, 1252 or
+// CP_UTF8 (any other value is 1252).
+void setAnsiCodePage(UINT codePage);
 }  // namespace platform

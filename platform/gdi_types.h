@@ -1,7 +1,10 @@
-// Rectangle, point and bitmap records with their Windows layouts.
+// Rectangle, point, colour and bitmap records with their Windows layouts, and the device
+// context handle.
 #pragma once
 
 #include "platform/types.h"
+
+QV_DECLARE_HANDLE(HDC);
 
 typedef struct tagRECT {
   LONG left;

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -47,7 +48,36 @@ void destroy(Windows& w, UINT_PTR key) {
   w.windows.erase(key);
 }
 
+// The descendants of key, each followed by its own, in the order they were made. Call
+// with the lock held.
+void descendants(const Windows& w, UINT_PTR key, std::vector<UINT_PTR>* out) {
+  std::vector<UINT_PTR> children;
+  for (const auto& entry : w.windows)
+    if (entry.second.parent == key) children.push_back(entry.first);
+  std::sort(children.begin(), children.end());  // handles grow as windows are made
+  for (UINT_PTR child : children) {
+    out->push_back(child);
+    descendants(w, child, out);
+  }
+}
+
 }  // namespace
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM data) {
+  std::vector<UINT_PTR> all;
+  {
+    Windows& w = windows();
+    std::lock_guard<std::mutex> guard(w.lock);
+    if (!proc || (parent && !w.windows.count(keyOf(parent)))) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    descendants(w, keyOf(parent), &all);
+  }
+  for (UINT_PTR key : all)
+    if (IsWindow(reinterpret_cast<HWND>(key)) && !proc(reinterpret_cast<HWND>(key), data)) break;
+  return TRUE;
+}
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU, HINSTANCE, LPVOID) {

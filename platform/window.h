@@ -33,6 +33,12 @@ BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 // (0, 0, width, height); FALSE (ERROR_INVALID_WINDOW_HANDLE) for a handle that is no window.
 BOOL GetClientRect(HWND window, LPRECT rect);
+typedef BOOL (*WNDENUMPROC)(HWND window, LPARAM data);
+// Calls proc with every descendant of parent (each child, then its own descendants, in
+// the order they were made) until it answers FALSE; windows destroyed meanwhile are
+// passed over. A null parent enumerates the top-level windows and theirs. FALSE for a
+// parent that is no window, or a null proc.
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM data);
 // WM_SETFONT keeps the font (wParam) and answers 0; WM_GETFONT answers it (null until one
 // is set: the system font). Any other message, or a handle that is no window, answers 0.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

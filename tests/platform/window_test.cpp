@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/last_error.h"
 
 TEST(Window, ControlsKeepTheirRectangleAndFont) {
@@ -51,4 +53,40 @@ TEST(Window, UnknownClassesAndParentsAreRefused) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
   RECT r;
   EXPECT_FALSE(GetClientRect(nullptr, &r));
+}
+
+TEST(Window, ChildWindowsAreEnumeratedDepthFirstInTheOrderTheyWereMade) {
+  HWND top = CreateWindowExW(0, u"Static", u"top", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND a = CreateWindowExW(0, u"Button", u"a", WS_CHILD, 0, 0, 1, 1, top, nullptr, nullptr, nullptr);
+  HWND b = CreateWindowExW(0, u"Button", u"b", WS_CHILD, 0, 0, 1, 1, top, nullptr, nullptr, nullptr);
+  HWND a1 = CreateWindowExW(0, u"Edit", u"a1", WS_CHILD, 0, 0, 1, 1, a, nullptr, nullptr, nullptr);
+  struct Seen {
+    std::vector<HWND> windows;
+    size_t stopAfter;
+  } seen = {{}, 99};
+  auto record = [](HWND w, LPARAM data) -> BOOL {
+    Seen* s = reinterpret_cast<Seen*>(data);
+    s->windows.push_back(w);
+    return s->windows.size() < s->stopAfter;
+  };
+  EXPECT_TRUE(EnumChildWindows(top, record, reinterpret_cast<LPARAM>(&seen)));
+  EXPECT_EQ(seen.windows, (std::vector<HWND>{a, a1, b}));
+  seen = {{}, 2};
+  EnumChildWindows(top, record, reinterpret_cast<LPARAM>(&seen));
+  EXPECT_EQ(seen.windows, (std::vector<HWND>{a, a1}));  // stops when the callback says so
+  // Windows destroyed during the walk are passed over.
+  seen = {{}, 99};
+  EnumChildWindows(
+      top,
+      [](HWND w, LPARAM data) -> BOOL {
+        std::vector<HWND>* s = reinterpret_cast<std::vector<HWND>*>(data);
+        s->push_back(w);
+        if (s->size() == 1) DestroyWindow(w);  // and its child with it
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen.windows));
+  EXPECT_EQ(seen.windows, (std::vector<HWND>{a, b}));
+  EXPECT_FALSE(EnumChildWindows(a, record, 0));  // no longer a window
+  EXPECT_FALSE(EnumChildWindows(top, nullptr, 0));
+  DestroyWindow(top);
 }
