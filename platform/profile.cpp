@@ -143,7 +143,9 @@ DWORD store(const std::string& posix, const std::string& bytes) {
   mode_t mode = 0644;
   struct stat st;
   if (stat(target.c_str(), &st) == 0) {
-    if (access(target.c_str(), W_OK) != 0) return ERROR_ACCESS_DENIED;
+    // A file without its owner's write permission is read-only, as the file calls take
+    // it, for the superuser too.
+    if (!(st.st_mode & S_IWUSR) || access(target.c_str(), W_OK) != 0) return ERROR_ACCESS_DENIED;
     mode = st.st_mode & 07777;
   }
   const std::string temp = target + ".tmp-" + std::to_string(getpid());

@@ -6,8 +6,9 @@
 // Files are read as UTF-16 (with its byte-order mark), UTF-8, or Windows-1252 when they
 // are not valid UTF-8; a changed file keeps its encoding and line ends, and a new one is
 // UTF-8 with "\r\n" line ends. A change replaces the whole file through a temporary file
-// and a rename, so that a crash never leaves half a file; a file that cannot be written
-// (no write permission) is refused with ERROR_ACCESS_DENIED. Paths are Windows-form
+// and a rename, so that a crash never leaves half a file; a read-only file (one without
+// its owner's write permission, as the file calls take it) or one that cannot be
+// written is refused with ERROR_ACCESS_DENIED. Paths are Windows-form
 // paths (platform/path_map.h); a name without a folder is taken in the current folder.
 #pragma once
 

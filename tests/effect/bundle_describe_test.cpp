@@ -110,6 +110,11 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "QvSetMetricStream", "QvGetMetricAny", "QvRegDeleteKey", "QvIsPowerUser", "QvRegisterServer",
                            "QvSelfRegister_Register", "QvGuidToString", "QvGuidFromString", "QvIsExplorerFileExtHidden"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvGetUIColor", "QvGetUIColorAbsolute", "QvSetUIColor", "QvSysColorsAlphaBlend",
+                           "QvGetUIBrush", "QvGetUIPenWithStyle", "QvLoadUIColors", "QvSaveUIColors", "QvRGBtoHSL",
+                           "QvHSLtoRGB", "QvWritePrivateProfileDouble", "QvGetUIFont", "QvGetUIFontSize",
+                           "QvDlgInitFont", "QvResetUIColorObjects", "QvFreeAllUIGdiObjects"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;

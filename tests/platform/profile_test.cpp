@@ -123,12 +123,10 @@ TEST_F(Profiles, FilesThatCannotBeWrittenAreRefusedAndLeftAlone) {
   EXPECT_FALSE(WritePrivateProfileStringW(u"s", u"k", u"v", u"C:\\folder.ini"));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
   EXPECT_EQ(get(u"s", u"k", u"d", u"C:\\folder.ini"), u"d");
-  if (geteuid() != 0) {  // the superuser writes any file
-    writeFile("locked.ini", "[s]\r\nk=1\r\n");
-    chmod(posix("locked.ini").c_str(), 0444);
-    EXPECT_FALSE(WritePrivateProfileStringW(u"s", u"k", u"2", u"C:\\locked.ini"));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(read("locked.ini"), "[s]\r\nk=1\r\n");
-  }
+  writeFile("locked.ini", "[s]\r\nk=1\r\n");
+  chmod(posix("locked.ini").c_str(), 0444);  // read-only
+  EXPECT_FALSE(WritePrivateProfileStringW(u"s", u"k", u"2", u"C:\\locked.ini"));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(read("locked.ini"), "[s]\r\nk=1\r\n");
   EXPECT_FALSE(WritePrivateProfileStringW(u"s", u"k", u"v", u"\\\\server\\share\\x.ini"));
 }

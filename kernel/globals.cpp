@@ -1,0 +1,3 @@
+#include "kernel/globals.h"
+
+DWORD g_qvKernelFlags = 0;
