@@ -49,4 +49,16 @@ Function functionOf(FARPROC proc) {
 // The cached fonts, for QvFreeAllUIGdiObjects.
 void freeCachedFonts();
 
+// The glyph strip's bits (ui_glyph_strip.cpp), and its device context (ui_glyphs.cpp),
+// which QvResetUIColorObjects(0) frees.
+constexpr int kGlyphStripHeight = 10, kGlyphStripRowBytes = 30;
+extern const BYTE kGlyphStrip[kGlyphStripHeight][kGlyphStripRowBytes];
+void freeGlyphStrip();
+// Makes the next glyph ask the system again which arrows it draws (tests).
+void forgetArrowStyle();
+
+// The colour of an index by the drawing flags' source: the substitute palette
+// (QV_DRAW_SUBSTITUTE), the UI colour table (QV_DRAW_UICOLORS) or the system colours.
+COLORREF drawingColour(UINT index, UINT32 flags);
+
 }  // namespace qvui

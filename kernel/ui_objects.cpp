@@ -100,6 +100,7 @@ void QvResetUIColorObjects(INT32 mode) {
     for (HBRUSH& b : g_patterns) drop(b);
     for (auto& pens : g_pens)
       for (HPEN& pen : pens) drop(pen);
+    freeGlyphStrip();
   } else if (mode == 1) {
     for (int i = 0; i < kOwnColours; ++i) g_own[i] = kOwnDefaults[i];
     for (COLORREF& o : g_overrides) o = kNoOverride;

@@ -115,6 +115,8 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "QvHSLtoRGB", "QvWritePrivateProfileDouble", "QvGetUIFont", "QvGetUIFontSize",
                            "QvDlgInitFont", "QvResetUIColorObjects", "QvFreeAllUIGdiObjects"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvBltStandardUIGlyph", "QvDrawStandardUIGlyph", "QvDrawEdge", "QvDrawOutline"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;
