@@ -8,19 +8,16 @@ namespace {
 
 // One axis of a bilinear sample: the first of the two texels and the 2.14 weight of
 // the second. Before the first texel the edge texel repeats; from the last texel on
-// the last two are taken with the whole weight on the last, so that the edge texel
-// repeats on that side too. An axis one texel long has no second texel.
+// the position moves back to the second-to-last texel with no fraction, so the last
+// two are read and the second-to-last one is the sample. An axis one texel long has
+// no second texel.
 void bilinearAxis(INT u, INT size, INT* p, INT* f) {
   if (size < 2) {
     *p = 0;
     *f = 0;
     return;
   }
-  if ((u >> 14) >= size - 1) {
-    *p = size - 2;
-    *f = QV_ONE14;
-    return;
-  }
+  if ((u >> 14) >= size - 1) u = (size - 2) * QV_ONE14;
   if (u < 0) u = 0;
   *p = u >> 14;
   *f = u & QV_FRACTION14;

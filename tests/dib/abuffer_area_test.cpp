@@ -141,8 +141,10 @@ TEST(ABufferArea, TrianglesSharingAnEdgeLeaveNoSeam) {
 
 // A quad over whole pixels with its texture spread over it texel for texel gives the
 // texture back, at its place, in every pixel type and with each interpolation: the
-// nearest texel, bilinear (whose coordinates run over width - 1 texels, so the quad's
-// run to width / (width - 1)), and perspective-correct. Pixels outside stay.
+// nearest texel, bilinear (whose coordinates run over width - 1 texels), and
+// perspective-correct. The two that interpolate read the last column and row as the
+// second-to-last, so their texture is a texel wider and higher than the quad, whose
+// coordinates run over its first tw x th texels. Pixels outside stay.
 TEST(ABufferArea, TexturedQuadReproducesItsTexture) {
   const LONG tw = 5, th = 4, ox = 2, oy = 1, w = 9, h = 7;
   RGBQUAD palette[16];
@@ -160,10 +162,13 @@ TEST(ABufferArea, TexturedQuadReproducesItsTexture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " state " << c.state << " quality " << c.quality);
     const bool pal = c.type == QVPIXELTYPE_PAL8;
-    AbufferFrame f(c.type, w, h, c.type, tw, th, 1, pal ? palette : nullptr, pal ? 16 : 0);
+    const bool bilinear = c.quality >= 3 && c.state == QV3DRENDERSTATE_LINEAR;
+    const bool interpolated = bilinear || c.state == QV3DRENDERSTATE_PERSPECTIVE;
+    const LONG texW = interpolated ? tw + 1 : tw, texH = interpolated ? th + 1 : th;
+    AbufferFrame f(c.type, w, h, c.type, texW, texH, 1, pal ? palette : nullptr, pal ? 16 : 0);
     if (pal)
-      for (LONG y = 0; y < th; ++y)
-        for (LONG x = 0; x < tw; ++x) *f.textures[0].at(x, y) = (BYTE)((x * 3 + y * 5) % 16);
+      for (LONG y = 0; y < texH; ++y)
+        for (LONG x = 0; x < texW; ++x) *f.textures[0].at(x, y) = (BYTE)((x * 3 + y * 5) % 16);
     f.target.paint(3);
     if (pal)
       for (LONG y = 0; y < h; ++y)
@@ -172,8 +177,7 @@ TEST(ABufferArea, TexturedQuadReproducesItsTexture) {
     f.param.renderState = c.state;
     f.param.qualityFlags = c.quality;
     ASSERT_TRUE(f.begin());
-    const bool bilinear = c.quality >= 3 && c.state == QV3DRENDERSTATE_LINEAR;
-    const float ur = bilinear ? (float)tw / (tw - 1) : 1.0f, vr = bilinear ? (float)th / (th - 1) : 1.0f;
+    const float ur = (float)tw / (bilinear ? texW - 1 : texW), vr = (float)th / (bilinear ? texH - 1 : texH);
     QV3DPOLY p = polygon({{(float)ox, (float)oy, 0, 0},
                           {(float)(ox + tw), (float)oy, ur, 0},
                           {(float)(ox + tw), (float)(oy + th), ur, vr},

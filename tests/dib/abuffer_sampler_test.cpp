@@ -53,23 +53,28 @@ const INT T = QV_ONE14;
 
 }  // namespace
 
-// Nearest repeats the edge texel beyond the texture; bilinear from the last column
-// (or row) on takes the last two with the whole weight on the last, so the edge
-// texel repeats there too, and between two texels it weighs both.
+// Nearest repeats the edge texel beyond the texture. Bilinear before the first column
+// (or row) repeats the edge texel; at or beyond the last one it reads the last two
+// with fraction 0, so it gives the second-to-last texel; between two texels it weighs
+// both, the last two included.
 TEST(ABufferSampler, EdgesRepeat) {
   Sampling s(QVPIXELTYPE_RGB32, 4, 3);
   EXPECT_EQ(bytes(s.at(ABufferSampleNearest32, -5 * T, 1 * T + 100)), s.texel(0, 1));
   EXPECT_EQ(bytes(s.at(ABufferSampleNearest32, 10 * T, -1)), s.texel(3, 0));
   EXPECT_EQ(bytes(s.at(ABufferSampleNearest32, 2 * T + T - 1, 9 * T)), s.texel(2, 2));
-  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 3 * T, 0)), s.texel(3, 0));
-  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 100 * T, 2 * T)), s.texel(3, 2));
+  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 3 * T, 0)), s.texel(2, 0));
+  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 3 * T + T / 2, T)), s.texel(2, 1));
+  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 100 * T, 2 * T)), s.texel(2, 1));
+  EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, T, 2 * T)), s.texel(1, 1));
   EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, -T, -T)), s.texel(0, 0));
-  const std::array<int, 4> a = s.texel(1, 1), b = s.texel(2, 1),
-                           half = bytes(s.at(ABufferSampleBilinear32, 3 * T / 2, T));
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(half[c], (a[c] + b[c]) / 2);
+  for (const int first : {1, 2}) {
+    const std::array<int, 4> a = s.texel(first, 1), b = s.texel(first + 1, 1),
+                             half = bytes(s.at(ABufferSampleBilinear32, first * T + T / 2, T));
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(half[c], (a[c] + b[c]) / 2) << "columns " << first << ", " << first + 1;
+  }
   Sampling f(QVPIXELTYPE_RGBAFLOAT, 4, 3, QVPIXELTYPE_RGBAFLOAT);
   const std::array<float, 4> last = floats(f.atF(ABufferSampleBilinear128, 3 * T, 2 * T));
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(last[c], f.frame.textures[0].getF(3, 2, c));
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(last[c], f.frame.textures[0].getF(2, 1, c));
 }
 
 // Bicubic without a footprint at a texel's centre (16384 k + 8192) takes phase 0:
@@ -174,10 +179,12 @@ TEST(ABufferSampler, TexturesOneTexelWideOrHigh) {
         s.at(ABufferSampleBilinear32, u, v);
         s.at(ABufferSampleNearest32, u, v);
       }
-    // The last column of the top row, which is stored first.
-    const size_t last = (size_t)(w - 1) * 4;
+    // Beyond the last column and row: the second-to-last texel of a long side, the
+    // only one of a side one texel long (rows are stored bottom first).
+    const LONG px = w > 1 ? w - 2 : 0, py = h > 1 ? h - 2 : 0;
+    const size_t at = ((size_t)(h - 1 - py) * w + px) * 4;
     EXPECT_EQ(bytes(s.at(ABufferSampleBilinear32, 5 * T, 5 * T)),
-              (std::array<int, 4>{own[last], own[last + 1], own[last + 2], own[last + 3]}));
+              (std::array<int, 4>{own[at], own[at + 1], own[at + 2], own[at + 3]}));
   }
 }
 
