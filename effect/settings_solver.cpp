@@ -38,7 +38,8 @@ AutoCorrectSettingsSolver::AutoCorrectSettingsSolver(const std::vector<cv::Point
       autoCrop(autoCrop),
       rows(rows),
       cols(cols),
-      minPerCell(minimumPerCell(std::min(leftPoints.size(), rightPoints.size()), rows, cols)) {
+      minPerCell(minimumPerCell(std::min(leftPoints.size(), rightPoints.size()), rows, cols)),
+      sum_(verticalDisparitySumKernel()) {
   prepareCells();
   globalBestCost = cost(globalBestPosition);
 }
@@ -110,11 +111,10 @@ double AutoCorrectSettingsSolver::cost(const double* position) {
     m.right[k] = right.val[3 + k];
   }
 
-  static const VerticalDisparitySum sum = verticalDisparitySumKernel();
   double total = 0.0;
   for (int g = 0; g < usedCells_; ++g) {
     const size_t begin = cellStart_[g], n = cellStart_[g + 1] - begin;
-    total += sum(m, lx_.data() + begin, ly_.data() + begin, rx_.data() + begin, ry_.data() + begin, n, height) /
+    total += sum_(m, lx_.data() + begin, ly_.data() + begin, rx_.data() + begin, ry_.data() + begin, n, height) /
              static_cast<double>(n);
   }
   return total / usedCells_;

@@ -13,6 +13,7 @@
 #include <opencv2/core.hpp>
 
 #include "effect/pso.h"
+#include "effect/vertical_disparity.h"
 
 class AutoCorrectSettingsSolver : public PSO<4, 1600> {
  public:
@@ -57,7 +58,8 @@ class AutoCorrectSettingsSolver : public PSO<4, 1600> {
   // The pairs of the counting cells, grouped by cell in index order and in pair order
   // within a cell (the order the sums are taken in), as separate coordinate arrays.
   std::vector<double> lx_, ly_, rx_, ry_;
-  std::vector<size_t> cellStart_;  // group g is [cellStart_[g], cellStart_[g + 1])
+  std::vector<size_t> cellStart_;   // group g is [cellStart_[g], cellStart_[g + 1])
+  const VerticalDisparitySum sum_;  // the disparity row kernel, chosen once per solver
   int usedCells_ = 0;
   bool finite_ = false;  // enough cells count for a finite cost
 };

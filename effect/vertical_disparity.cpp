@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "kernel/cpu.h"
+
 namespace {
 
 inline double term(const DisparityRows& m, double lx, double ly, double rx, double ry, double height) {
@@ -86,7 +88,8 @@ __attribute__((target("avx"))) double verticalDisparitySumAvx(const DisparityRow
 }
 
 VerticalDisparitySum verticalDisparitySumKernel() {
-  static const VerticalDisparitySum chosen =
-      __builtin_cpu_supports("avx") ? verticalDisparitySumAvx : verticalDisparitySumSse2;
-  return chosen;
+  const DWORD cpu = QvGetCPUKernelSupport(QVCPU_AVX | QVCPU_SSE2);
+  if (cpu & QVCPU_AVX) return verticalDisparitySumAvx;
+  if (cpu & QVCPU_SSE2) return verticalDisparitySumSse2;
+  return verticalDisparitySumPlain;
 }

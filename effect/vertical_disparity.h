@@ -23,9 +23,11 @@ double verticalDisparitySumPlain(const DisparityRows& rows, const double* lx, co
                                  const double* ry, size_t count, double height);
 double verticalDisparitySumSse2(const DisparityRows& rows, const double* lx, const double* ly, const double* rx,
                                 const double* ry, size_t count, double height);
-// Only on a CPU with AVX.
+// Only where QvGetCPUKernelSupport answers AVX.
 double verticalDisparitySumAvx(const DisparityRows& rows, const double* lx, const double* ly, const double* rx,
                                const double* ry, size_t count, double height);
 
-// The fastest form this CPU runs, chosen once.
+// The fastest form that QvGetCPUKernelSupport allows now (AVX, then SSE2, else the
+// plain form), so that tests can hold each form to the plain one; callers choose once
+// per run.
 VerticalDisparitySum verticalDisparitySumKernel();

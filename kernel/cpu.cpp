@@ -18,7 +18,10 @@ namespace {
 // CPUID leaf 1 bits.
 constexpr DWORD kEdxFpu = 1u << 0, kEdxTsc = 1u << 4, kEdxCmov = 1u << 15, kEdxMmx = 1u << 23, kEdxSse = 1u << 25,
                 kEdxSse2 = 1u << 26;
-constexpr DWORD kEcxSse3 = 1u << 0, kEcxSsse3 = 1u << 9, kEcxSse41 = 1u << 19, kEcxSse42 = 1u << 20, kEcxAvx = 1u << 28;
+constexpr DWORD kEcxSse3 = 1u << 0, kEcxSsse3 = 1u << 9, kEcxSse41 = 1u << 19, kEcxSse42 = 1u << 20,
+                kEcxOsxsave = 1u << 27, kEcxAvx = 1u << 28;
+// XCR0: the SSE (XMM) and AVX (upper YMM) register states.
+constexpr DWORD kXcr0SseAvx = (1u << 1) | (1u << 2);
 constexpr DWORD kMxcsrFlushToZero = 0x8000, kMxcsrDenormalsAreZero = 0x40;
 
 // The process-wide CPU record. The probe fills it once (std::call_once, so concurrent
@@ -78,6 +81,16 @@ bool machineSetFlushToZero(void*) {
   return true;
 #else
   return false;
+#endif
+}
+
+DWORD machineXcr0(void*) {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned eax, edx;
+  asm volatile("xgetbv" : "=a"(eax), "=d"(edx) : "c"(0));
+  return eax;
+#else
+  return 0;
 #endif
 }
 
@@ -163,6 +176,25 @@ QVCPUPROBERESULT QvCPU_RunProbe(const QVCPUPROBESOURCE& s) {
   return r;
 }
 
+DWORD QvCPU_KernelFeatures(const QVCPUPROBESOURCE& s) {
+  if (!cpuidUsable(s)) return 0;
+  DWORD regs[4];
+  s.cpuid(s.context, 0, regs);
+  if ((LONG)regs[0] < 1) return 0;
+  s.cpuid(s.context, 1, regs);
+  const DWORD ecx = regs[2], edx = regs[3];
+  const struct {
+    DWORD word, bit, feature;
+  } reported[] = {{edx, kEdxSse, QVCPU_SSE},     {edx, kEdxSse2, QVCPU_SSE2},   {ecx, kEcxSse3, QVCPU_SSE3},
+                  {ecx, kEcxSsse3, QVCPU_SSSE3}, {ecx, kEcxSse41, QVCPU_SSE41}, {ecx, kEcxSse42, QVCPU_SSE42}};
+  DWORD features = 0;
+  for (const auto& f : reported)
+    if (f.word & f.bit) features |= f.feature;
+  const bool systemSavesAvx = (ecx & kEcxOsxsave) && s.xcr0 && (s.xcr0(s.context) & kXcr0SseAvx) == kXcr0SseAvx;
+  if ((ecx & kEcxAvx) && systemSavesAvx) features |= QVCPU_AVX;
+  return features;
+}
+
 HRESULT QvCPU_VendorText(const QVCPUPROBESOURCE& s, WCHAR* text, size_t size) {
   if (!text || size < 13 || !cpuidUsable(s)) return E_FAIL;
   DWORD regs[4];
@@ -200,6 +232,7 @@ QVCPUPROBESOURCE QvCPU_MachineSource() {
   s.processorCount = info.dwNumberOfProcessors;
   s.cpuid = machineCpuid;
   s.setFlushToZero = machineSetFlushToZero;
+  s.xcr0 = machineXcr0;
   return s;
 }
 
@@ -224,6 +257,11 @@ DWORD QvGetProcessorCount() {
 DWORD QvGetCPUProcessorSupport(DWORD mask) {
   ensureProbed();
   return g_qvCPUSupport.allow.load() & g_qvCPUSupport.processor.load() & allBitsIfZero(mask);
+}
+
+DWORD QvGetCPUKernelSupport(DWORD mask) {
+  static const DWORD features = QvCPU_KernelFeatures(QvCPU_MachineSource());
+  return g_qvCPUSupport.allow.load() & features & allBitsIfZero(mask);
 }
 
 BOOL QvAllowCPUSupport(DWORD bits) {

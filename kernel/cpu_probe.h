@@ -15,6 +15,9 @@ struct QVCPUPROBESOURCE {
   // control; false when the processor would refuse the write (it leaves MXCSR alone then).
   bool (*setFlushToZero)(void* context);
   void* context;
+  // The low word of XCR0 (the register states the system saves on a thread switch); only
+  // asked when CPUID leaf 1 reports OSXSAVE. Null answers 0.
+  DWORD (*xcr0)(void* context);
 };
 
 struct QVCPUPROBERESULT {
@@ -25,6 +28,11 @@ struct QVCPUPROBERESULT {
 };
 
 QVCPUPROBERESULT QvCPU_RunProbe(const QVCPUPROBESOURCE& source);
+// The instruction sets the module's own row kernels may run, from CPUID alone (the
+// floating-point control is never touched): SSE to SSE4.2 as the processor reports them
+// (every x86-64 system saves their registers), and AVX where the processor reports it
+// and the system saves its registers too (OSXSAVE, and XCR0 with the SSE and AVX states).
+DWORD QvCPU_KernelFeatures(const QVCPUPROBESOURCE& source);
 HRESULT QvCPU_VendorText(const QVCPUPROBESOURCE& source, WCHAR* text, size_t size);
 HRESULT QvCPU_BrandText(const QVCPUPROBESOURCE& source, WCHAR* text, size_t size);
 // This machine: GetSystemInfo, the CPUID instruction and the real MXCSR.

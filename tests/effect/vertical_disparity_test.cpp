@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effect/vertical_disparity.h"
+#include "kernel/cpu.h"
 
 TEST(VerticalDisparity, OnePairIsTheWarpedRowDifferenceOverTheHeight) {
   // Left: y + 10; right: y / 2 (through a homogeneous coordinate of 2).
@@ -22,7 +23,7 @@ TEST(VerticalDisparity, SimdFormsMatchThePlainFormToTheBit) {
   std::uniform_real_distribution<double> coordinate(-50.0, 2000.0), small(-1e-4, 1e-4), near1(0.9, 1.1),
       offset(-80.0, 80.0);
   std::vector<VerticalDisparitySum> forms = {verticalDisparitySumSse2};
-  if (__builtin_cpu_supports("avx")) forms.push_back(verticalDisparitySumAvx);
+  if (QvGetCPUKernelSupport(QVCPU_AVX)) forms.push_back(verticalDisparitySumAvx);
   for (int trial = 0; trial < 40; ++trial) {
     DisparityRows rows;
     for (double* m : {rows.left, rows.right}) {
@@ -45,4 +46,20 @@ TEST(VerticalDisparity, SimdFormsMatchThePlainFormToTheBit) {
     for (const VerticalDisparitySum form : forms)
       EXPECT_EQ(form(rows, lx.data(), ly.data(), rx.data(), ry.data(), count, 1080.0), plain) << "count " << count;
   }
+}
+
+// The kernel is chosen through the CPU query and its allow mask, so that a test can
+// take each SIMD form away and reach the plain one.
+TEST(VerticalDisparity, TheChosenFormFollowsTheAllowMask) {
+  struct AllowAgain {
+    ~AllowAgain() { QvAllowCPUSupport(QVCPU_AVX | QVCPU_SSE2); }
+  } allowAgain;  // a failed expectation leaves no feature taken away
+  const bool avx = QvGetCPUKernelSupport(QVCPU_AVX) != 0;
+  EXPECT_EQ(verticalDisparitySumKernel(), avx ? verticalDisparitySumAvx : verticalDisparitySumSse2);
+  QvDisallowCPUSupport(QVCPU_AVX);
+  EXPECT_EQ(verticalDisparitySumKernel(), verticalDisparitySumSse2);
+  QvDisallowCPUSupport(QVCPU_SSE2);
+  EXPECT_EQ(verticalDisparitySumKernel(), verticalDisparitySumPlain);
+  QvAllowCPUSupport(QVCPU_AVX | QVCPU_SSE2);
+  EXPECT_EQ(verticalDisparitySumKernel(), avx ? verticalDisparitySumAvx : verticalDisparitySumSse2);
 }

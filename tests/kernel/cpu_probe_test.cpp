@@ -13,7 +13,8 @@ namespace {
 struct FakeCpu {
   std::map<DWORD, std::array<DWORD, 4>> leaves;  // EAX, EBX, ECX, EDX
   bool acceptsFlushToZero = true;
-  int trials = 0, cpuidCalls = 0;
+  DWORD xcr0 = 0;
+  int trials = 0, cpuidCalls = 0, xcr0Calls = 0;
 
   QVCPUPROBESOURCE source(DWORD type) {
     QVCPUPROBESOURCE s = {};
@@ -30,6 +31,11 @@ struct FakeCpu {
       auto* self = static_cast<FakeCpu*>(c);
       ++self->trials;
       return self->acceptsFlushToZero;
+    };
+    s.xcr0 = [](void* c) {
+      auto* self = static_cast<FakeCpu*>(c);
+      ++self->xcr0Calls;
+      return self->xcr0;
     };
     return s;
   }
@@ -83,6 +89,46 @@ TEST(CpuProbe, FeatureWordsToMasks) {
       EXPECT_EQ(cpu.cpuidCalls, 0) << c.name;
     }
   }
+}
+
+TEST(CpuProbe, KernelFeaturesAnswerAvxOnlyWhereTheSystemSavesItsRegisters) {
+  constexpr DWORD OSXSAVE = 1u << 27, kXmm = 1u << 1, kYmm = 1u << 2;
+  constexpr DWORD kSseFamily = 0x20 | 0x40 | kLaterSystem;
+  struct Case {
+    const char* name;
+    DWORD type, edx, ecx, xcr0;
+    bool hasXcr0;
+    DWORD features;
+    int xcr0Calls;
+  } cases[] = {
+      {"AVX with both register states saved", 8664, kAllEdx, kAllEcx | OSXSAVE, kXmm | kYmm, true, kSseFamily | 0x800,
+       1},
+      {"AVX without OSXSAVE: XCR0 is not read", 8664, kAllEdx, kAllEcx, kXmm | kYmm, true, kSseFamily, 0},
+      {"AVX registers not saved", 8664, kAllEdx, kAllEcx | OSXSAVE, kXmm, true, kSseFamily, 1},
+      {"SSE registers not saved", 8664, kAllEdx, kAllEcx | OSXSAVE, kYmm, true, kSseFamily, 1},
+      {"no XCR0 reader", 8664, kAllEdx, kAllEcx | OSXSAVE, 0, false, kSseFamily, 0},
+      {"saved states without AVX", 8664, kAllEdx, (kAllEcx & ~AVX) | OSXSAVE, kXmm | kYmm, true, kSseFamily, 1},
+      {"MMX, CMOV, FPU and the counter are not kernel features", 8664, FPU | TSC | CMOV | MMX, 0, 0, true, 0, 0},
+      {"SSE2 alone", 8664, SSE2, 0, 0, true, 0x40, 0},
+      {"no CPUID", 486, kAllEdx, kAllEcx | OSXSAVE, kXmm | kYmm, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    FakeCpu cpu;
+    cpu.leaves[0] = {1, 0, 0, 0};
+    cpu.leaves[1] = {0, 0, c.ecx, c.edx};
+    cpu.xcr0 = c.xcr0;
+    QVCPUPROBESOURCE source = cpu.source(c.type);
+    if (!c.hasXcr0) source.xcr0 = nullptr;
+    EXPECT_EQ(QvCPU_KernelFeatures(source), c.features) << c.name;
+    EXPECT_EQ(cpu.xcr0Calls, c.xcr0Calls) << c.name;
+    EXPECT_EQ(cpu.trials, 0) << c.name;  // the floating-point control is never touched
+  }
+  // The exported masks keep AVX out of usable even where the kernels get it.
+  FakeCpu cpu;
+  cpu.leaves[0] = {1, 0, 0, 0};
+  cpu.leaves[1] = {0, 0, kAllEcx | OSXSAVE, kAllEdx};
+  cpu.xcr0 = kXmm | kYmm;
+  EXPECT_EQ(QvCPU_RunProbe(cpu.source(8664)).usable & 0x800, 0u);
 }
 
 namespace {

@@ -76,6 +76,22 @@ TEST(CpuProbeOnThisMachine, MasksAgreeWithTheProcessor) {
   EXPECT_EQ(QvGetCPUSupport(QVCPU_SSE2), QVCPU_SSE2);
 }
 
+// The row kernels' query runs no probe and agrees with the compiler's own test, which
+// checks the system's register saving too; the allow mask takes features out.
+TEST_F(CpuMask, KernelSupportAgreesWithTheProcessorAndTheSystem) {
+  const unsigned csrBefore = _mm_getcsr();
+  const int probes = QvCPU_ProbeCount();
+  EXPECT_EQ(QvGetCPUKernelSupport(QVCPU_AVX) != 0, __builtin_cpu_supports("avx") != 0);
+  EXPECT_EQ(QvGetCPUKernelSupport(QVCPU_SSE2), QVCPU_SSE2);
+  EXPECT_EQ(QvGetCPUKernelSupport(QVCPU_MMX | QVCPU_CMOV | QVCPU_CLASSMASK), 0u);
+  EXPECT_EQ(QvCPU_ProbeCount(), probes);
+  EXPECT_EQ(_mm_getcsr(), csrBefore);
+  QvDisallowCPUSupport(QVCPU_AVX | QVCPU_SSE2);
+  EXPECT_EQ(QvGetCPUKernelSupport(0) & (QVCPU_AVX | QVCPU_SSE2), 0u);
+  QvAllowCPUSupport(QVCPU_SSE2);
+  EXPECT_EQ(QvGetCPUKernelSupport(0) & (QVCPU_AVX | QVCPU_SSE2), QVCPU_SSE2);
+}
+
 TEST(CpuProbeOnThisMachine, VendorText) {
   unsigned a, b, c, d;
   __cpuid(0, a, b, c, d);
