@@ -1,8 +1,38 @@
 #include "ofx-support/param_descriptors.h"
 
+#include <initializer_list>
+
 #include "ofx-support/custom_param_interpolation.h"
 
 namespace OFX {
+
+namespace {
+void setOne(const PropertySet& props, const char* property, int value, int index) {
+  props.propSetInt(property, value, index, true);
+}
+void setOne(const PropertySet& props, const char* property, double value, int index) {
+  props.propSetDouble(property, value, index, true);
+}
+void setOne(const PropertySet& props, const char* property, const std::string& value, int index) {
+  props.propSetString(property, value, index, true);
+}
+
+// The values of a parameter's dimensions (or colour channels) at indices 0, 1, ... in
+// that order, each write throwing on failure (the writes before it stay made).
+template <typename T>
+void setEach(const PropertySet& props, const char* property, std::initializer_list<T> values) {
+  int index = 0;
+  for (const T& value : values) setOne(props, property, value, index++);
+}
+
+// A range: every dimension's minimum, then every dimension's maximum.
+template <typename T>
+void setRangeOf(const PropertySet& props, const char* minProperty, const char* maxProperty,
+                std::initializer_list<T> mins, std::initializer_list<T> maxs) {
+  setEach(props, minProperty, mins);
+  setEach(props, maxProperty, maxs);
+}
+}  // namespace
 
 const DummyParamDescriptor PageSkipRow(kOfxParamPageSkipRow);
 const DummyParamDescriptor PageSkipColumn(kOfxParamPageSkipColumn);
@@ -103,73 +133,45 @@ IntParamDescriptor::IntParamDescriptor(const std::string& name, OfxPropertySetHa
 void IntParamDescriptor::setDefault(int value) { paramProps_.propSetInt(kOfxParamPropDefault, value, true); }
 
 void IntParamDescriptor::setRange(int min, int max) {
-  paramProps_.propSetInt(kOfxParamPropMin, min, true);
-  paramProps_.propSetInt(kOfxParamPropMax, max, true);
+  setRangeOf(paramProps_, kOfxParamPropMin, kOfxParamPropMax, {min}, {max});
 }
 
 void IntParamDescriptor::setDisplayRange(int min, int max) {
-  paramProps_.propSetInt(kOfxParamPropDisplayMin, min, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMax, max, true);
+  setRangeOf(paramProps_, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax, {min}, {max});
 }
 
 Int2DParamDescriptor::Int2DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eInt2DParam, props) {}
 
-void Int2DParamDescriptor::setDefault(int x, int y) {
-  paramProps_.propSetInt(kOfxParamPropDefault, x, 0, true);
-  paramProps_.propSetInt(kOfxParamPropDefault, y, 1, true);
-}
+void Int2DParamDescriptor::setDefault(int x, int y) { setEach(paramProps_, kOfxParamPropDefault, {x, y}); }
 
 void Int2DParamDescriptor::setRange(int minX, int minY, int maxX, int maxY) {
-  paramProps_.propSetInt(kOfxParamPropMin, minX, 0, true);
-  paramProps_.propSetInt(kOfxParamPropMin, minY, 1, true);
-  paramProps_.propSetInt(kOfxParamPropMax, maxX, 0, true);
-  paramProps_.propSetInt(kOfxParamPropMax, maxY, 1, true);
+  setRangeOf(paramProps_, kOfxParamPropMin, kOfxParamPropMax, {minX, minY}, {maxX, maxY});
 }
 
 void Int2DParamDescriptor::setDisplayRange(int minX, int minY, int maxX, int maxY) {
-  paramProps_.propSetInt(kOfxParamPropDisplayMin, minX, 0, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMin, minY, 1, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMax, maxX, 0, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMax, maxY, 1, true);
+  setRangeOf(paramProps_, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax, {minX, minY}, {maxX, maxY});
 }
 
 void Int2DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y) {
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, x, 0, true);
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, y, 1, true);
+  setEach(paramProps_, kOfxParamPropDimensionLabel, {x, y});
 }
 
 Int3DParamDescriptor::Int3DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eInt3DParam, props) {}
 
-void Int3DParamDescriptor::setDefault(int x, int y, int z) {
-  paramProps_.propSetInt(kOfxParamPropDefault, x, 0, true);
-  paramProps_.propSetInt(kOfxParamPropDefault, y, 1, true);
-  paramProps_.propSetInt(kOfxParamPropDefault, z, 2, true);
-}
+void Int3DParamDescriptor::setDefault(int x, int y, int z) { setEach(paramProps_, kOfxParamPropDefault, {x, y, z}); }
 
 void Int3DParamDescriptor::setRange(int minX, int minY, int minZ, int maxX, int maxY, int maxZ) {
-  paramProps_.propSetInt(kOfxParamPropMin, minX, 0, true);
-  paramProps_.propSetInt(kOfxParamPropMin, minY, 1, true);
-  paramProps_.propSetInt(kOfxParamPropMin, minZ, 2, true);
-  paramProps_.propSetInt(kOfxParamPropMax, maxX, 0, true);
-  paramProps_.propSetInt(kOfxParamPropMax, maxY, 1, true);
-  paramProps_.propSetInt(kOfxParamPropMax, maxZ, 2, true);
+  setRangeOf(paramProps_, kOfxParamPropMin, kOfxParamPropMax, {minX, minY, minZ}, {maxX, maxY, maxZ});
 }
 
 void Int3DParamDescriptor::setDisplayRange(int minX, int minY, int minZ, int maxX, int maxY, int maxZ) {
-  paramProps_.propSetInt(kOfxParamPropDisplayMin, minX, 0, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMin, minY, 1, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMin, minZ, 2, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMax, maxX, 0, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMax, maxY, 1, true);
-  paramProps_.propSetInt(kOfxParamPropDisplayMax, maxZ, 2, true);
+  setRangeOf(paramProps_, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax, {minX, minY, minZ}, {maxX, maxY, maxZ});
 }
 
 void Int3DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y, const std::string& z) {
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, x, 0, true);
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, y, 1, true);
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, z, 2, true);
+  setEach(paramProps_, kOfxParamPropDimensionLabel, {x, y, z});
 }
 
 BaseDoubleParamDescriptor::BaseDoubleParamDescriptor(const std::string& name, ParamTypeEnum type,
@@ -192,40 +194,28 @@ DoubleParamDescriptor::DoubleParamDescriptor(const std::string& name, OfxPropert
 void DoubleParamDescriptor::setDefault(double value) { paramProps_.propSetDouble(kOfxParamPropDefault, value, true); }
 
 void DoubleParamDescriptor::setRange(double min, double max) {
-  paramProps_.propSetDouble(kOfxParamPropMin, min, true);
-  paramProps_.propSetDouble(kOfxParamPropMax, max, true);
+  setRangeOf(paramProps_, kOfxParamPropMin, kOfxParamPropMax, {min}, {max});
 }
 
 void DoubleParamDescriptor::setDisplayRange(double min, double max) {
-  paramProps_.propSetDouble(kOfxParamPropDisplayMin, min, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMax, max, true);
+  setRangeOf(paramProps_, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax, {min}, {max});
 }
 
 Double2DParamDescriptor::Double2DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : BaseDoubleParamDescriptor(name, eDouble2DParam, props) {}
 
-void Double2DParamDescriptor::setDefault(double x, double y) {
-  paramProps_.propSetDouble(kOfxParamPropDefault, x, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropDefault, y, 1, true);
-}
+void Double2DParamDescriptor::setDefault(double x, double y) { setEach(paramProps_, kOfxParamPropDefault, {x, y}); }
 
 void Double2DParamDescriptor::setRange(double minX, double minY, double maxX, double maxY) {
-  paramProps_.propSetDouble(kOfxParamPropMin, minX, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropMin, minY, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropMax, maxX, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropMax, maxY, 1, true);
+  setRangeOf(paramProps_, kOfxParamPropMin, kOfxParamPropMax, {minX, minY}, {maxX, maxY});
 }
 
 void Double2DParamDescriptor::setDisplayRange(double minX, double minY, double maxX, double maxY) {
-  paramProps_.propSetDouble(kOfxParamPropDisplayMin, minX, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMin, minY, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMax, maxX, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMax, maxY, 1, true);
+  setRangeOf(paramProps_, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax, {minX, minY}, {maxX, maxY});
 }
 
 void Double2DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y) {
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, x, 0, true);
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, y, 1, true);
+  setEach(paramProps_, kOfxParamPropDimensionLabel, {x, y});
 }
 
 void Double2DParamDescriptor::setColorWheelLevel(double level) {
@@ -236,43 +226,27 @@ Double3DParamDescriptor::Double3DParamDescriptor(const std::string& name, OfxPro
     : BaseDoubleParamDescriptor(name, eDouble3DParam, props) {}
 
 void Double3DParamDescriptor::setDefault(double x, double y, double z) {
-  paramProps_.propSetDouble(kOfxParamPropDefault, x, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropDefault, y, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropDefault, z, 2, true);
+  setEach(paramProps_, kOfxParamPropDefault, {x, y, z});
 }
 
 void Double3DParamDescriptor::setRange(double minX, double minY, double minZ, double maxX, double maxY, double maxZ) {
-  paramProps_.propSetDouble(kOfxParamPropMin, minX, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropMin, minY, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropMin, minZ, 2, true);
-  paramProps_.propSetDouble(kOfxParamPropMax, maxX, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropMax, maxY, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropMax, maxZ, 2, true);
+  setRangeOf(paramProps_, kOfxParamPropMin, kOfxParamPropMax, {minX, minY, minZ}, {maxX, maxY, maxZ});
 }
 
 void Double3DParamDescriptor::setDisplayRange(double minX, double minY, double minZ, double maxX, double maxY,
                                               double maxZ) {
-  paramProps_.propSetDouble(kOfxParamPropDisplayMin, minX, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMin, minY, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMin, minZ, 2, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMax, maxX, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMax, maxY, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropDisplayMax, maxZ, 2, true);
+  setRangeOf(paramProps_, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax, {minX, minY, minZ}, {maxX, maxY, maxZ});
 }
 
 void Double3DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y, const std::string& z) {
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, x, 0, true);
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, y, 1, true);
-  paramProps_.propSetString(kOfxParamPropDimensionLabel, z, 2, true);
+  setEach(paramProps_, kOfxParamPropDimensionLabel, {x, y, z});
 }
 
 RGBParamDescriptor::RGBParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, eRGBParam, props) {}
 
 void RGBParamDescriptor::setDefault(double r, double g, double b) {
-  paramProps_.propSetDouble(kOfxParamPropDefault, r, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropDefault, g, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropDefault, b, 2, true);
+  setEach(paramProps_, kOfxParamPropDefault, {r, g, b});
 }
 
 void RGBParamDescriptor::setDefaultColorspace(ColorspaceEnum colorspace) {
@@ -284,10 +258,7 @@ RGBAParamDescriptor::RGBAParamDescriptor(const std::string& name, OfxPropertySet
     : ValueParamDescriptor(name, eRGBAParam, props) {}
 
 void RGBAParamDescriptor::setDefault(double r, double g, double b, double a) {
-  paramProps_.propSetDouble(kOfxParamPropDefault, r, 0, true);
-  paramProps_.propSetDouble(kOfxParamPropDefault, g, 1, true);
-  paramProps_.propSetDouble(kOfxParamPropDefault, b, 2, true);
-  paramProps_.propSetDouble(kOfxParamPropDefault, a, 3, true);
+  setEach(paramProps_, kOfxParamPropDefault, {r, g, b, a});
 }
 
 void RGBAParamDescriptor::setDefaultColorspace(ColorspaceEnum colorspace) {
