@@ -43,6 +43,9 @@ void checkMainHandles(const std::string& action, const void* handle, OfxProperty
     throwSuiteStatusException(kOfxStatErrBadHandle);
 }
 
+// The "Caught ..." lines go to standard output, not to the trace log: they are the
+// module's own report of a failed action, which a host's console shows even though the
+// trace log stays closed. Keep them as they are.
 OfxStatus statusForCurrentException() {
   try {
     throw;
@@ -101,128 +104,170 @@ void fileDescriptor(const char* uid, ContextEnum context, std::unique_ptr<ImageE
 
 OfxStatus okIf(bool didSomething) { return didSomething ? kOfxStatOK : kOfxStatReplyDefault; }
 
+// What one action runs on: the plug-in's factory and uid, and the host's arguments.
+struct ActionCall {
+  PluginFactory& factory;
+  const char* uid;
+  OfxImageEffectHandle handle;
+  PropertySet inArgs, outArgs;
+};
+
+// One row of the action table: the action's name, whether the main entry checks its
+// arguments and what each must be (handle, inArgs, outArgs), and the work, which
+// answers the action's status.
+struct ActionRow {
+  const char* name;
+  bool checked;
+  bool handleMustBeNull, inArgsMustBeNull, outArgsMustBeNull;
+  OfxStatus (*run)(ActionCall& call);
+};
+
+// The actions in the order the main entry compares their names. The load checks no
+// argument; every other row is checked before its work runs.
+const ActionRow kActions[] = {
+    {kOfxActionLoad, false, N, N, N,
+     [](ActionCall& c) {
+       loadAction();
+       c.factory.load();
+       return kOfxStatOK;
+     }},
+    {kOfxActionUnload, true, N, N, N,
+     [](ActionCall& c) {
+       c.factory.unload();
+       unloadAction(c.uid);
+       return kOfxStatOK;
+     }},
+    {kOfxActionDescribe, true, R, N, N,
+     [](ActionCall& c) {
+       std::unique_ptr<ImageEffectDescriptor> desc = newDescriptor(c.handle);
+       checkEffectDescriptorProperties(fetchEffectProps(c.handle));
+       c.factory.describe(*desc);
+       fileDescriptor(c.uid, eContextNone, std::move(desc));
+       return kOfxStatOK;
+     }},
+    {kOfxImageEffectActionDescribeInContext, true, R, R, N,
+     [](ActionCall& c) {
+       std::unique_ptr<ImageEffectDescriptor> desc = newDescriptor(c.handle);
+       ContextEnum context = mapStringToContext(c.inArgs.propGetString(kOfxImageEffectPropContext, true));
+       checkEffectDescriptorProperties(fetchEffectProps(c.handle));
+       c.factory.describeInContext(*desc, context);
+       fileDescriptor(c.uid, context, std::move(desc));
+       return kOfxStatOK;
+     }},
+    {kOfxActionCreateInstance, true, R, N, N,
+     [](ActionCall& c) {
+       requireEffectSuites();
+       PropertySet effectProps = fetchEffectProps(c.handle);
+       ContextEnum context = mapStringToContext(effectProps.propGetString(kOfxImageEffectPropContext, true));
+       // The new instance records itself in the handle; a factory that could not make
+       // one (exhausted memory) fails the action instead of reporting success.
+       if (!c.factory.createInstance(c.handle, context)) throw std::bad_alloc();
+       checkEffectInstanceProperties(effectProps);
+       return kOfxStatOK;
+     }},
+    {kOfxActionDestroyInstance, true, R, N, N,
+     [](ActionCall& c) {
+       if (ImageEffect* instance = getImageEffectInstance(c.handle)) {
+         // The handle stops leading to the instance before it goes, so that a host
+         // that refuses the write fails this action rather than the destructor.
+         fetchEffectProps(c.handle).propSetPointer(kOfxPropInstanceData, nullptr, 0, true);
+         delete instance;
+       }
+       return kOfxStatOK;
+     }},
+    {kOfxImageEffectActionRender, true, R, R, N,
+     [](ActionCall& c) {
+       renderAction(c.handle, c.inArgs);
+       return kOfxStatOK;
+     }},
+    {kOfxImageEffectActionBeginSequenceRender, true, R, R, N,
+     [](ActionCall& c) {
+       beginSequenceRenderAction(c.handle, c.inArgs);
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxImageEffectActionEndSequenceRender, true, R, R, N,
+     [](ActionCall& c) {
+       endSequenceRenderAction(c.handle, c.inArgs);
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxImageEffectActionIsIdentity, true, R, R, R,
+     [](ActionCall& c) { return okIf(isIdentityAction(c.handle, c.inArgs, c.outArgs)); }},
+    {kOfxImageEffectActionGetRegionOfDefinition, true, R, R, R,
+     [](ActionCall& c) { return okIf(regionOfDefinitionAction(c.handle, c.inArgs, c.outArgs)); }},
+    {kOfxImageEffectActionGetRegionsOfInterest, true, R, R, R,
+     [](ActionCall& c) { return okIf(regionsOfInterestAction(c.handle, c.inArgs, c.outArgs, c.uid)); }},
+    {kOfxImageEffectActionGetFramesNeeded, true, R, R, R,
+     [](ActionCall& c) { return okIf(framesNeededAction(c.handle, c.inArgs, c.outArgs, c.uid)); }},
+    {kOfxImageEffectActionGetClipPreferences, true, R, N, R,
+     [](ActionCall& c) { return okIf(clipPreferencesAction(c.handle, c.outArgs, c.uid)); }},
+    {kOfxActionPurgeCaches, true, R, N, N,
+     [](ActionCall& c) {
+       requireImageEffectInstance(c.handle).purgeCaches();
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxActionSyncPrivateData, true, R, N, N,
+     [](ActionCall& c) {
+       requireImageEffectInstance(c.handle).syncPrivateData();
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxImageEffectActionGetTimeDomain, true, R, N, R,
+     [](ActionCall& c) { return okIf(getTimeDomainAction(c.handle, c.outArgs)); }},
+    {kOfxActionBeginInstanceChanged, true, R, R, N,
+     [](ActionCall& c) {
+       beginInstanceChangedAction(c.handle, c.inArgs);
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxActionInstanceChanged, true, R, R, N,
+     [](ActionCall& c) {
+       instanceChangedAction(c.handle, c.inArgs);
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxActionEndInstanceChanged, true, R, R, N,
+     [](ActionCall& c) {
+       endInstanceChangedAction(c.handle, c.inArgs);
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxActionBeginInstanceEdit, true, R, N, N,
+     [](ActionCall& c) {
+       requireImageEffectInstance(c.handle).beginEdit();
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxActionEndInstanceEdit, true, R, N, N,
+     [](ActionCall& c) {
+       requireImageEffectInstance(c.handle).endEdit();
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxImageEffectActionZorvaKeyframeUplift, true, R, R, N,
+     [](ActionCall& c) {
+       keyframeUpliftAction(c.handle, c.inArgs);
+       return kOfxStatReplyDefault;
+     }},
+    {kOfxImageEffectActionInvokeHelp, true, R, N, N,
+     [](ActionCall& c) { return okIf(requireImageEffectInstance(c.handle).invokeHelp()); }},
+    {kOfxImageEffectActionInvokeAbout, true, R, N, N,
+     [](ActionCall& c) { return okIf(requireImageEffectInstance(c.handle).invokeAbout()); }},
+};
+
 // Runs the action and answers its status; every exception stays inside.
 OfxStatus dispatch(const char* actionText, const void* handleArg, OfxPropertySetHandle inHandle,
                    OfxPropertySetHandle outHandle, const char* uid) {
-  OfxStatus status = kOfxStatReplyDefault;
   PluginFactory& factory = factoryOf(uid);
-  PropertySet inArgs(inHandle);
-  PropertySet outArgs(outHandle);
   if (!actionText) {
     Log::error(true, "Requested action was a null pointer.");
-    return status;
+    return kOfxStatReplyDefault;
   }
   const std::string action(actionText);
-  auto handle = static_cast<OfxImageEffectHandle>(const_cast<void*>(handleArg));
-  auto check = [&](bool handleMustBeNull, bool inArgsMustBeNull, bool outArgsMustBeNull) {
-    checkMainHandles(action, handleArg, inHandle, outHandle, handleMustBeNull, inArgsMustBeNull, outArgsMustBeNull);
-  };
-
-  if (action == kOfxActionLoad) {
-    loadAction();
-    factory.load();
-    status = kOfxStatOK;
-  } else if (action == kOfxActionUnload) {
-    check(N, N, N);
-    factory.unload();
-    unloadAction(uid);
-    status = kOfxStatOK;
-  } else if (action == kOfxActionDescribe) {
-    check(R, N, N);
-    std::unique_ptr<ImageEffectDescriptor> desc = newDescriptor(handle);
-    checkEffectDescriptorProperties(fetchEffectProps(handle));
-    factory.describe(*desc);
-    fileDescriptor(uid, eContextNone, std::move(desc));
-    status = kOfxStatOK;
-  } else if (action == kOfxImageEffectActionDescribeInContext) {
-    check(R, R, N);
-    std::unique_ptr<ImageEffectDescriptor> desc = newDescriptor(handle);
-    ContextEnum context = mapStringToContext(inArgs.propGetString(kOfxImageEffectPropContext, true));
-    checkEffectDescriptorProperties(fetchEffectProps(handle));
-    factory.describeInContext(*desc, context);
-    fileDescriptor(uid, context, std::move(desc));
-    status = kOfxStatOK;
-  } else if (action == kOfxActionCreateInstance) {
-    check(R, N, N);
-    requireEffectSuites();
-    PropertySet effectProps = fetchEffectProps(handle);
-    ContextEnum context = mapStringToContext(effectProps.propGetString(kOfxImageEffectPropContext, true));
-    // The new instance records itself in the handle; a factory that could not make
-    // one (exhausted memory) fails the action instead of reporting success.
-    if (!factory.createInstance(handle, context)) throw std::bad_alloc();
-    checkEffectInstanceProperties(effectProps);
-    status = kOfxStatOK;
-  } else if (action == kOfxActionDestroyInstance) {
-    check(R, N, N);
-    if (ImageEffect* instance = getImageEffectInstance(handle)) {
-      // The handle stops leading to the instance before it goes, so that a host
-      // that refuses the write fails this action rather than the destructor.
-      fetchEffectProps(handle).propSetPointer(kOfxPropInstanceData, nullptr, 0, true);
-      delete instance;
-    }
-    status = kOfxStatOK;
-  } else if (action == kOfxImageEffectActionRender) {
-    check(R, R, N);
-    renderAction(handle, inArgs);
-    status = kOfxStatOK;
-  } else if (action == kOfxImageEffectActionBeginSequenceRender) {
-    check(R, R, N);
-    beginSequenceRenderAction(handle, inArgs);
-  } else if (action == kOfxImageEffectActionEndSequenceRender) {
-    check(R, R, N);
-    endSequenceRenderAction(handle, inArgs);
-  } else if (action == kOfxImageEffectActionIsIdentity) {
-    check(R, R, R);
-    status = okIf(isIdentityAction(handle, inArgs, outArgs));
-  } else if (action == kOfxImageEffectActionGetRegionOfDefinition) {
-    check(R, R, R);
-    status = okIf(regionOfDefinitionAction(handle, inArgs, outArgs));
-  } else if (action == kOfxImageEffectActionGetRegionsOfInterest) {
-    check(R, R, R);
-    status = okIf(regionsOfInterestAction(handle, inArgs, outArgs, uid));
-  } else if (action == kOfxImageEffectActionGetFramesNeeded) {
-    check(R, R, R);
-    status = okIf(framesNeededAction(handle, inArgs, outArgs, uid));
-  } else if (action == kOfxImageEffectActionGetClipPreferences) {
-    check(R, N, R);
-    status = okIf(clipPreferencesAction(handle, outArgs, uid));
-  } else if (action == kOfxActionPurgeCaches) {
-    check(R, N, N);
-    requireImageEffectInstance(handle).purgeCaches();
-  } else if (action == kOfxActionSyncPrivateData) {
-    check(R, N, N);
-    requireImageEffectInstance(handle).syncPrivateData();
-  } else if (action == kOfxImageEffectActionGetTimeDomain) {
-    check(R, N, R);
-    status = okIf(getTimeDomainAction(handle, outArgs));
-  } else if (action == kOfxActionBeginInstanceChanged) {
-    check(R, R, N);
-    beginInstanceChangedAction(handle, inArgs);
-  } else if (action == kOfxActionInstanceChanged) {
-    check(R, R, N);
-    instanceChangedAction(handle, inArgs);
-  } else if (action == kOfxActionEndInstanceChanged) {
-    check(R, R, N);
-    endInstanceChangedAction(handle, inArgs);
-  } else if (action == kOfxActionBeginInstanceEdit) {
-    check(R, N, N);
-    requireImageEffectInstance(handle).beginEdit();
-  } else if (action == kOfxActionEndInstanceEdit) {
-    check(R, N, N);
-    requireImageEffectInstance(handle).endEdit();
-  } else if (action == kOfxImageEffectActionZorvaKeyframeUplift) {
-    check(R, R, N);
-    keyframeUpliftAction(handle, inArgs);
-  } else if (action == kOfxImageEffectActionInvokeHelp) {
-    check(R, N, N);
-    status = okIf(requireImageEffectInstance(handle).invokeHelp());
-  } else if (action == kOfxImageEffectActionInvokeAbout) {
-    check(R, N, N);
-    status = okIf(requireImageEffectInstance(handle).invokeAbout());
-  } else {
-    Log::error(true, "Unknown action '%s'.", actionText);
+  for (const ActionRow& row : kActions) {
+    if (action != row.name) continue;
+    if (row.checked)
+      checkMainHandles(action, handleArg, inHandle, outHandle, row.handleMustBeNull, row.inArgsMustBeNull,
+                       row.outArgsMustBeNull);
+    ActionCall call{factory, uid, static_cast<OfxImageEffectHandle>(const_cast<void*>(handleArg)),
+                    PropertySet(inHandle), PropertySet(outHandle)};
+    return row.run(call);
   }
-  return status;
+  Log::error(true, "Unknown action '%s'.", actionText);
+  return kOfxStatReplyDefault;
 }
 }  // namespace
 
