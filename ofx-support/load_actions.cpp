@@ -79,18 +79,7 @@ void loadAction() {
 
 void unloadAction(const char* uid) {
   if (--loadCount == 0) {
-    imageEffectSuite = nullptr;
-    propertySuite = nullptr;
-    parameterSuite = nullptr;
-    memorySuite = nullptr;
-    multiThreadSuite = nullptr;
-    messageSuite = nullptr;
-    messageSuiteV2 = nullptr;
-    stereoscopicSuite = nullptr;
-    interactSuite = nullptr;
-    hwndInteractSuite = nullptr;
-    hwndOverlayInteractSuite = nullptr;
-    openCLProgramSuite = nullptr;
+    resetSuites(SuiteReset::LastUnload);
     suitesFetched = false;
   }
 

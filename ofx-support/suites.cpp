@@ -28,6 +28,36 @@ const OfxOpenCLProgramSuiteV1* openCLProgramSuite = nullptr;
 
 int loadCount = 0;
 
+namespace {
+// Every suite pointer of the layer, once, with whether the last unload keeps it.
+template <typename Visit>
+void forEachSuite(Visit visit) {
+  visit(imageEffectSuite, false);
+  visit(propertySuite, false);
+  visit(parameterSuite, false);
+  visit(memorySuite, false);
+  visit(multiThreadSuite, false);
+  visit(messageSuite, false);
+  visit(messageSuiteV2, false);
+  visit(progressSuite, true);
+  visit(hostProgressSuite, true);
+  visit(timeLineSuite, true);
+  visit(stereoscopicSuite, false);
+  visit(keyframeSuite, true);
+  visit(hostEffectSuite, true);
+  visit(interactSuite, false);
+  visit(hwndInteractSuite, false);
+  visit(hwndOverlayInteractSuite, false);
+  visit(openCLProgramSuite, false);
+}
+}  // namespace
+
+void resetSuites(SuiteReset which) {
+  forEachSuite([which](auto& suite, bool keptByLastUnload) {
+    if (which == SuiteReset::All || !keptByLastUnload) suite = nullptr;
+  });
+}
+
 void throwSuiteNotObtained(const char* suiteName) {
   Log::error(true, "The host's '%s' suite was not obtained by a successful load.", suiteName);
   throw Exception::HostInadequate(suiteName);

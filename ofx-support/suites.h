@@ -35,6 +35,17 @@ extern const OfxOpenCLProgramSuiteV1* openCLProgramSuite;
 // Loads minus unloads.
 extern int loadCount;
 
+// Which suite pointers resetSuites sets to null.
+enum class SuiteReset {
+  // The twelve that the unload bringing the load count to 0 forgets; the progress, host
+  // progress, time-line, keyframe and host-effect suites keep their last values until
+  // the next first load fetches them again.
+  LastUnload,
+  // Every one of them, as a newly loaded module has them.
+  All,
+};
+void resetSuites(SuiteReset which);
+
 // Reports a mandatory suite that the load did not obtain (for instance an action
 // sent after a failed load): an error line naming the suite, then
 // Exception::HostInadequate with the suite's name, which the main entry answers with

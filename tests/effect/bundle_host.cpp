@@ -15,17 +15,7 @@ void report(const char* what, OfxStatus status) {
 
 }  // namespace
 
-BundleHost::BundleHost(const std::string& bundlePath, OpenCLProgramSuite openCL)
-    : params(host.extension<ofxtest::ParamSuite>()),
-      keyframes(host.extension<ofxtest::KeyframeSuite>()),
-      effects(host.extension<ofxtest::ImageEffectSuite>()),
-      threads(host.extension<ofxtest::MultiThreadSuite>()),
-      memory(host.extension<ofxtest::MemorySuite>()),
-      messages(host.extension<ofxtest::MessageSuite>()),
-      progress(host.extension<ofxtest::ProgressSuite>()),
-      timeLine(host.extension<ofxtest::TimeLineSuite>()),
-      hostEffect(host.extension<ofxtest::HostEffectSuite>()),
-      binary(bundlePath) {
+BundleHost::BundleHost(const std::string& bundlePath, OpenCLProgramSuite openCL) : binary(bundlePath) {
   if (openCL == OpenCLProgramSuite::Offered) host.extension<ofxtest::OpenCLHost>();
 }
 

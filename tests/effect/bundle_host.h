@@ -17,17 +17,8 @@
 #include <string>
 
 #include "ofx-support/api/ofx.h"
-#include "tests/host/host_effect_suite.h"
-#include "tests/host/image_effect_suite.h"
-#include "tests/host/keyframe_suite.h"
-#include "tests/host/memory_suite.h"
-#include "tests/host/message_suite.h"
-#include "tests/host/multi_thread_suite.h"
-#include "tests/host/param_suite.h"
+#include "tests/host/module_suites.h"
 #include "tests/host/plugin_binary.h"
-#include "tests/host/progress_suite.h"
-#include "tests/host/test_host.h"
-#include "tests/host/time_line_suite.h"
 
 namespace effecttest {
 
@@ -40,7 +31,7 @@ struct RenderRequest {
   bool openCL = false;  // "OfxImageEffectPropOpenCLEnabled" with the OpenCL host's context and queue
 };
 
-class BundleHost {
+class BundleHost : public ofxtest::ModuleSuites {
  public:
   enum class OpenCLProgramSuite { Withheld, Offered };
 
@@ -77,16 +68,6 @@ class BundleHost {
   // One value for all times (numbers: doubles, option indices, 0 or 1 for booleans).
   void setParam(ofxtest::HostEffectInstance& instance, const std::string& name, double value);
 
-  ofxtest::TestHost host;
-  ofxtest::ParamSuite& params;
-  ofxtest::KeyframeSuite& keyframes;
-  ofxtest::ImageEffectSuite& effects;
-  ofxtest::MultiThreadSuite& threads;
-  ofxtest::MemorySuite& memory;
-  ofxtest::MessageSuite& messages;
-  ofxtest::ProgressSuite& progress;
-  ofxtest::TimeLineSuite& timeLine;
-  ofxtest::HostEffectSuite& hostEffect;
   ofxtest::PluginBinary binary;
 
  private:

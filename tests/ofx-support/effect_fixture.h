@@ -11,15 +11,7 @@
 #include "ofx-support/api/ofx.h"
 #include "ofx-support/image_effect.h"
 #include "ofx-support/suites.h"
-#include "tests/host/host_effect_suite.h"
-#include "tests/host/image_effect_suite.h"
-#include "tests/host/memory_suite.h"
-#include "tests/host/message_suite.h"
-#include "tests/host/multi_thread_suite.h"
-#include "tests/host/param_suite.h"
-#include "tests/host/progress_suite.h"
-#include "tests/host/test_host.h"
-#include "tests/host/time_line_suite.h"
+#include "tests/host/module_suites.h"
 
 namespace effecttest {
 
@@ -32,17 +24,9 @@ class TestEffect : public OFX::ImageEffect {
   std::vector<OFX::RenderArguments> renders;
 };
 
-class EffectLayerTest : public testing::Test {
+class EffectLayerTest : public testing::Test, protected ofxtest::ModuleSuites {
  protected:
-  EffectLayerTest()
-      : params(host.extension<ofxtest::ParamSuite>()),
-        effects(host.extension<ofxtest::ImageEffectSuite>()),
-        threads(host.extension<ofxtest::MultiThreadSuite>()),
-        memory(host.extension<ofxtest::MemorySuite>()),
-        messages(host.extension<ofxtest::MessageSuite>()),
-        progress(host.extension<ofxtest::ProgressSuite>()),
-        timeLine(host.extension<ofxtest::TimeLineSuite>()),
-        hostEffect(host.extension<ofxtest::HostEffectSuite>()) {
+  EffectLayerTest() {
     using namespace OFX::Private;
     propertySuite = ofxtest::propertySuiteV1();
     parameterSuite = &params.table();
@@ -59,32 +43,9 @@ class EffectLayerTest : public testing::Test {
     OFX::Private::host = host.ofxHost();
   }
   ~EffectLayerTest() override {
-    using namespace OFX::Private;
-    propertySuite = nullptr;
-    parameterSuite = nullptr;
-    imageEffectSuite = nullptr;
-    stereoscopicSuite = nullptr;
-    multiThreadSuite = nullptr;
-    memorySuite = nullptr;
-    messageSuite = nullptr;
-    messageSuiteV2 = nullptr;
-    progressSuite = nullptr;
-    hostProgressSuite = nullptr;
-    timeLineSuite = nullptr;
-    hostEffectSuite = nullptr;
-    openCLProgramSuite = nullptr;
+    OFX::Private::resetSuites(OFX::Private::SuiteReset::All);
     OFX::Private::host = nullptr;
   }
-
-  ofxtest::TestHost host;
-  ofxtest::ParamSuite& params;
-  ofxtest::ImageEffectSuite& effects;
-  ofxtest::MultiThreadSuite& threads;
-  ofxtest::MemorySuite& memory;
-  ofxtest::MessageSuite& messages;
-  ofxtest::ProgressSuite& progress;
-  ofxtest::TimeLineSuite& timeLine;
-  ofxtest::HostEffectSuite& hostEffect;
 };
 
 }  // namespace effecttest

@@ -12,23 +12,7 @@ namespace layertest {
 void resetLayerState() {
   using namespace OFX::Private;
   host = nullptr;
-  imageEffectSuite = nullptr;
-  propertySuite = nullptr;
-  parameterSuite = nullptr;
-  memorySuite = nullptr;
-  multiThreadSuite = nullptr;
-  messageSuite = nullptr;
-  messageSuiteV2 = nullptr;
-  progressSuite = nullptr;
-  hostProgressSuite = nullptr;
-  timeLineSuite = nullptr;
-  stereoscopicSuite = nullptr;
-  keyframeSuite = nullptr;
-  hostEffectSuite = nullptr;
-  interactSuite = nullptr;
-  hwndInteractSuite = nullptr;
-  hwndOverlayInteractSuite = nullptr;
-  openCLProgramSuite = nullptr;
+  resetSuites(SuiteReset::All);
   loadCount = 0;
   suitesFetched = false;
   delete hostDescription;
