@@ -175,7 +175,7 @@ FitOutcome fitSettings(const std::vector<cv::Point2d>& leftPoints, const std::ve
     h2 = h1;
     h1 = best;
     k += 1;
-    cancelled = !reporter.progressUpdate(double(k) / kMaxIterations * 0.75 + 0.25);
+    cancelled = !reporter.progressUpdate(double(k) / kMaxIterations * (1.0 - kTrackedProgress) + kTrackedProgress);
   } while (!converged && best > 0 && k < kMaxIterations && ok && !cancelled);
   if (cancelled) return FitOutcome::Cancelled;
 
@@ -190,7 +190,7 @@ FitOutcome fitSettings(const std::vector<cv::Point2d>& leftPoints, const std::ve
 }
 
 void snapNegligibleKeystoneAndRotation(AutoCorrectResult& result) {
-  if (std::fabs(result.keystone) <= 0.001 && std::fabs(result.rotation) <= 0.01) {
+  if (std::fabs(result.keystone) <= kNegligibleKeystone && std::fabs(result.rotation) <= kNegligibleRotation) {
     result.keystone = 0.0;
     result.rotation = 0.0;
   }
@@ -219,7 +219,7 @@ FitOutcome analyse(const IplImage& left, const IplImage& right, int flipHorizont
   std::vector<unsigned char> status;
   std::vector<float> errors;
   trackCorners(leftPicture, rightPicture, corners, tracked, status, errors);
-  if (!reporter.progressUpdate(0.25)) return FitOutcome::Cancelled;
+  if (!reporter.progressUpdate(kTrackedProgress)) return FitOutcome::Cancelled;
 
   std::vector<cv::Point2d> leftPoints, rightPoints;
   matchedPairs(corners, tracked, status, errors, leftPoints, rightPoints);

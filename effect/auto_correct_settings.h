@@ -45,26 +45,43 @@ class AutoCorrectReporter {
 
 namespace autoalign {
 
+// The analysis pictures' height in rows, whatever the views' size.
 constexpr double kAnalysisHeight = 1080.0;
+// Float views are scaled by this (saturating) on their way to 8-bit grey.
 constexpr double kFloatTo8Bit = 255.0;
+// The corner search (cv::goodFeaturesToTrack): at most kMaxCorners corners of at least
+// kCornerQuality times the best corner's quality, kMinCornerDistance pixels apart,
+// Harris measure with kHarrisK over kCornerBlockSize x kCornerBlockSize blocks. With
+// fewer than kMinCorners corners the fit is not tried.
 constexpr int kMaxCorners = 10000;
 constexpr double kCornerQuality = 0.01;
 constexpr double kMinCornerDistance = 7.0;
 constexpr int kCornerBlockSize = 7;
 constexpr double kHarrisK = 0.04;
 constexpr size_t kMinCorners = 30;
+// A tracked pair counts only with a tracking error of at most this.
 constexpr float kLargestTrackingError = 50.0f;
+// The counting cells of the solver's cost: kCellRows by kCellColumns analysis pixels.
 constexpr int kCellRows = 240;
 constexpr int kCellColumns = 360;
+// The fit: at most kMaxIterations swarm steps; it has settled when the last four best
+// costs differ by less than kConvergence in all; it succeeds with a best cost of at
+// most kSuccessCost.
 constexpr int kMaxIterations = 30;
 constexpr double kConvergence = 5e-5;
 constexpr double kSuccessCost = 0.04;
+// The progress fraction reported once the corners are tracked; the fit's steps share
+// the rest up to 1.
+constexpr double kTrackedProgress = 0.25;
+// Keystone and rotation at most these (in magnitude) together are taken as none.
+constexpr double kNegligibleKeystone = 0.001;
+constexpr double kNegligibleRotation = 0.01;
 
-// The size of the analysis pictures for views of `columns` x `rows`: 1080 rows, the
-// columns scaled alike, both truncated.
+// The size of the analysis pictures for views of `columns` x `rows`: kAnalysisHeight
+// rows, the columns scaled alike, both truncated.
 cv::Size analysisSize(int columns, int rows);
 
-// The cell grid over an analysis picture: 240 rows by 360 columns a cell.
+// The cell grid over an analysis picture: kCellRows by kCellColumns pixels a cell.
 int gridRows(const cv::Size& analysis);
 int gridColumns(const cv::Size& analysis);
 
@@ -85,7 +102,8 @@ cv::Mat greyPicture(const IplImage& view);
 bool makeAnalysisPictures(const IplImage& left, const IplImage& right, int flipHorizontal, int flipVertical,
                           cv::Mat& leftPicture, cv::Mat& rightPicture);
 
-// Corners of the left picture (at most 10000, quality 0.01, 7 pixels apart).
+// Corners of the left picture (at most kMaxCorners, of kCornerQuality, kMinCornerDistance
+// apart).
 std::vector<cv::Point2f> findCorners(const cv::Mat& picture);
 
 // Moves each point to the sub-pixel corner position nearby in the picture.
@@ -97,7 +115,8 @@ void refineCorners(const cv::Mat& picture, std::vector<cv::Point2f>& points);
 void trackCorners(const cv::Mat& leftPicture, const cv::Mat& rightPicture, const std::vector<cv::Point2f>& corners,
                   std::vector<cv::Point2f>& tracked, std::vector<unsigned char>& status, std::vector<float>& errors);
 
-// The pairs kept for the fit, in corner order: found, with an error of at most 50.
+// The pairs kept for the fit, in corner order: found, with an error of at most
+// kLargestTrackingError.
 void matchedPairs(const std::vector<cv::Point2f>& corners, const std::vector<cv::Point2f>& tracked,
                   const std::vector<unsigned char>& status, const std::vector<float>& errors,
                   std::vector<cv::Point2d>& leftPoints, std::vector<cv::Point2d>& rightPoints);
@@ -105,18 +124,20 @@ void matchedPairs(const std::vector<cv::Point2f>& corners, const std::vector<cv:
 // How a fit ended.
 enum class FitOutcome { Succeeded, Failed, Cancelled };
 
-// Runs the settings solver over the pairs (up to 30 steps, until the best cost settles,
-// reaches 0 or a step finds a particle without a cost), reporting after each step the
-// fraction 0.25 + 0.75 k / 30 and, unless cancelled, 1.0 at the end. Succeeded fills
-// `result` (best cost at most 0.04). A solver that cannot be allocated fails the fit.
+// Runs the settings solver over the pairs (up to kMaxIterations steps, until the best
+// cost settles, reaches 0 or a step finds a particle without a cost), reporting after
+// step k the fraction kTrackedProgress + (1 - kTrackedProgress) k / kMaxIterations and,
+// unless cancelled, 1.0 at the end. Succeeded fills `result` (best cost at most
+// kSuccessCost). A solver that cannot be allocated fails the fit.
 // A null generator means the solver's own, seeded from the clock; otherwise the solver
 // takes it over.
 FitOutcome fitSettings(const std::vector<cv::Point2d>& leftPoints, const std::vector<cv::Point2d>& rightPoints,
                        const cv::Size& analysis, bool autoCrop, AutoCorrectReporter& reporter,
                        AutoCorrectResult& result, QVRAND* generator = nullptr);
 
-// Keystone and rotation both become 0 when both are negligible (|keystone| <= 0.001
-// and |rotation| <= 0.01); one alone is never snapped.
+// Keystone and rotation both become 0 when both are negligible (|keystone| <=
+// kNegligibleKeystone and |rotation| <= kNegligibleRotation); one alone is never
+// snapped, on purpose: a small rotation with a real keystone is kept as found.
 void snapNegligibleKeystoneAndRotation(AutoCorrectResult& result);
 
 }  // namespace autoalign

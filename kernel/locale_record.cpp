@@ -15,34 +15,34 @@ struct TextItem {
 bool textItem(INT32 item, TextItem* out) {
   const _qvinternationals& r = g_qvInternationals;
   switch (item) {
-    case 2:
+    case QVINAT_LANGUAGE:
       *out = {r.language, r.languageLength};
       return true;
-    case 3:
+    case QVINAT_ENGLISHLANGUAGE:
       *out = {r.englishLanguage, r.englishLanguageLength};
       return true;
-    case 24:
+    case QVINAT_DECIMALSEPARATOR:
       *out = {r.decimalSeparator, r.decimalSeparatorLength};
       return true;
-    case 40:
+    case QVINAT_LISTSEPARATOR:
       *out = {r.listSeparator, r.listSeparatorLength};
       return true;
-    case 60:
+    case QVINAT_TIMESEPARATOR:
       *out = {r.timeSeparator, r.timeSeparatorLength};
       return true;
-    case 100:
+    case QVINAT_SMPTEWHOLESEPARATOR:
       *out = {r.smpteWholeSeparator, r.smpteWholeSeparatorLength};
       return true;
-    case 101:
+    case QVINAT_SMPTENONDROPSEPARATOR:
       *out = {r.smpteNonDropSeparator, r.smpteNonDropSeparatorLength};
       return true;
-    case 102:
+    case QVINAT_SMPTEDROPSEPARATOR:
       *out = {r.smpteDropSeparator, r.smpteDropSeparatorLength};
       return true;
-    case 120:
+    case QVINAT_MEASUREBEATSEPARATOR:
       *out = {r.measureBeatSeparator, r.measureBeatSeparatorLength};
       return true;
-    case 121:
+    case QVINAT_BEATTICKSEPARATOR:
       *out = {r.beatTickSeparator, r.beatTickSeparatorLength};
       return true;
     default:
@@ -52,13 +52,13 @@ bool textItem(INT32 item, TextItem* out) {
 
 bool numberItem(INT32 item, DWORD* value) {
   switch (item) {
-    case 0:
+    case QVINAT_SYSTEMLCID:
       *value = g_qvInternationals.systemLCID;
       return true;
-    case 1:
+    case QVINAT_LANGUAGENUMBER:
       *value = g_qvInternationals.languageNumber;
       return true;
-    case 4:
+    case QVINAT_COUNTRYCODE:
       *value = g_qvInternationals.countryCode;
       return true;
     default:

@@ -59,6 +59,23 @@ static_assert(sizeof(_qvinternationals) == QVINAT_SIZE, "locale record layout");
 
 extern _qvinternationals g_qvInternationals;
 
+// The item numbers that QvGetInat and QvGetInatN answer (the record's fields above).
+enum QvInatItem : INT32 {
+  QVINAT_SYSTEMLCID = 0,
+  QVINAT_LANGUAGENUMBER = 1,
+  QVINAT_LANGUAGE = 2,
+  QVINAT_ENGLISHLANGUAGE = 3,
+  QVINAT_COUNTRYCODE = 4,
+  QVINAT_DECIMALSEPARATOR = 24,
+  QVINAT_LISTSEPARATOR = 40,
+  QVINAT_TIMESEPARATOR = 60,
+  QVINAT_SMPTEWHOLESEPARATOR = 100,
+  QVINAT_SMPTENONDROPSEPARATOR = 101,
+  QVINAT_SMPTEDROPSEPARATOR = 102,
+  QVINAT_MEASUREBEATSEPARATOR = 120,
+  QVINAT_BEATTICKSEPARATOR = 121,
+};
+
 // Clears out[0] (when out is given); numeric items (0, 1, 4) answer their value, text
 // items copy their text to out (at least 64 characters) and answer its length; any
 // other item answers 0.

@@ -158,6 +158,18 @@ void writeItem(Output& out, INT32 item) {
   out.localeText(text, n);
 }
 
+// The locale item that a bare "%:", "%*" or "%," writes.
+INT32 separatorItem(WCHAR conversion) {
+  switch (conversion) {
+    case u':':
+      return QVINAT_TIMESEPARATOR;
+    case u'*':
+      return QVINAT_DECIMALSEPARATOR;
+    default:
+      return QVINAT_LISTSEPARATOR;
+  }
+}
+
 // Exactly introducer, '.', N >= 1 digits, 'z': the fixed-point form.
 bool fixedPointDigits(const Spec& s, UINT* decimals) {
   if (!s.valid() || s.length < 4 || s.text[1] != u'.') return false;
@@ -320,7 +332,7 @@ const WCHAR* writeConversion(Output& out, const WCHAR* f, va_list* args) {
       if (!s.bare)
         out.plain(s.text, s.length);
       else
-        writeItem(out, s.conversion == u':' ? 60 : s.conversion == u'*' ? 24 : 40);
+        writeItem(out, separatorItem(s.conversion));
       return next;
     case u'!':
     case u'&': {
@@ -330,11 +342,11 @@ const WCHAR* writeConversion(Output& out, const WCHAR* f, va_list* args) {
       }
       INT32 item = 0;
       if (*next == u':')
-        item = s.conversion == u'!' ? 100 : 120;
+        item = s.conversion == u'!' ? QVINAT_SMPTEWHOLESEPARATOR : QVINAT_MEASUREBEATSEPARATOR;
       else if (*next == u'.')
-        item = s.conversion == u'!' ? 101 : 121;
+        item = s.conversion == u'!' ? QVINAT_SMPTENONDROPSEPARATOR : QVINAT_BEATTICKSEPARATOR;
       else if (*next == u',' && s.conversion == u'!')
-        item = 102;
+        item = QVINAT_SMPTEDROPSEPARATOR;
       WCHAR probe[64];
       if (item && QvGetInat(item, probe) > 0) {
         writeItem(out, item);
