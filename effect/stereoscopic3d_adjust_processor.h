@@ -3,7 +3,9 @@
 // single precision), the render window, views and time. The CPU processor renders
 // the window band by band on the host's threads; its four instances (8-bit or float,
 // RGBA or BGRA pixel order) do the same work, since the pixel layout reaches the DIB
-// engine and OpenCV through the image descriptions.
+// engine and OpenCV through the image descriptions. The four stay on purpose: they are
+// the module's processor types, one per pixel format the render accepts, each named by
+// the render's dispatch; do not fold them into one.
 #pragma once
 
 #include "effect/eye_band_render.h"

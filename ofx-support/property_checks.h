@@ -1,6 +1,7 @@
 // Check hooks: each new property set of the layer is handed to one of these. They
-// check nothing; they exist so that a debugging build has one place per kind of
-// object to validate what the host gave.
+// check nothing, on purpose: they exist so that a debugging build has one place per
+// kind of object to validate what the host gave. Each takes its set by value, so the
+// only thing a call does is make and drop a copy; keep the calls and the empty bodies.
 #pragma once
 
 #include <string>

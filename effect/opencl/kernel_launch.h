@@ -12,7 +12,8 @@ struct Stereoscopic3DAdjustKernelArguments {
   cl_int height;         // 3: y2 - y1 of the render window
   cl_float rows[3][4];   // 4 to 6: the rows of the inverse warp matrix, each followed by 0
   cl_float unmasked[2];  // 7: (left, right), the columns that no floating-window bar covers
-  cl_int unused;         // 8: always 1
+  cl_int unused;         // 8: always 1; the kernel ignores it, but the launch's nine
+                         // arguments are fixed, so the slot stays
 };
 
 // The arguments of the eye `renderView` over a width x height render window. The

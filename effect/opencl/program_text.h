@@ -5,7 +5,9 @@
 
 #include <cstddef>
 
-// The name of the program's one kernel.
+// The name of the program's one kernel. It looks generated but is fixed: it is the
+// name under which the module has always made its kernel from the program text, so it
+// stays as it is.
 constexpr char kStereoscopic3DAdjustKernelName[] = "kb65dd6090";
 
 // The length of the assembled text in characters, without the terminating zero.
