@@ -14,10 +14,10 @@
 #include <random>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "dib/abuffer.h"
 #include "dib/dib_alloc.h"
 #include "dib/dib_layout.h"
-#include "ratio_reporter.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "bench/swarm_step_timing.h"
 #include "effect/auto_correct_settings.h"
 #include "effect/settings_solver.h"
-#include "swarm_step_timing.h"
 #include "tests/effect/stereo_pair.h"
 #include "tools/stereo_host.h"
 

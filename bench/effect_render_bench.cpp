@@ -25,11 +25,11 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "bench/host_thread_pool.h"
+#include "bench/ratio_reporter.h"
+#include "bench/render_roads.h"
 #include "effect/eye_transforms.h"
 #include "effect/stereoscopic3d_adjust_names.h"
-#include "host_thread_pool.h"
-#include "ratio_reporter.h"
-#include "render_roads.h"
 #include "tests/effect/bundle_host.h"
 
 namespace {

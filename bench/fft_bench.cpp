@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "kernel/perf.h"
-#include "ratio_reporter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host_thread_pool.h"
+#include "bench/host_thread_pool.h"
 
 namespace {
 HostThreadPool* current = nullptr;

@@ -22,10 +22,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/host_thread_pool.h"
+#include "bench/ratio_reporter.h"
+#include "bench/render_roads.h"
 #include "effect/stereoscopic3d_adjust_names.h"
-#include "host_thread_pool.h"
-#include "ratio_reporter.h"
-#include "render_roads.h"
 #include "tests/effect/bundle_host.h"
 #include "tests/host/opencl_host.h"
 

@@ -17,9 +17,9 @@
 
 #include <opencv2/core.hpp>
 
+#include "bench/swarm_step_timing.h"
 #include "effect/eye_transforms.h"
 #include "effect/settings_solver.h"
-#include "swarm_step_timing.h"
 
 namespace {
 

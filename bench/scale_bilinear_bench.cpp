@@ -1,8 +1,8 @@
 // The bilinear sub-pixel scaler on a 32-bit picture at a fractional scale and offset,
 // against cv::warpAffine with INTER_LINEAR on the same frame and output size, on one
 // thread and on all cores (OpenMP and OpenCV's own thread pool alike).
+#include "bench/ratio_reporter.h"
 #include "dib/scale.h"
-#include "ratio_reporter.h"
 
 #include <omp.h>
 #include <opencv2/core.hpp>

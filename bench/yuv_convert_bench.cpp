@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "dib/dib_alloc.h"
 #include "dib/dib_layout.h"
-#include "ratio_reporter.h"
 #include "video/dib_to_yuv.h"
 #include "video/uyvy_rgb.h"
 #include "video/yuv420_to_rgba.h"

@@ -13,8 +13,8 @@
 #include "kernel/locale_record.h"
 #include "kernel/printf.h"
 #include "kernel/text.h"
-#include "locale_fixture.h"
 #include "platform/display.h"
+#include "tests/kernel/locale_fixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "kernel/lang.h"
 #include "kernel/lang_table.h"
-#include "lang_fixture.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
+#include "tests/kernel/lang_fixture.h"
 
 namespace {
 LPCWSTR languageModulePath() {

@@ -10,9 +10,9 @@
 
 #include "kernel/lang.h"
 #include "kernel/printf.h"
-#include "lang_fixture.h"
-#include "locale_fixture.h"
 #include "platform/registry.h"
+#include "tests/kernel/lang_fixture.h"
+#include "tests/kernel/locale_fixture.h"
 #include "tests/tools/temp_folder.h"
 
 namespace {

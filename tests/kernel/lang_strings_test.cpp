@@ -6,7 +6,7 @@
 
 #include "kernel/lang.h"
 #include "kernel/lang_table.h"
-#include "lang_fixture.h"
+#include "tests/kernel/lang_fixture.h"
 
 TEST_F(LangTest, LoadStringStripsTheMarkerAndAnswersWhatItWrote) {
   HQVLANG h = open();

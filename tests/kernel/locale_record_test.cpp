@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "locale_fixture.h"
+#include "tests/kernel/locale_fixture.h"
 
 TEST_F(LocaleTest, BeforeStartUpEveryItemIsEmpty) {
   WCHAR out[64] = {u'x'};

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kernel/registration.h"
-#include "registry_fixture.h"
+#include "tests/kernel/registry_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "kernel/text.h"
-#include "locale_fixture.h"
+#include "tests/kernel/locale_fixture.h"
 
 namespace {
 std::u16string formatNumber(const char16_t* source, UINT size = 64) {

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "kernel/text.h"
-#include "locale_fixture.h"
+#include "tests/kernel/locale_fixture.h"
 
 namespace {
 template <typename F>

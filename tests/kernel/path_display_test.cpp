@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kernel/paths.h"
-#include "locale_fixture.h"
 #include "platform/display.h"
+#include "tests/kernel/locale_fixture.h"
 
 namespace {
 

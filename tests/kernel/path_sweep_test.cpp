@@ -10,8 +10,8 @@
 
 #include "kernel/paths.h"
 #include "kernel/position.h"
-#include "locale_fixture.h"
 #include "platform/display.h"
+#include "tests/kernel/locale_fixture.h"
 
 namespace {
 

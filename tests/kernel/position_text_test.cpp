@@ -9,7 +9,7 @@
 #include "kernel/position.h"
 #include "kernel/printf.h"
 #include "kernel/smpte.h"
-#include "locale_fixture.h"
+#include "tests/kernel/locale_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "locale_fixture.h"
+#include "tests/kernel/locale_fixture.h"
 
 namespace {
 std::u16string print(const char16_t* format, ...) {

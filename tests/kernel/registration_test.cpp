@@ -10,7 +10,7 @@
 
 #include "kernel/paths.h"
 #include "platform/error_mode.h"
-#include "registry_fixture.h"
+#include "tests/kernel/registry_fixture.h"
 
 namespace {
 

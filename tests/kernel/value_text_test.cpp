@@ -9,9 +9,9 @@
 
 #include "kernel/lang.h"
 #include "kernel/value_text.h"
-#include "lang_fixture.h"
-#include "locale_fixture.h"
 #include "platform/sound.h"
+#include "tests/kernel/lang_fixture.h"
+#include "tests/kernel/locale_fixture.h"
 
 namespace {
 // After start-up as far as these texts need it: the locale record and the kernel's handle.
