@@ -1,4 +1,5 @@
-// The host's help, about and keyframe-uplift actions.
+// The host's help, about and keyframe-uplift actions, and the readers of the uplift's
+// per-key arguments.
 #include "ofx-support/actions.h"
 #include "ofx-support/api/ofx.h"
 #include "ofx-support/effect_props.h"
@@ -23,4 +24,21 @@ void keyframeUpliftAction(OfxImageEffectHandle handle, PropertySet inArgs) {
 }
 
 }  // namespace Private
+
+void* KeyframeUpliftArgs::getKeyframeData(int i) const {
+  return inArgs.propGetPointer(kOfxPropZorvaUpliftKeyframeData, i, true);
+}
+
+int KeyframeUpliftArgs::getKeyframeDataLength(int i) const {
+  return inArgs.propGetInt(kOfxPropZorvaUpliftKeyframeDataLength, i, true);
+}
+
+double KeyframeUpliftArgs::getKeyframeTime(int i) const {
+  return inArgs.propGetDouble(kOfxPropZorvaUpliftKeyframeTime, i, true);
+}
+
+KeyframeInterpolationEnum KeyframeUpliftArgs::getKeyframeInterpolation(int i) const {
+  return mapStringToKeyframeInterpolation(inArgs.propGetString(kOfxPropZorvaUpliftKeyframeInterpolation, i, true));
+}
+
 }  // namespace OFX

@@ -1,6 +1,7 @@
 // The effect descriptors made by the describe actions, per plug-in uid and context.
 // The describe action files under context 0, each describe-in-context under its
-// context; the plug-in's unload action deletes them.
+// context; the plug-in's unload action deletes them. Defined with the main entry
+// (main_entry.cpp), which files them.
 #pragma once
 
 #include <map>

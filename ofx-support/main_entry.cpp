@@ -20,6 +20,8 @@
 namespace OFX {
 namespace Private {
 
+std::map<std::string, EffectContextMap> effectDescriptors;
+
 void checkMainHandles(const std::string& action, const void* handle, OfxPropertySetHandle inArgs,
                       OfxPropertySetHandle outArgs, bool handleMustBeNull, bool inArgsMustBeNull,
                       bool outArgsMustBeNull) {
@@ -242,10 +244,8 @@ const ActionRow kActions[] = {
        keyframeUpliftAction(c.handle, c.inArgs);
        return kOfxStatReplyDefault;
      }},
-    {kOfxImageEffectActionInvokeHelp, true, R, N, N,
-     [](ActionCall& c) { return okIf(requireImageEffectInstance(c.handle).invokeHelp()); }},
-    {kOfxImageEffectActionInvokeAbout, true, R, N, N,
-     [](ActionCall& c) { return okIf(requireImageEffectInstance(c.handle).invokeAbout()); }},
+    {kOfxImageEffectActionInvokeHelp, true, R, N, N, [](ActionCall& c) { return okIf(invokeHelpAction(c.handle)); }},
+    {kOfxImageEffectActionInvokeAbout, true, R, N, N, [](ActionCall& c) { return okIf(invokeAboutAction(c.handle)); }},
 };
 
 // Runs the action and answers its status; every exception stays inside.

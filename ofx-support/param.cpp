@@ -7,6 +7,7 @@
 #include "ofx-support/param_host.h"
 #include "ofx-support/param_set.h"
 #include "ofx-support/params.h"
+#include "ofx-support/property_checks.h"
 
 namespace OFX {
 

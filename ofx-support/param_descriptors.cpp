@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "ofx-support/custom_param_interpolation.h"
+#include "ofx-support/property_append.h"
+#include "ofx-support/property_checks.h"
 
 namespace OFX {
 

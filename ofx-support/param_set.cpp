@@ -2,6 +2,7 @@
 
 #include "ofx-support/exceptions.h"
 #include "ofx-support/param_host.h"
+#include "ofx-support/property_append.h"
 
 namespace OFX {
 namespace {

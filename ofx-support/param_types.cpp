@@ -124,13 +124,4 @@ const char* mapKeyframeInterpolationToString(KeyframeInterpolationEnum interpola
   return name;
 }
 
-namespace Private {
-void checkParamProperties(ParamTypeEnum, PropertySet, bool) {}
-
-void appendStringProperty(const PropertySet& props, const char* property, const std::string& text) {
-  int index = props.propGetDimension(property, true);
-  props.propSetString(property, text, index, true);
-}
-}  // namespace Private
-
 }  // namespace OFX

@@ -125,16 +125,4 @@ KeyframeInterpolationEnum mapStringToKeyframeInterpolation(const std::string& te
 // Values 0 to 8 give their names; any other value is traced as an error and gives null.
 const char* mapKeyframeInterpolationToString(KeyframeInterpolationEnum interpolation);
 
-namespace Private {
-// The check hook of every new parameter descriptor (isDescriptor true) and parameter
-// instance (false). It checks nothing; it is the one place where a debugging build
-// could validate what the host gave for a parameter of that type.
-void checkParamProperties(ParamTypeEnum type, PropertySet props, bool isDescriptor);
-
-// Appends a text to a list property (choice options, page children) at the index of
-// the host's current dimension, so that a list the host pre-filled is appended to.
-// Both calls throw on a host failure.
-void appendStringProperty(const PropertySet& props, const char* property, const std::string& text);
-}  // namespace Private
-
 }  // namespace OFX

@@ -10,6 +10,7 @@
 #include "ofx-support/exceptions.h"
 #include "ofx-support/param_host.h"
 #include "ofx-support/params.h"
+#include "ofx-support/property_append.h"
 #include "ofx-support/property_values.h"
 
 namespace OFX {

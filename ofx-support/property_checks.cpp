@@ -8,6 +8,7 @@ void checkEffectInstanceProperties(PropertySet) {}
 void checkClipDescriptorProperties(PropertySet) {}
 void checkClipInstanceProperties(PropertySet) {}
 void checkImageProperties(PropertySet) {}
+void checkParamProperties(ParamTypeEnum, PropertySet, bool) {}
 void checkActionArguments(const std::string&, PropertySet, PropertySet) {}
 void initPropertyChecks() {}
 

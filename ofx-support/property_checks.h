@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ofx-support/param_types.h"
 #include "ofx-support/property_set.h"
 
 namespace OFX {
@@ -17,6 +18,8 @@ void checkClipDescriptorProperties(PropertySet props);
 void checkClipInstanceProperties(PropertySet props);
 void checkImageProperties(PropertySet props);
 void checkActionArguments(const std::string& action, PropertySet inArgs, PropertySet outArgs);
+// Every new parameter descriptor (isDescriptor true) and parameter instance (false).
+void checkParamProperties(ParamTypeEnum type, PropertySet props, bool isDescriptor);
 // Called by every load action.
 void initPropertyChecks();
 

@@ -5,5 +5,5 @@
 // is loaded on this platform, and the probe raises no exception, so both do nothing.
 #pragma once
 
-void Wrenfold_StartTrapBypass();
-void Wrenfold_EndTrapBypass();
+inline void Wrenfold_StartTrapBypass() {}
+inline void Wrenfold_EndTrapBypass() {}

@@ -1,4 +1,0 @@
-#include "platform/wrenfold.h"
-
-void Wrenfold_StartTrapBypass() {}
-void Wrenfold_EndTrapBypass() {}
