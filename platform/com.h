@@ -103,3 +103,56 @@ HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* block);
 // characters written with the terminator (39), or 0 (writing nothing) when capacity is
 // below 39 or text is null.
 int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);
+
+// Initialisation of COM on a thread, and the spies that watch it.
+#define COINIT_MULTITHREADED 0x0
+#define COINIT_APARTMENTTHREADED 0x2
+#define COINIT_DISABLE_OLE1DDE 0x4
+#define COINIT_SPEED_OVER_MEMORY 0x8
+#define RPC_E_CHANGED_MODE ((HRESULT)0x80010106L)
+#define CO_E_NOTINITIALIZED ((HRESULT)0x800401F0L)
+#define CLASS_E_NOAGGREGATION ((HRESULT)0x80040110L)
+#define CLASS_E_CLASSNOTAVAILABLE ((HRESULT)0x80040111L)
+
+// Watches the initialisation calls of the thread it is registered on: Pre* before the
+// call with the thread's count then, Post* after it with the new count; PostInitialize
+// answers the result the caller gets.
+struct IInitializeSpy : IUnknown {
+  virtual HRESULT PreInitialize(DWORD coInit, DWORD apartmentRefs) = 0;
+  virtual HRESULT PostInitialize(HRESULT result, DWORD coInit, DWORD newApartmentRefs) = 0;
+  virtual HRESULT PreUninitialize(DWORD apartmentRefs) = 0;
+  virtual HRESULT PostUninitialize(DWORD newApartmentRefs) = 0;
+};
+
+struct IClassFactory : IUnknown {
+  virtual HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) = 0;
+  virtual HRESULT LockServer(BOOL lock) = 0;
+};
+
+extern const IID IID_IInitializeSpy;  // {00000034-0000-0000-C000-000000000046}
+extern const IID IID_IClassFactory;   // {00000001-0000-0000-C000-000000000046}
+
+// Each thread keeps its own count of initialisations and the concurrency model of its
+// first: S_OK for the first, S_FALSE for each further one of the same model,
+// RPC_E_CHANGED_MODE (nothing counted) for another model. CoUninitialize takes one back
+// (nothing when the count is 0). OleInitialize is CoInitializeEx with the apartment
+// model, and counts itself besides; OleUninitialize takes both back. Every spy
+// registered on the thread sees each call, the last registered first.
+HRESULT CoInitialize(LPVOID reserved);
+HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
+void CoUninitialize();
+HRESULT OleInitialize(LPVOID reserved);
+void OleUninitialize();
+// Registers a spy on the calling thread (taking a reference through its
+// IInitializeSpy) and gives its cookie, never 0; E_INVALIDARG for a null argument,
+// E_NOINTERFACE for an object that is no spy.
+HRESULT CoRegisterInitializeSpy(IInitializeSpy* spy, ULARGE_INTEGER* cookie);
+// Revokes a spy registered on the calling thread (releasing it); E_INVALIDARG for a
+// cookie that names none there.
+HRESULT CoRevokeInitializeSpy(ULARGE_INTEGER cookie);
+
+// A module loaded for its class objects (LoadLibraryExW with the module's own folder
+// searched first). autoFree is kept for the caller's sake: the module stays loaded until
+// CoFreeLibrary.
+HINSTANCE CoLoadLibrary(LPOLESTR fileName, BOOL autoFree);
+void CoFreeLibrary(HINSTANCE library);

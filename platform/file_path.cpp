@@ -59,3 +59,9 @@ DWORD GetTempPathW(DWORD bufferLength, LPWSTR buffer) {
   if (windows.back() != u'\\') windows += u'\\';
   return answer(windows, buffer, bufferLength);
 }
+
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) {
+  std::u16string windows;
+  if (DWORD error = platform::windowsPathOf("/", windows)) return fail(error);
+  return answer(windows, buffer, size);
+}

@@ -19,3 +19,7 @@ DWORD GetLongPathNameW(LPCWSTR shortPath, LPWSTR longPath, DWORD bufferLength);
 // The temporary folder with its trailing "\": the Windows form of $TMPDIR (an absolute
 // path), else of /tmp. 0 with ERROR_PATH_NOT_FOUND when no drive holds it.
 DWORD GetTempPathW(DWORD bufferLength, LPWSTR buffer);
+// The Windows folder: the Windows form of the system's root folder, "/" (with C: as "/",
+// "C:\"), the neutral folder that programs started for the user begin in. 0 with
+// ERROR_PATH_NOT_FOUND when no drive holds it.
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size);

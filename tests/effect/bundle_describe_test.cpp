@@ -106,9 +106,33 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   for (const char* name : {"QvPerfMapStatus", "QvPerfsFFTInitAlloc_C_32fc", "QvPerfsFFTFwd_RToPerm_64f_I",
                            "QvPerfsRandUniform_Direct_32f", "QvPerfsMalloc_8u"})
     EXPECT_TRUE(names.count(name)) << name;
-  for (const char* name : {"QvMetric_Open", "QvMetric_OpenSubKey", "QvGetMetricEx", "QvGetMetricStringEx",
-                           "QvSetMetricStream", "QvGetMetricAny", "QvRegDeleteKey", "QvIsPowerUser", "QvRegisterServer",
-                           "QvSelfRegister_Register", "QvGuidToString", "QvGuidFromString", "QvIsExplorerFileExtHidden"})
+  for (const char* name :
+       {"QvMetric_Open", "QvMetric_OpenSubKey", "QvGetMetricEx", "QvGetMetricStringEx", "QvSetMetricStream",
+        "QvGetMetricAny", "QvRegDeleteKey", "QvIsPowerUser", "QvRegisterServer", "QvSelfRegister_Register",
+        "QvGuidToString", "QvGuidFromString", "QvIsExplorerFileExtHidden"})
+    EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvOleInit",
+                           "QvDllCreateInstance",
+                           "QvDllCreateInstanceFromFile",
+                           "Internet_BrowseWebPage",
+                           "Internet_SendMail",
+                           "Internet_MailFile",
+                           "Internet_SendFeedback",
+                           "CMonitored_CoInitializeEx::CMonitored_CoInitializeEx()",
+                           "CMonitored_CoInitializeEx::Initialize()",
+                           "CMonitored_CoInitializeEx::UnInitialize()",
+                           "CMonitored_CoInitializeEx::CoInitialize(void*)",
+                           "CMonitored_CoInitializeEx::CoInitializeEx(void*, unsigned int)",
+                           "CMonitored_CoInitializeEx::CoUninitialize()",
+                           "CMonitored_CoInitializeEx::OleInitialize(void*)",
+                           "CMonitored_CoInitializeEx::OleUninitialize()",
+                           "CMonitored_CoInitializeEx::QueryInterface(_GUID const&, void**)",
+                           "CMonitored_CoInitializeEx::AddRef()",
+                           "CMonitored_CoInitializeEx::Release()",
+                           "CMonitored_CoInitializeEx::PreInitialize(unsigned int, unsigned int)",
+                           "CMonitored_CoInitializeEx::PostInitialize(int, unsigned int, unsigned int)",
+                           "CMonitored_CoInitializeEx::PreUninitialize(unsigned int)",
+                           "CMonitored_CoInitializeEx::PostUninitialize(unsigned int)"})
     EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvGetUIColor", "QvGetUIColorAbsolute", "QvSetUIColor", "QvSysColorsAlphaBlend",
                            "QvGetUIBrush", "QvGetUIPenWithStyle", "QvLoadUIColors", "QvSaveUIColors", "QvRGBtoHSL",
@@ -174,7 +198,8 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                        name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID" ||
                        name == "IsQvGroupCursorPtr" || name.rfind("IsLikelyCursor", 0) == 0 ||
                        name.rfind("A_Buffer::", 0) == 0 || name.rfind("CScanlineIntersect::", 0) == 0 ||
-                       name.rfind("CMappingOfQvMemoryToken::", 0) == 0 || name.rfind("CLog::", 0) == 0;
+                       name.rfind("CMappingOfQvMemoryToken::", 0) == 0 || name.rfind("CLog::", 0) == 0 ||
+                       name.rfind("Internet_", 0) == 0 || name.rfind("CMonitored_CoInitializeEx::", 0) == 0;
     EXPECT_TRUE(known) << name;
   }
 }
