@@ -188,6 +188,7 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   for (const char* name : {"QvFindResourceInResPool", "QvFindDialogTemplateInResPool", "QvGetKernelCursorBits",
                            "IsQvGroupCursorPtr", "IsLikelyCursorRESPtr", "IsLikelyCursorFilePtr"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvBitmapColorTranslate", "QvCreateBitmapMask"}) EXPECT_TRUE(names.count(name)) << name;
   // The log file, with its members.
   for (const char* name : {"CLog::CLog()", "CLog::~CLog()", "CLog::Init(char16_t const*, CLog::LOGFLAGS, int, int)",
                            "CLog::Write(CLog::LOGFLAGS, char16_t const*, int, char16_t const*, ...)",
