@@ -186,6 +186,7 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "CMappingOfQvMemoryToken::Dispose()", "CMappingOfQvMemoryToken::Close()"})
     EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvFindResourceInResPool", "QvFindDialogTemplateInResPool", "QvGetKernelCursorBits",
+                           "QvLoadCursorFromBits", "QvLoadKernelCursor", "QvGetUICursor", "QvDestroyKernelCursors",
                            "IsQvGroupCursorPtr", "IsLikelyCursorRESPtr", "IsLikelyCursorFilePtr"})
     EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvBitmapColorTranslate", "QvCreateBitmapMask"}) EXPECT_TRUE(names.count(name)) << name;

@@ -1,0 +1,132 @@
+#include "platform/cursor_resources.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/hresult.h"
+#include "platform/last_error.h"
+
+namespace {
+
+WORD u16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
+DWORD u32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
+
+struct Cursors {
+  std::mutex lock;
+  std::map<HCURSOR, std::unique_ptr<platform::CursorImage>> live;
+};
+
+Cursors& cursors() {
+  static Cursors* c = new Cursors;  // never destroyed: cursors may be destroyed during exit
+  return *c;
+}
+
+HCURSOR refuse(DWORD error) {
+  SetLastError(error);
+  return nullptr;
+}
+
+// Bytes of one row of `bits` bits per pixel, padded to 4 bytes.
+size_t rowBytes(size_t width, size_t bits) { return (width * bits + 31) / 32 * 4; }
+
+}  // namespace
+
+HCURSOR CreateIconFromResourceEx(const BYTE* data, DWORD size, BOOL icon, DWORD version, int, int, UINT flags) {
+  if (icon) return refuse(ERROR_NOT_SUPPORTED);
+  if (version != 0x30000) return refuse(ERROR_INVALID_PARAMETER);
+  if (!data || size < 4 + 40) return refuse(ERROR_INVALID_DATA);
+  const BYTE* h = data + 4;
+  const LONG width = (LONG)u32(h + 4), doubled = (LONG)u32(h + 8);
+  const WORD planes = u16(h + 12), bits = u16(h + 14);
+  const DWORD compression = u32(h + 16), used = u32(h + 32);
+  if (u32(h) != 40 || width < 1 || width > 256 || doubled < 2 || doubled > 512 || doubled % 2 || planes != 1 ||
+      compression != 0)
+    return refuse(ERROR_INVALID_DATA);
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return refuse(ERROR_INVALID_DATA);
+  const size_t height = (size_t)doubled / 2;
+  const size_t colours = bits <= 8 ? (used && used <= (1u << bits) ? used : (1u << bits)) : 0;
+  const size_t xorRow = rowBytes((size_t)width, bits), andRow = rowBytes((size_t)width, 1);
+  const size_t table = 4 + 40, xorAt = table + colours * 4, andAt = xorAt + xorRow * height;
+  if (andAt + andRow * height > size) return refuse(ERROR_INVALID_DATA);
+
+  auto image = std::make_unique<platform::CursorImage>();
+  if (!image) return refuse(ERROR_NOT_ENOUGH_MEMORY);
+  image->width = (int)width;
+  image->height = (int)height;
+  image->hotspotX = u16(data);
+  image->hotspotY = u16(data + 2);
+  image->shared = (flags & LR_SHARED) != 0;
+  image->pixels.resize((size_t)width * height);
+  for (size_t row = 0; row < height; ++row) {
+    const BYTE* x = data + xorAt + row * xorRow;
+    const BYTE* a = data + andAt + row * andRow;
+    uint32_t* out = image->pixels.data() + (height - 1 - row) * (size_t)width;  // bottom row first
+    for (size_t i = 0; i < (size_t)width; ++i) {
+      uint32_t rgb;
+      if (bits <= 8) {
+        const size_t bit = i * bits;
+        const unsigned index = (x[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+        const BYTE* q = data + table + (index < colours ? index : 0) * 4;
+        rgb = ((uint32_t)q[2] << 16) | ((uint32_t)q[1] << 8) | q[0];
+      } else {
+        const BYTE* q = x + i * (bits / 8);
+        rgb = ((uint32_t)q[2] << 16) | ((uint32_t)q[1] << 8) | q[0];
+      }
+      const bool masked = (a[i / 8] >> (7 - i % 8)) & 1;
+      out[i] = !masked ? 0xFF000000u | rgb : rgb ? 0x80000000u | rgb : 0;
+    }
+  }
+  Cursors& c = cursors();
+  std::lock_guard<std::mutex> guard(c.lock);
+  HCURSOR handle = reinterpret_cast<HCURSOR>(image.get());
+  c.live[handle] = std::move(image);
+  return handle;
+}
+
+int LookupIconIdFromDirectoryEx(const BYTE* directory, BOOL icon, int cx, int, UINT) {
+  if (!directory || icon || u16(directory) != 0 || u16(directory + 2) != 2) return 0;
+  const int count = u16(directory + 4), wanted = cx ? cx : 32;
+  int best = 0, bestDistance = 0, bestBits = 0;
+  bool found = false;
+  for (int i = 0; i < count; ++i) {
+    const BYTE* e = directory + 6 + 14 * i;
+    const int width = u16(e), bits = u16(e + 6), distance = width > wanted ? width - wanted : wanted - width;
+    if (!found || distance < bestDistance || (distance == bestDistance && bits > bestBits)) {
+      found = true;
+      best = u16(e + 12);
+      bestDistance = distance;
+      bestBits = bits;
+    }
+  }
+  return best;
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+  Cursors& c = cursors();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (!c.live.erase(cursor)) {
+    SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+namespace platform {
+
+bool cursorImage(HCURSOR cursor, CursorImage* image) {
+  Cursors& c = cursors();
+  std::lock_guard<std::mutex> guard(c.lock);
+  auto it = c.live.find(cursor);
+  if (it == c.live.end()) return false;
+  if (image) *image = *it->second;
+  return true;
+}
+
+size_t liveCursors() {
+  Cursors& c = cursors();
+  std::lock_guard<std::mutex> guard(c.lock);
+  return c.live.size();
+}
+
+}  // namespace platform
