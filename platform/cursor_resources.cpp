@@ -6,6 +6,7 @@
 
 #include "platform/hresult.h"
 #include "platform/last_error.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -121,6 +122,21 @@ bool cursorImage(HCURSOR cursor, CursorImage* image) {
   if (it == c.live.end()) return false;
   if (image) *image = *it->second;
   return true;
+}
+
+HCURSOR loadModuleCursor(HMODULE module, LPCWSTR name) {
+  HRSRC group = FindResourceW(module, name, RT_GROUP_CURSOR);
+  if (!group) return nullptr;
+  const BYTE* directory = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+  const DWORD size = SizeofResource(module, group);
+  if (!directory || size < 6 || 6 + 14 * (size_t)u16(directory + 4) > size) return refuse(ERROR_INVALID_DATA);
+  const int id = LookupIconIdFromDirectoryEx(directory, FALSE, 0, 0, LR_DEFAULTSIZE);
+  if (!id) return refuse(ERROR_INVALID_DATA);
+  HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), RT_CURSOR);
+  if (!image) return nullptr;
+  const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
+  return CreateIconFromResourceEx(data, SizeofResource(module, image), FALSE, 0x30000, 0, 0,
+                                  LR_DEFAULTSIZE | LR_SHARED);
 }
 
 size_t liveCursors() {

@@ -54,4 +54,6 @@ struct CursorImage {
 bool cursorImage(HCURSOR cursor, CursorImage* image);
 // How many such cursors are alive (tests).
 size_t liveCursors();
+// LoadCursorW's cursor of a module (platform/cursor.h).
+HCURSOR loadModuleCursor(HMODULE module, LPCWSTR name);
 }  // namespace platform

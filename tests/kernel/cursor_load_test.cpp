@@ -9,6 +9,7 @@
 #include "kernel/cursor.h"
 #include "kernel/kernel_globals.h"
 #include "platform/cursor_resources.h"
+#include "tests/kernel/lang_fixture.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ struct CursorCache : ::testing::Test {
   void TearDown() override {
     QvDestroyKernelCursors();
     g_qvAppCursorBase = 0;
+    g_qvExeModule = nullptr;
   }
 };
 
@@ -187,17 +189,30 @@ TEST_F(CursorCache, SystemBuiltInAndApplicationSlots) {
   EXPECT_EQ(QvLoadKernelCursor(0), nullptr);
   EXPECT_EQ(QvLoadKernelCursor(59), nullptr);
 
-  // Application cursors from the base on: none is in the program here, so each answers
-  // the arrow; past base + 49 the arrow without a slot.
+  // Application cursors from the base on, loaded once from the program (which has
+  // cursor 120 and no other); past base + 49 the arrow without a slot.
+  EXPECT_EQ(QvGetUICursor(120), arrow);  // before start-up there are none
   g_qvAppCursorBase = 100;
-  EXPECT_EQ(QvGetUICursor(120), arrow);
-  EXPECT_EQ(QvGetUICursor(150), arrow);
+  g_qvExeModule = programModule();
+  HCURSOR app = QvGetUICursor(120);
+  ASSERT_NE(app, arrow);
+  EXPECT_EQ(QvGetUICursor(120), app);
+  const platform::CursorImage image = imageOf(app);
+  EXPECT_EQ(image.width, 16);
+  EXPECT_EQ(image.hotspotX, 3);
+  EXPECT_EQ(image.hotspotY, 5);
+  EXPECT_EQ(image.pixels[0], 0u);                      // the clear top half
+  EXPECT_EQ(image.pixels[15 * 16 + 15], 0xFF000000u);  // the black bottom half
+  EXPECT_EQ(platform::liveCursors(), live + 2);
+  for (DWORD id : {121u, 99u, 150u}) EXPECT_EQ(QvGetUICursor(id), arrow) << id;
+  EXPECT_EQ(platform::liveCursors(), live + 2);
 
   // Destruction shows the arrow and ends the built-in cursors; the system's stay.
   SetCursor(five);
   EXPECT_TRUE(QvDestroyKernelCursors());
   EXPECT_EQ(GetCursor(), arrow);
   EXPECT_FALSE(platform::cursorImage(five, nullptr));
+  EXPECT_FALSE(platform::cursorImage(app, nullptr));
   EXPECT_EQ(platform::liveCursors(), live);
   EXPECT_EQ(QvGetUICursor(32649), LoadCursorW(nullptr, IDC_HAND));
   HCURSOR again = QvGetUICursor(5);
