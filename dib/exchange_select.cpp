@@ -22,13 +22,19 @@ bool hasPrecision(int row, QVPIXELTYPE dst, QVPIXELTYPE src) {
   return writerOf(row, dst).write && writerOf(row, src).write;
 }
 
-// What a record keeps of the caller's flags at qualities 1 to 4: bits 4 to 8 (where the
-// record flags lie) and 12 to 26 (the edges, the feather width, sub-pixel rectangles,
-// minify and bicubic); the quality, bits 9 to 11 and 27 to 31 go.
-const DWORD kKeptFlags = 0x07FFF1F0u;
-// The record bits of each quality: bits 7 and 8 from quality 1 on, then one record flag
-// more with each level.
+// Bits 7 and 8 of the record flags: set at qualities 1 to 4 and read by no reader,
+// writer, operation or copy driver.
 const DWORD kQualityBase = 0x180u;
+// The record flag bits (4 to 8) that the caller may set itself.
+const DWORD kRecordFlagBits = QVXCHG_FORCE16 | QVXCHG_INTERPOLATE | QVXCHG_PRECISEOPS | kQualityBase;
+// What a record keeps of the caller's flags at qualities 1 to 4: the record flags, the
+// edges, the feather width, sub-pixel rectangles, minify and bicubic (bits 4 to 8 and 12
+// to 26); the quality, bits 9 to 11 and 27 to 31 go.
+const DWORD kKeptFlags =
+    kRecordFlagBits | QVDIB_EDGEMASK | QVDIB_EDGEWIDTHMASK | QVDIB_SUBPIXEL | QVDIB_MINIFY | QVDIB_BICUBIC;
+static_assert(kKeptFlags == 0x07FFF1F0u, "the kept flags are bits 4 to 8 and 12 to 26");
+// The record bits of each quality: kQualityBase from quality 1 on, then one record flag
+// more with each level.
 const DWORD kQualityBits[QVDIB_QUALITY_SIXTEENBIT + 1] = {
     0,
     kQualityBase,
