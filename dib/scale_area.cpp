@@ -12,18 +12,7 @@ namespace {
 
 const float kInv14 = 1.0f / QV_ONE14;
 
-struct Frame {
-  QvScaleWalk w;
-  const RECT& m;
-  int32_t colEnd, rowEnd;  // one past the last mapped source column and row
-  explicit Frame(const QVSUBPIXELPARAM& p)
-      : w(QvScaleWalkOf(p.dstClipped)),
-        m(p.srcMapped),
-        colEnd(QvPixelCeil14(p.srcMapped.right)),
-        rowEnd(QvPixelCeil14(p.srcMapped.bottom)) {}
-  int32_t columnCoverage(int32_t x) const { return QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1); }
-  int32_t rowCoverage(int32_t y) const { return QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1); }
-};
+using Frame = QvScaleFrame;
 
 inline bool wholePixel(int32_t cx, int32_t cy) { return cx == QV_ONE14 && cy == QV_ONE14; }
 

@@ -75,24 +75,12 @@ inline Taps columnTaps(int64_t p, int32_t width, int32_t firstColumn, int32_t la
   return t;
 }
 
-struct Geometry {
-  QvScaleWalk w;
-  int32_t firstColumn, lastColumn, firstRow, lastRow;
-  explicit Geometry(const QVSUBPIXELPARAM& p)
-      : w(QvScaleWalkOf(p.dstClipped)),
-        firstColumn(QvPixelFloor14(p.srcMapped.left)),
-        lastColumn(QvPixelCeil14(p.srcMapped.right) - 1),
-        firstRow(QvPixelFloor14(p.srcMapped.top)),
-        lastRow(QvPixelCeil14(p.srcMapped.bottom) - 1) {}
-  bool border(int32_t x, int32_t y) const { return x == w.x0 || x == w.x1 - 1 || y == w.y0 || y == w.y1 - 1; }
-};
-
 // Cubic on both axes, one walk for both pixel sizes: 8-bit pixels with the 2.14 integer
 // weights, float pixels with the float weights.
 template <bool Float>
 void stretch(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
   using Weight = std::conditional_t<Float, float, int32_t>;  // also the vertical results
-  const Geometry g(p);
+  const QvScaleFrame g(p);
   const QvScaleWalk& w = g.w;
   const int32_t sx = p.areaStep.x, sy = p.areaStep.y;
   auto weights = [](int32_t fraction) -> const Weight* {
@@ -103,7 +91,7 @@ void stretch(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
   };
   int64_t py = (int64_t)p.srcMapped.top + sy / 2 + QV_HALF14;
   for (int32_t y = w.y0; y < w.y1; py += stepAfter(y, w.y0, w.y1, w.cy0, w.cy1, sy), ++y) {
-    const Taps rows = rowTaps(py, g.firstRow, g.lastRow);
+    const Taps rows = rowTaps(py, g.firstRow, g.rowEnd - 1);
     const Weight* wy = weights(rows.fraction);
     const uint8_t* src[4];
     for (int k = 0; k < 4; ++k) src[k] = QvScaleRow(p.srcBits, p.srcStride, rows.index[k]);
@@ -127,7 +115,7 @@ void stretch(const QVSUBPIXELPARAM& p, const SIZE& srcSize, BOOL noEdgeBlend) {
     const int32_t rowCoverage = QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1);
     int64_t px = (int64_t)p.srcMapped.left + sx / 2 + QV_HALF14;
     for (int32_t x = w.x0; x < w.x1; px += stepAfter(x, w.x0, w.x1, w.cx0, w.cx1, sx), ++x) {
-      const Taps cols = columnTaps(px, srcSize.cx, g.firstColumn, g.lastColumn);
+      const Taps cols = columnTaps(px, srcSize.cx, g.firstColumn, g.colEnd - 1);
       const Weight* wx = weights(cols.fraction);
       const Weight* v[4];
       for (int k = 0; k < 4; ++k) v[k] = ring.get(cols.index[k], vertical);

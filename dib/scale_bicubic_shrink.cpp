@@ -24,18 +24,7 @@ inline QvScalePixelF pixelFloat(const QVSUBPIXELPARAM& p, int32_t row, int32_t c
   return QvScaleLoadF(QvScaleRow(p.srcBits, p.srcStride, row) + 16 * (ptrdiff_t)column);
 }
 
-struct Frame {
-  QvScaleWalk w;
-  int32_t firstColumn, colEnd, firstRow, rowEnd;
-  explicit Frame(const QVSUBPIXELPARAM& p)
-      : w(QvScaleWalkOf(p.dstClipped)),
-        firstColumn(QvPixelFloor14(p.srcMapped.left)),
-        colEnd(QvPixelCeil14(p.srcMapped.right)),
-        firstRow(QvPixelFloor14(p.srcMapped.top)),
-        rowEnd(QvPixelCeil14(p.srcMapped.bottom)) {}
-  int32_t columnCoverage(int32_t x) const { return QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1); }
-  int32_t rowCoverage(int32_t y) const { return QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1); }
-};
+using Frame = QvScaleFrame;
 
 // The four taps of a 2.14 position, clamped into [first, end).
 inline void taps(int64_t p, int32_t first, int32_t end, int32_t* index) {

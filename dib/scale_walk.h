@@ -1,6 +1,7 @@
 // What every scaler kernel shares: the walk over the clipped destination rectangle with
-// the coverage of its first and last columns and rows, the blend of a partly covered
-// pixel into its old value, and row addressing with signed strides.
+// the coverage of its first and last columns and rows and the source pixels it maps to,
+// the blend of a partly covered pixel into its old value, and row addressing with signed
+// strides.
 #pragma once
 
 #include "dib/dib_math.h"
@@ -39,6 +40,25 @@ inline int32_t QvScaleCoverage(int32_t x, int32_t first, int32_t end, int32_t c0
   if (x == end - 1) return c1;
   return QV_ONE14;
 }
+
+// A record's destination walk with the source pixels its mapped source rectangle m
+// touches: columns firstColumn..colEnd-1 and rows firstRow..rowEnd-1.
+struct QvScaleFrame {
+  QvScaleWalk w;
+  const RECT& m;
+  int32_t firstColumn, colEnd, firstRow, rowEnd;
+  explicit QvScaleFrame(const QVSUBPIXELPARAM& p)
+      : w(QvScaleWalkOf(p.dstClipped)),
+        m(p.srcMapped),
+        firstColumn(QvPixelFloor14(p.srcMapped.left)),
+        colEnd(QvPixelCeil14(p.srcMapped.right)),
+        firstRow(QvPixelFloor14(p.srcMapped.top)),
+        rowEnd(QvPixelCeil14(p.srcMapped.bottom)) {}
+  int32_t columnCoverage(int32_t x) const { return QvScaleCoverage(x, w.x0, w.x1, w.cx0, w.cx1); }
+  int32_t rowCoverage(int32_t y) const { return QvScaleCoverage(y, w.y0, w.y1, w.cy0, w.cy1); }
+  // Whether destination pixel (x, y) lies on the walk's first or last column or row.
+  bool border(int32_t x, int32_t y) const { return x == w.x0 || x == w.x1 - 1 || y == w.y0 || y == w.y1 - 1; }
+};
 
 // Row y of a buffer whose row 0 is at bits, rows stride bytes apart (stride may be negative).
 inline uint8_t* QvScaleRow(void* bits, int32_t stride, int64_t y) {
