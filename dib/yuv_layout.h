@@ -15,6 +15,13 @@ typedef struct tagQVYUVPLANES {
   INT vRowBytes;
 } QVYUVPLANES;
 
+// Byte positions of the samples within a packed 4:2:2 macro-pixel (two pixels in four
+// bytes, sharing one Cb and one Cr).
+struct QvPacked422Layout {
+  int u, y0, v, y1;
+};
+constexpr QvPacked422Layout kQvUYVYLayout = {0, 1, 2, 3}, kQvYUYVLayout = {1, 0, 3, 2};
+
 // The byte size of the image that header describes (biWidth, biHeight and the
 // FOURCC in biCompression), 0 for an unknown FOURCC or a null header. When planes
 // is given it is cleared and filled with the layout. Products and divisions are

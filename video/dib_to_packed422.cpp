@@ -1,20 +1,15 @@
 // DIBs into packed 4:2:2 (YUYV, and UYVY from float DIBs): each macro-pixel from two
 // horizontally adjacent pixels, two lumas and one Cb and Cr from the pair's sums, all
 // dithered. The 8-bit UYVY converter goes through the undithered 4.12 kernels.
+#include "dib/yuv_layout.h"
 #include "video/dib_to_yuv.h"
 #include "video/dib_to_yuv_encode.h"
 #include "video/uyvy_rgb.h"
 
 namespace {
 
-// Byte positions within a macro-pixel.
-struct Layout {
-  int u, y0, v, y1;
-};
-constexpr Layout kUYVY = {0, 1, 2, 3}, kYUYV = {1, 0, 3, 2};
-
 template <class Read>
-void pairs(const QvDibToYUVJob& j, const QvYUVEncoder& e, const Read& read, const Layout& l) {
+void pairs(const QvDibToYUVJob& j, const QvYUVEncoder& e, const Read& read, const QvPacked422Layout& l) {
   constexpr int n = Read::kPixelBytes;
 #pragma omp parallel for schedule(static) if (QvDibToYUVTeam(j))
   for (INT r = 0; r < j.height; ++r) {
@@ -33,7 +28,7 @@ void pairs(const QvDibToYUVJob& j, const QvYUVEncoder& e, const Read& read, cons
 }
 
 template <bool Float>
-HRESULT packed(const Layout& l, QV_DIBTOYUV_ARGS) {
+HRESULT packed(const QvPacked422Layout& l, QV_DIBTOYUV_ARGS) {
   return QvDibToYUVEncode<Float>(
       l.u == 0 ? QVPIXELTYPE_UYVY : QVPIXELTYPE_YUYV, yuvHeader, yuvBits, planes, param, dibGamma, dibBits, dibStride,
       [&](const QvDibToYUVJob& j, const QvYUVEncoder& e, const auto& read) { pairs(j, e, read, l); });
@@ -50,6 +45,6 @@ HRESULT QvDibToYUV_UYVY8(QV_DIBTOYUV_ARGS) {
                      QvYUV_ShortMatrixCode(param->matrix));
 }
 
-HRESULT QvDibToYUV_UYVYFloat(QV_DIBTOYUV_ARGS) { return packed<true>(kUYVY, QV_PASS); }
-HRESULT QvDibToYUV_YUYV8(QV_DIBTOYUV_ARGS) { return packed<false>(kYUYV, QV_PASS); }
-HRESULT QvDibToYUV_YUYVFloat(QV_DIBTOYUV_ARGS) { return packed<true>(kYUYV, QV_PASS); }
+HRESULT QvDibToYUV_UYVYFloat(QV_DIBTOYUV_ARGS) { return packed<true>(kQvUYVYLayout, QV_PASS); }
+HRESULT QvDibToYUV_YUYV8(QV_DIBTOYUV_ARGS) { return packed<false>(kQvYUYVLayout, QV_PASS); }
+HRESULT QvDibToYUV_YUYVFloat(QV_DIBTOYUV_ARGS) { return packed<true>(kQvYUYVLayout, QV_PASS); }

@@ -1,20 +1,15 @@
 // Packed 4:2:2 (UYVY, YUYV) into DIBs: full size, each macro-pixel's chroma shared by
 // its two pixels, and the reduced scales, which point-sample one macro-pixel (its
 // chroma and its first luma) per output pixel.
+#include "dib/yuv_layout.h"
 #include "video/uyvy_rgb.h"
 #include "video/yuv_to_dib.h"
 #include "video/yuv_to_dib_decode.h"
 
 namespace {
 
-// Byte positions within a macro-pixel.
-struct Layout {
-  int u, y0, v, y1;
-};
-constexpr Layout kUYVY = {0, 1, 2, 3}, kYUYV = {1, 0, 3, 2};
-
 template <class W>
-void fullRows(const QvYUVToDibJob& j, const Layout& l, const W& w) {
+void fullRows(const QvYUVToDibJob& j, const QvPacked422Layout& l, const W& w) {
   constexpr int n = W::kPixelBytes;
 #pragma omp parallel for schedule(static) if (QvYUVTeam(j))
   for (INT r = 0; r < j.outHeight; ++r) {
@@ -37,7 +32,7 @@ void fullRows(const QvYUVToDibJob& j, const Layout& l, const W& w) {
 }
 
 template <class W>
-void reducedRows(const QvYUVToDibJob& j, const Layout& l, const W& w) {
+void reducedRows(const QvYUVToDibJob& j, const QvPacked422Layout& l, const W& w) {
   constexpr int n = W::kPixelBytes;
 #pragma omp parallel for schedule(static) if (QvYUVTeam(j))
   for (INT r = 0; r < j.outHeight; ++r) {
@@ -48,7 +43,7 @@ void reducedRows(const QvYUVToDibJob& j, const Layout& l, const W& w) {
 }
 
 template <bool Float>
-HRESULT packed(const Layout& l, bool reduced, QV_YUVTODIB_ARGS) {
+HRESULT packed(const QvPacked422Layout& l, bool reduced, QV_YUVTODIB_ARGS) {
   const QvYUVToDibJob j = QvYUVToDibJobOf(yuvHeader, yuvBits, planes, param, dibBits, dibStride, scaleShift);
   return QvYUVToDibDecode<Float>(l.u == 0 ? QVPIXELTYPE_UYVY : QVPIXELTYPE_YUYV, dibGamma, yuvHeader, param,
                                  [&](const auto& w) { reduced ? reducedRows(j, l, w) : fullRows(j, l, w); });
@@ -66,10 +61,10 @@ HRESULT QvYUVToDib_UYVYFull8(QV_YUVTODIB_ARGS) {
                              QvYUV_ShortMatrixCode(param->matrix));
 }
 
-HRESULT QvYUVToDib_UYVYFullFloat(QV_YUVTODIB_ARGS) { return packed<true>(kUYVY, false, QV_PASS); }
-HRESULT QvYUVToDib_UYVYReduced8(QV_YUVTODIB_ARGS) { return packed<false>(kUYVY, true, QV_PASS); }
-HRESULT QvYUVToDib_UYVYReducedFloat(QV_YUVTODIB_ARGS) { return packed<true>(kUYVY, true, QV_PASS); }
-HRESULT QvYUVToDib_YUYVFull8(QV_YUVTODIB_ARGS) { return packed<false>(kYUYV, false, QV_PASS); }
-HRESULT QvYUVToDib_YUYVFullFloat(QV_YUVTODIB_ARGS) { return packed<true>(kYUYV, false, QV_PASS); }
-HRESULT QvYUVToDib_YUYVReduced8(QV_YUVTODIB_ARGS) { return packed<false>(kYUYV, true, QV_PASS); }
-HRESULT QvYUVToDib_YUYVReducedFloat(QV_YUVTODIB_ARGS) { return packed<true>(kYUYV, true, QV_PASS); }
+HRESULT QvYUVToDib_UYVYFullFloat(QV_YUVTODIB_ARGS) { return packed<true>(kQvUYVYLayout, false, QV_PASS); }
+HRESULT QvYUVToDib_UYVYReduced8(QV_YUVTODIB_ARGS) { return packed<false>(kQvUYVYLayout, true, QV_PASS); }
+HRESULT QvYUVToDib_UYVYReducedFloat(QV_YUVTODIB_ARGS) { return packed<true>(kQvUYVYLayout, true, QV_PASS); }
+HRESULT QvYUVToDib_YUYVFull8(QV_YUVTODIB_ARGS) { return packed<false>(kQvYUYVLayout, false, QV_PASS); }
+HRESULT QvYUVToDib_YUYVFullFloat(QV_YUVTODIB_ARGS) { return packed<true>(kQvYUYVLayout, false, QV_PASS); }
+HRESULT QvYUVToDib_YUYVReduced8(QV_YUVTODIB_ARGS) { return packed<false>(kQvYUYVLayout, true, QV_PASS); }
+HRESULT QvYUVToDib_YUYVReducedFloat(QV_YUVTODIB_ARGS) { return packed<true>(kQvYUYVLayout, true, QV_PASS); }
