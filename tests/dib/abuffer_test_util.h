@@ -45,7 +45,7 @@ struct AbufferFrame {
     param.opacity = 1.0f;
   }
   bool begin() { return ab->BeginFrame(&param) == 1; }
-  // Every pixel of the target as four floats (type 32) or four bytes.
+  // Every pixel of the target as four floats (QVPIXELTYPE_RGBAFLOAT) or four bytes.
   FLOAT coverage(LONG x, LONG y) { return target.getF(x, y, 0); }
 };
 

@@ -1,4 +1,4 @@
-#include "exchange_test_util.h"
+#include "tests/dib/exchange_test_util.h"
 
 namespace {
 

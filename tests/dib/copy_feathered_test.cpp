@@ -1,8 +1,8 @@
 // The feathered whole-pixel copy, reached through QvDibCopy with edge bits.
 #include "dib/dib_copy.h"
 #include "dib/dib_flags.h"
-#include "dib_test_image.h"
-#include "exchange_test_util.h"
+#include "tests/dib/dib_test_image.h"
+#include "tests/dib/exchange_test_util.h"
 
 namespace {
 

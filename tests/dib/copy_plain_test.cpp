@@ -7,8 +7,8 @@
 #include "dib/dib_copy.h"
 #include "dib/dib_flags.h"
 #include "dib/gamma.h"
-#include "dib_test_image.h"
-#include "exchange_test_util.h"
+#include "tests/dib/dib_test_image.h"
+#include "tests/dib/exchange_test_util.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "dib/copy_drivers.h"
 #include "dib/dib_copy.h"
 #include "dib/dib_flags.h"
-#include "dib_test_image.h"
+#include "tests/dib/dib_test_image.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dib/dib_flags.h"
-#include "dib_test_image.h"
-#include "scale_image.h"
+#include "tests/dib/dib_test_image.h"
+#include "tests/dib/scale_image.h"
 
 namespace {
 

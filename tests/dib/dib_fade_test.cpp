@@ -5,8 +5,8 @@
 
 #include "dib/dib_flags.h"
 #include "dib/dib_math.h"
-#include "dib_test_image.h"
-#include "exchange_test_util.h"
+#include "tests/dib/dib_test_image.h"
+#include "tests/dib/exchange_test_util.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dib/dib_fill.h"
 
 #include "dib/dib_flags.h"
-#include "dib_test_image.h"
+#include "tests/dib/dib_test_image.h"
 
 namespace {
 

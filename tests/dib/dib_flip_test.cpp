@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dib_test_image.h"
+#include "tests/dib/dib_test_image.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(DibFlip, MirrorsTheClippedRectangleOnly) {
       {true, {}, {0, 0, 7, 5}},
       {false, {1, 1, 6, 4}, {1, 1, 6, 4}},    // odd width and height: the middle stays
       {false, {-3, 2, 4, 99}, {0, 2, 4, 5}},  // cut by the image
-      {false, {3, 0, 4, 5}, {3, 0, 4, 5}},    // one column: an odd nibble of type 23
+      {false, {3, 0, 4, 5}, {3, 0, 4, 5}},    // one column: an odd nibble of QVPIXELTYPE_PAL4
       {false, {2, 1, 3, 2}, {2, 1, 3, 2}},    // one pixel
   };
   for (const auto& t : types)

@@ -1,6 +1,6 @@
 #include "dib/dib_pixel_access.h"
 
-#include "dib_test_image.h"
+#include "tests/dib/dib_test_image.h"
 
 namespace {
 

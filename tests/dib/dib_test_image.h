@@ -1,5 +1,11 @@
-// A test DIB: a header (with its masks or colour table) and pixel rows in one
-// buffer, rows reached through an explicit bits pointer and a signed stride.
+// A test DIB: a header (with its masks or colour table) and pixel rows, reached through
+// an explicit bits pointer and a signed stride. It comes in two layouts:
+//   - one block (the default): the header, the rows (each with pad extra bytes), then 16
+//     spare bytes; with sign +1 and pad 0 the rows follow the header, so that a null
+//     bits pointer finds them;
+//   - exact (TestDib::Exact): the header and the rows each in a block of exactly its
+//     size, so that the sanitizer pass sees any read or write past a row, the image or
+//     the colour table.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,46 +17,62 @@
 #include "dib/dib_alloc.h"
 #include "dib/dib_layout.h"
 
+// The header that QvDibInfo lays out for type at w x h, with its masks or colour table
+// and nothing behind them.
+inline std::vector<BYTE> testDibHeader(QVPIXELTYPE type, LONG w, LONG h, const RGBQUAD* colours = nullptr,
+                                       INT colourCount = 0) {
+  DWORD head = 0, image = 0;
+  std::vector<BYTE> tmp(40 + 4 * 256 + 16);
+  EXPECT_EQ(QvDibInfo(&head, &image, reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), type, w, h, colours, colourCount),
+            S_OK);
+  tmp.resize(head);
+  return tmp;
+}
+
 struct TestDib {
-  std::vector<BYTE> block;  // header, masks or colours, then the rows
+  struct Exact {};
+
+  std::vector<BYTE> block;  // the header with its masks or colours; in one block, the rows after it
+  std::vector<BYTE> rows;   // the exact layout's rows (empty in one block)
   size_t headerBytes = 0;
   LONG width = 0, height = 0;
   LONG stride = 0;       // signed: from one row to the row above it
   BYTE* bits = nullptr;  // the bottom row
+  bool exact = false;
 
-  // type at width x height; stride sign +1 (bottom-up rows) or -1 (top-down in
-  // memory); pad extra bytes at the end of every row. With sign +1 and pad 0 the
-  // rows follow the header, so that a null bits pointer finds them.
+  // type at width x height in one block; stride sign +1 (bottom-up rows) or -1
+  // (top-down in memory); pad extra bytes at the end of every row.
   TestDib(QVPIXELTYPE type, LONG w, LONG h, int sign = 1, LONG pad = 0, const RGBQUAD* colours = nullptr,
           INT colourCount = 0)
-      : width(w), height(h) {
-    DWORD head = 0, image = 0;
-    std::vector<BYTE> tmp(40 + 4 * 256 + 16);
-    EXPECT_EQ(
-        QvDibInfo(&head, &image, reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), type, w, h, colours, colourCount),
-        S_OK);
-    headerBytes = head;
-    const LONG packed = QvDibStride(reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), 0);
-    const LONG rowBytes = packed + pad;
-    block.assign(head + (size_t)rowBytes * (size_t)h + 16, 0);
-    std::memcpy(block.data(), tmp.data(), head);
-    BYTE* rows = block.data() + head;
-    if (sign > 0) {
-      stride = rowBytes;
-      bits = rows;
+      : block(testDibHeader(type, w, h, colours, colourCount)), headerBytes(block.size()), width(w), height(h) {
+    const LONG rowBytes = QvDibStride(header(), 0) + pad;
+    block.resize(headerBytes + (size_t)rowBytes * (size_t)h + 16, 0);
+    placeRows(block.data() + headerBytes, rowBytes, sign);
+  }
+  // type at width x height in the exact layout, the rows zero. An image without pixels
+  // has no row block; its bits point at memory that is never touched.
+  TestDib(Exact, QVPIXELTYPE type, LONG w, LONG h, int sign = 1)
+      : block(testDibHeader(type, w, h)), headerBytes(block.size()), width(w), height(h), exact(true) {
+    const LONG rowBytes = QvDibStride(header(), 0);
+    rows.assign((size_t)rowBytes * (size_t)h, 0);
+    if (rows.empty()) {
+      rows.shrink_to_fit();
+      stride = sign > 0 ? rowBytes : -rowBytes;
+      bits = untouched();
     } else {
-      stride = -rowBytes;
-      bits = rows + (size_t)rowBytes * (size_t)(h - 1);
+      placeRows(rows.data(), rowBytes, sign);
     }
   }
   TestDib(const TestDib& o) { *this = o; }
   TestDib& operator=(const TestDib& o) {
     block = o.block;
+    rows = o.rows;
     headerBytes = o.headerBytes;
     width = o.width;
     height = o.height;
     stride = o.stride;
-    bits = block.data() + (o.bits - o.block.data());
+    exact = o.exact;
+    bits = exact && rows.empty() ? untouched() : rowStart() + (o.bits - o.rowStart());
     return *this;
   }
 
@@ -66,10 +88,12 @@ struct TestDib {
     return v;
   }
   void setF(LONG x, LONG y, int k, FLOAT v) { std::memcpy(at(x, y) + 4 * k, &v, 4); }
-  // Every byte of every row (padding included) from a simple hash of its place.
+  // Every byte of every row (padding and spare bytes included) from a simple hash of
+  // its place.
   void pattern(unsigned seed = 1) {
-    BYTE* rows = block.data() + headerBytes;
-    for (size_t i = 0; i + headerBytes < block.size(); ++i) rows[i] = (BYTE)((i * 131u + seed * 17u) >> 1 ^ i);
+    BYTE* start = rowStart();
+    const size_t n = exact ? rows.size() : block.size() - headerBytes;
+    for (size_t i = 0; i < n; ++i) start[i] = (BYTE)((i * 131u + seed * 17u) >> 1 ^ i);
   }
   // Every pixel of the picture from a hash of (x, y): the same picture whatever the
   // row direction or padding. Float pixels get values 0 to 1, bytes of sub-byte
@@ -106,6 +130,22 @@ struct TestDib {
     const size_t n = ((size_t)header()->biBitCount * (size_t)width + 7) / 8;
     for (LONG y = 0; y < height; ++y) out.insert(out.end(), row(y), row(y) + n);
     return out;
+  }
+
+ private:
+  // The first byte of the rows' memory: behind the header in one block, the row block in
+  // the exact layout.
+  BYTE* rowStart() { return exact ? rows.data() : block.data() + headerBytes; }
+  const BYTE* rowStart() const { return exact ? rows.data() : block.data() + headerBytes; }
+  BYTE* untouched() { return reinterpret_cast<BYTE*>(&bits); }
+  void placeRows(BYTE* start, LONG rowBytes, int sign) {
+    if (sign > 0) {
+      stride = rowBytes;
+      bits = start;
+    } else {
+      stride = -rowBytes;
+      bits = start + (size_t)rowBytes * (size_t)(height - 1);
+    }
   }
 };
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "exchange_test_util.h"
+#include "tests/dib/exchange_test_util.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(ExchangeReaders, PackedCursorMoves) {
     EXPECT_EQ(x->pSrc, b + 1);
   }
   {
-    // Four-pixel reader, type 17 from bit 6: pixels 6 and 7, then 0 and 1 of the next byte.
+    // Four-pixel reader, QVPIXELTYPE_GRAY1 from bit 6: pixels 6 and 7, then 0 and 1 of the next byte.
     BYTE b[2] = {0x02, 0x40};  // bit positions 6 (value 1), 7 (0); next byte 0 (0), 1 (1)
     Reader16 x(17, 0);
     x->pSrc = b;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "dib/dib_layout.h"
-#include "exchange_test_util.h"
+#include "tests/dib/exchange_test_util.h"
 
 namespace {
 

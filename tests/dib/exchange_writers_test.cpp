@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "exchange_test_util.h"
+#include "tests/dib/exchange_test_util.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "dib/pixel_types.h"
 #include "dib/quantizer.h"
 #include "dib/scale.h"
+#include "tests/dib/dib_test_image.h"
 
 namespace {
 
@@ -35,34 +36,16 @@ const QVPIXELTYPE kImageTypes[] = {QVPIXELTYPE_MONO,     QVPIXELTYPE_GRAY1,  QVP
 const QVPIXELTYPE kYuvTypes[] = {QVPIXELTYPE_UYVY, QVPIXELTYPE_YUYV, QVPIXELTYPE_Y41B, QVPIXELTYPE_I420,
                                  QVPIXELTYPE_V210};
 
-// A DIB in two exact blocks: the header with its masks or colours, and the rows.
-// With sign -1 the rows run top-down in memory and the stride is negative.
-struct ExactDib {
-  std::vector<BYTE> head;
-  std::vector<BYTE> rows;
-  LONG stride = 0;
-  BYTE* bits = nullptr;
-
-  ExactDib(QVPIXELTYPE type, INT w, INT h, int sign = 1) {
-    DWORD headBytes = 0, image = 0;
-    std::vector<BYTE> tmp(40 + 4 * 256 + 12);
-    EXPECT_EQ(S_OK,
-              QvDibInfo(&headBytes, &image, reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), type, w, h, nullptr, 0));
-    head.assign(tmp.begin(), tmp.begin() + headBytes);
-    // A colour table of distinct entries for the palette types.
+// A test DIB in the exact layout, with distinct colour-table entries for the palette
+// types and every row byte from its place.
+struct ExactDib : TestDib {
+  ExactDib(QVPIXELTYPE type, INT w, INT h, int sign = 1) : TestDib(TestDib::Exact{}, type, w, h, sign) {
     BITMAPINFOHEADER* hdr = header();
-    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(head.data() + hdr->biSize);
+    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(block.data() + hdr->biSize);
     if (hdr->biCompression != BI_BITFIELDS)
       for (DWORD i = 0; i < hdr->biClrUsed; ++i) table[i] = RGBQUAD{(BYTE)(i * 7), (BYTE)(i * 13), (BYTE)(i * 29), 0};
-    const LONG packed = (LONG)QvDibStride(hdr, 0);
-    rows.assign((size_t)packed * (size_t)h, 0);
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = (BYTE)(i * 37 + 11);
-    if (rows.empty()) rows.shrink_to_fit();
-    stride = sign > 0 ? packed : -packed;
-    bits = rows.empty() ? nullptr : (sign > 0 ? rows.data() : rows.data() + (size_t)packed * (size_t)(h - 1));
-    if (!bits) bits = reinterpret_cast<BYTE*>(&bits);  // never touched: the image has no pixels
   }
-  BITMAPINFOHEADER* header() { return reinterpret_cast<BITMAPINFOHEADER*>(head.data()); }
 };
 
 struct Size {
@@ -520,7 +503,7 @@ TEST(DibExportSweep, NegativeDimensions) {
   for (QVPIXELTYPE type : {20u, 24u, 27u, 28u, 32u})
     for (const auto& dim : dims) {
       ExactDib model(type, 4, 3);
-      std::vector<BYTE> head = model.head;
+      std::vector<BYTE> head = model.block;
       BITMAPINFOHEADER* hdr = reinterpret_cast<BITMAPINFOHEADER*>(head.data());
       hdr->biWidth = dim[0];
       hdr->biHeight = dim[1];

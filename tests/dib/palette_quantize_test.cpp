@@ -4,22 +4,20 @@
 #include <vector>
 
 #include "dib/palette_quantize.h"
-#include "dib_test_image.h"
 #include "platform/memory.h"
+#include "tests/dib/dib_test_image.h"
 
 namespace {
 
 constexpr BYTE kUntouched = 0xA5;
 
-// A palette DIB of type 23 or 24 with n entries in use and room for 256, every
-// entry byte set to kUntouched so that the entries written can be told apart.
+// A palette DIB of type QVPIXELTYPE_PAL4 or QVPIXELTYPE_PAL8 with n entries in use and
+// room for 256, every entry byte set to kUntouched so that the entries written can be
+// told apart.
 struct PaletteDib {
   std::vector<BYTE> block;
   PaletteDib(QVPIXELTYPE type, DWORD n) : block(40 + 4 * 256 + 64, kUntouched) {
-    DWORD head = 0;
-    std::vector<BYTE> tmp(40 + 4 * 256);
-    EXPECT_EQ(S_OK, QvDibInfo(&head, nullptr, reinterpret_cast<BITMAPINFOHEADER*>(tmp.data()), type, 1, 1, nullptr, 0));
-    std::memcpy(block.data(), tmp.data(), 40);
+    std::memcpy(block.data(), testDibHeader(type, 1, 1).data(), 40);
     header()->biClrUsed = n;
   }
   BITMAPINFOHEADER* header() { return reinterpret_cast<BITMAPINFOHEADER*>(block.data()); }

@@ -1,6 +1,6 @@
 #include "dib/scale_area.h"
 
-#include "scale_image.h"
+#include "tests/dib/scale_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "dib/scale_bicubic.h"
 
 #include "dib/bicubic_weights.h"
-#include "scale_image.h"
+#include "tests/dib/scale_image.h"
 
 #include <gtest/gtest.h>
 

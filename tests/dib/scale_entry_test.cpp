@@ -4,7 +4,7 @@
 #include "dib/scale_area.h"
 #include "dib/scale_bicubic.h"
 #include "dib/scale_bilinear.h"
-#include "scale_image.h"
+#include "tests/dib/scale_image.h"
 
 #include <gtest/gtest.h>
 

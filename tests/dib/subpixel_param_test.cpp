@@ -1,4 +1,4 @@
-#include "scale_image.h"
+#include "tests/dib/scale_image.h"
 
 #include <gtest/gtest.h>
 
