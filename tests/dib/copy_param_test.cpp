@@ -10,7 +10,7 @@
 
 namespace {
 
-const int P = 16384;
+const int P = QV_ONE14;
 
 // A header with room for a full colour table behind it.
 struct Dib {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const LONG P = 16384;
+const LONG P = QV_ONE14;
 
 void fillBytes(TestDib& d, BYTE v) {
   for (LONG y = 0; y < d.height; ++y)

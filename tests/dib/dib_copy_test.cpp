@@ -10,7 +10,7 @@
 
 namespace {
 
-const LONG P = 16384;
+const LONG P = QV_ONE14;
 
 // One copy: types, sizes, rectangles (null when not given) and flags.
 struct Job {

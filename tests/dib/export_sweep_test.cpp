@@ -74,14 +74,14 @@ std::vector<RECT> rectsFor(INT w, INT h) {
 
 // The same rectangles in 2.14 units where they fit, plus fractional ones.
 std::vector<RECT> subpixelRectsFor(INT w, INT h) {
-  const LONG W = w * 16384, H = h * 16384;
+  const LONG W = w * QV_ONE14, H = h * QV_ONE14;
   return {
       {0, 0, W, H},
       {8192, 8192, W - 4096, H - 100},
       {-81920, -81920, 40960, 40960},
       {W - 5000, H - 5000, W + 70000, H + 70000},
       {20480, 0, 28672, H},  // inside one column
-      {W + 1, H + 1, W + 16384, H + 16384},
+      {W + 1, H + 1, W + QV_ONE14, H + QV_ONE14},
       {40960, 40960, 8192, 8192},  // inverted
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
       {INT_MAX - 20000, 0, INT_MAX, H},
@@ -223,10 +223,10 @@ TEST(DibExportSweep, CopyEveryPair) {
               EXPECT_TRUE(hr == S_OK || hr == (HRESULT)0x8004E000) << std::hex << hr;
             }
           // The same pair with 2.14 rectangles that carry fractions.
-          const LONG W = sz[0].w * 16384, H = sz[0].h * 16384;
+          const LONG W = sz[0].w * QV_ONE14, H = sz[0].h * QV_ONE14;
           const RECT d14[] = {
               {8192, 4096, W - 8192, H - 1}, {-30000, -30000, W + 30000, H + 30000}, {W + 5, 0, W + 9000, H}};
-          const RECT s14 = {100, 100, sz[1].w * 16384 - 100, sz[1].h * 16384 + 5000};
+          const RECT s14 = {100, 100, sz[1].w * QV_ONE14 - 100, sz[1].h * QV_ONE14 + 5000};
           for (const RECT& r : d14)
             for (const RECT* sr : {(const RECT*)nullptr, &s14}) {
               const HRESULT hr = QvDibCopy(dst.header(), dst.bits, &r, dst.stride, src.header(), src.bits, sr,
@@ -470,7 +470,7 @@ TEST(DibExportSweep, ShortAndLongColourTables) {
       for (DWORD flags : {0u, 3u, 4u, QVDIB_EDGEMASK | 3, QVDIB_SUBPIXEL | 3}) {
         std::fill(rows.begin(), rows.end(), 0xFF);
         ExactDib o(QVPIXELTYPE_RGB32, w, h);
-        const RECT r14 = {0, 0, w * 16384 - 8192, h * 16384};
+        const RECT r14 = {0, 0, w * QV_ONE14 - 8192, h * QV_ONE14};
         ASSERT_EQ(S_OK, QvDibCopy(o.header(), o.bits, (flags & QVDIB_SUBPIXEL) ? &r14 : nullptr, o.stride, hdr,
                                   rows.data(), nullptr, stride, flags, 0.0, 0.0))
             << std::hex << flags;
@@ -667,7 +667,7 @@ TEST(DibExportSweep, FloatExtremesAndGammas) {
         for (size_t g = 0; g < sizeof gammas / sizeof *gammas; ++g) {
           SCOPED_TRACE(::testing::Message() << dt << " <- " << st << " flags " << std::hex << flags << " gamma " << g);
           ExactDib dst(dt, 5, 2);
-          const RECT d14 = {8192, 0, 5 * 16384 - 100, 2 * 16384};
+          const RECT d14 = {8192, 0, 5 * QV_ONE14 - 100, 2 * QV_ONE14};
           EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, nullptr, dst.stride, src.header(), src.bits, nullptr,
                                     src.stride, flags, gammas[g], gammas[(g + 3) % 7]));
           EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, &d14, dst.stride, src.header(), src.bits, nullptr,
@@ -703,7 +703,7 @@ TEST(DibExportSweep, MemoryExhaustion) {
   ExactDib pal(QVPIXELTYPE_PAL8, 6, 4), rgb(QVPIXELTYPE_RGB32, 5, 3), flt(QVPIXELTYPE_RGBAFLOAT, 4, 4),
       pal4(QVPIXELTYPE_PAL4, 3, 3);
   const QVDIBPIXEL c = {0.5f, 0.25f, 0.75f, 1.0f};
-  const RECT d14 = {8192, 8192, 5 * 16384, 3 * 16384 - 1000};
+  const RECT d14 = {8192, 8192, 5 * QV_ONE14, 3 * QV_ONE14 - 1000};
   QVDIBPIXEL16 v = 0x8000800080008000ull;
   typedef HRESULT (*Call)(ExactDib&, ExactDib&, ExactDib&, ExactDib&, const QVDIBPIXEL&, const RECT&, QVDIBPIXEL16&);
   const struct {
@@ -794,7 +794,7 @@ TEST(DibExportSweep, ScalerRowKernelsAtEveryWidth) {
             const FLOAT f = (FLOAT)(i % 9) / 8.0f;
             std::memcpy(&s[i], &f, 4);
           }
-        const RECT d14 = {1000, 2000, dw * 16384 - 3000, 3 * 16384 - 500};
+        const RECT d14 = {1000, 2000, dw * QV_ONE14 - 3000, 3 * QV_ONE14 - 500};
         for (BOOL minify : {FALSE, TRUE}) {
           QvDibScale_Bilinear(d.data(), &ds, dw * bpp, nullptr, s.data(), &ss, sw * bpp, nullptr, bpp, minify, FALSE);
           QvDibScale_BilinearSubPixel(d.data(), &ds, dw * bpp, &d14, s.data(), &ss, sw * bpp, nullptr, bpp, minify,
@@ -826,7 +826,7 @@ TEST(DibExportSweep, GenericReductionOfAVeryLongRow) {
           std::memcpy(tall ? &src.rows[0] : &src.rows[src.rows.size() - 4], last, 4);
         }
         // Sub-pixel copies take a destination rectangle with fractional edges.
-        const RECT d14 = {100, 200, (tall ? 1 : 2) * 16384 - 300, (tall ? 2 : 1) * 16384 - 50};
+        const RECT d14 = {100, 200, (tall ? 1 : 2) * QV_ONE14 - 300, (tall ? 2 : 1) * QV_ONE14 - 50};
         EXPECT_EQ(S_OK, QvDibCopy(dst.header(), dst.bits, (flags & QVDIB_SUBPIXEL) ? &d14 : nullptr, dst.stride,
                                   src.header(), src.bits, nullptr, src.stride, flags, 0, 0));
         // The generic drivers' first and last pixels take the source's first and last (at

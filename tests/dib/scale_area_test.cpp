@@ -8,7 +8,7 @@
 
 namespace {
 
-const int P = 16384;
+const int P = QV_ONE14;
 
 Image8 checker(int w, int h, uint8_t a, uint8_t b) {
   Image8 img(w, h);

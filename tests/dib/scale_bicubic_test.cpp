@@ -7,7 +7,7 @@
 
 namespace {
 
-const int P = 16384;
+const int P = QV_ONE14;
 
 }  // namespace
 

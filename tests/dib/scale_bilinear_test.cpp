@@ -13,7 +13,7 @@
 
 namespace {
 
-const int P = 16384;
+const int P = QV_ONE14;
 
 // The processor features under which a test runs: all of them, or all but SSE2.
 class BothPaths : public ::testing::TestWithParam<bool> {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const int P = 16384;
+const int P = QV_ONE14;
 
 typedef HRESULT (*Entry)(void*, const SIZE*, int, const RECT*, const void*, const SIZE*, int, const RECT*, int, BOOL,
                          BOOL);

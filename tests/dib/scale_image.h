@@ -1,6 +1,7 @@
 // Pixel buffers for the scaler tests: top-down rows, 4 bytes or 4 floats a pixel.
 #pragma once
 
+#include "dib/fixed14.h"
 #include "dib/scale.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ inline ImageF randomImageF(int w, int h, unsigned seed) {
 }
 
 inline RECT rect14(double l, double t, double r, double b) {
-  return RECT{(LONG)(l * 16384), (LONG)(t * 16384), (LONG)(r * 16384), (LONG)(b * 16384)};
+  return RECT{(LONG)(l * QV_ONE14), (LONG)(t * QV_ONE14), (LONG)(r * QV_ONE14), (LONG)(b * QV_ONE14)};
 }
 
 // Calls a scaler entry point on two top-down test images.

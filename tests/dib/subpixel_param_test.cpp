@@ -6,7 +6,7 @@
 
 namespace {
 
-const int P = 16384;
+const int P = QV_ONE14;
 
 bool same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
