@@ -8,21 +8,27 @@ namespace Log {
 namespace {
 // The log's process-wide state. The registry's exit-time teardown (which calls
 // close) is registered only after every static of the module exists, so it runs
-// while these texts are still alive.
+// while these texts are still alive. The file and the names change only while no
+// action runs (tests, the teardown); actions on several threads only read them.
 std::FILE* logFile = nullptr;
-int level = 0;
+// The indentation is each thread's own: actions run on the host's threads at once,
+// and each thread's lines are indented by its own nesting of actions.
+thread_local int level = 0;
 std::string prefix = "ofxLog_";
 std::string name;
 bool nameSet = false;
 std::string directory;
 bool directorySet = false;
 
+// One line is written whole: another thread's line never starts inside it.
 void writeLine(const char* tag, const char* format, std::va_list args) {
+  flockfile(logFile);
   printIndent();
   if (tag) std::fputs(tag, logFile);
   std::vfprintf(logFile, format, args);
   std::fputc('\n', logFile);
   std::fflush(logFile);
+  funlockfile(logFile);
 }
 }  // namespace
 

@@ -19,9 +19,10 @@ void closeFile();
 // closeFile, and clears the file-name prefix (the process-exit teardown calls it).
 void close();
 
+// The indentation level is the calling thread's own (0 in a new thread).
 void indent();
 void outdent();
-// Four blanks per indentation level above 0, when a file is open.
+// Four blanks per indentation level above 0 of the calling thread, when a file is open.
 void printIndent();
 
 // Each writes, when a file is open (and the condition holds): the indentation, the
@@ -38,7 +39,7 @@ bool openFile(const std::string& path);
 const std::string& fileNamePrefix();
 const std::string& fileName();
 const std::string& folder();
-int indentLevel();
+int indentLevel();  // the calling thread's
 
 }  // namespace Log
 }  // namespace OFX

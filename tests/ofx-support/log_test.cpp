@@ -1,6 +1,9 @@
 // The trace log: silent without a file, exact lines with one.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "ofx-support/log.h"
 #include "tests/ofx-support/trace_file.h"
 
@@ -71,4 +74,44 @@ TEST(TraceLog, NamesAreStoredAndClosingTwiceIsHarmless) {
   OFX::Log::close();
   EXPECT_EQ(OFX::Log::fileNamePrefix(), "");
   EXPECT_FALSE(OFX::Log::isOpen());
+}
+
+// Actions run on several of the host's threads at once: each thread's lines are
+// indented by its own nesting, whatever the other threads are inside.
+TEST(TraceLog, EachThreadIndentsByItsOwnNesting) {
+  LevelGuard guard;
+  TraceFile trace;
+  setLevel(1);
+  std::promise<void> deepReady, shallowDone;
+  int deepLevel = -1, shallowLevel = -1;
+  std::thread deep([&] {
+    OFX::Log::indent();
+    OFX::Log::indent();
+    deepReady.set_value();
+    shallowDone.get_future().wait();
+    OFX::Log::print("deep");
+    OFX::Log::outdent();
+    OFX::Log::outdent();
+    deepLevel = OFX::Log::indentLevel();
+  });
+  std::thread shallow([&] {
+    deepReady.get_future().wait();
+    shallowLevel = OFX::Log::indentLevel();
+    OFX::Log::print("shallow");
+    OFX::Log::indent();
+    OFX::Log::print("nested");
+    OFX::Log::outdent();
+    shallowDone.set_value();
+  });
+  deep.join();
+  shallow.join();
+  OFX::Log::print("caller");
+  EXPECT_EQ(shallowLevel, 0);  // a new thread starts at 0
+  EXPECT_EQ(deepLevel, 0);
+  EXPECT_EQ(OFX::Log::indentLevel(), 1);
+  EXPECT_EQ(trace.text(),
+            "shallow\n"
+            "    nested\n"
+            "        deep\n"
+            "    caller\n");
 }
