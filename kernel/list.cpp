@@ -177,12 +177,23 @@ HRESULT QvList_ConvertToInPlace(tQVLIST** list, tQVLIST* header) {
   if (!list || !header || !*list || !isLive(*list)) return E_INVALIDARG;
   tQVLIST* old = *list;
   if (old->options & QVLIST_OPT_CALLERHEADER) return E_FAIL;
+  // A thread-safe list is held here while it moves. When another thread holds it, the
+  // list is in use and stays as it is; a hold of the calling thread (a caller may hold
+  // the lock across calls) is released in order before the old lock is deleted, and
+  // carried over to the moved list's lock, which the caller then leaves as before.
+  LONG callerHolds = 0;
+  if (threadSafe(old)) {
+    if (!TryEnterCriticalSection(&old->lock)) return E_FAIL;
+    callerHolds = old->lock.RecursionCount - 1;
+  }
   std::memcpy(header, old, sizeof(tQVLIST));
   header->options |= QVLIST_OPT_CALLERHEADER;
   if (threadSafe(old)) {
     // A critical section must not be copied: the copy would take over the old one's
     // state (owner, recursion, waiters). The moved list gets a lock of its own.
     InitializeCriticalSection(&header->lock);
+    for (LONG i = 0; i < callerHolds; ++i) EnterCriticalSection(&header->lock);
+    for (LONG i = 0; i <= callerHolds; ++i) LeaveCriticalSection(&old->lock);
     DeleteCriticalSection(&old->lock);
   }
   std::memset(old->magic, 0, 4);

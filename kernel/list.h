@@ -62,8 +62,10 @@ QV_API HRESULT QvList_CreateExZ(tQVLIST** list, SIZE_T itemSize, INT32 initialCo
 // the caller supplied it. A null list answers S_OK.
 QV_API HRESULT QvList_Destroy(tQVLIST* list);
 // Moves a heap-allocated header into the caller's QVLIST_HEADER_SIZE bytes (a
-// thread-safe list gets a fresh critical section there); *list becomes null and the
-// caller's header is the list from then on. No other thread may use the list meanwhile.
+// thread-safe list gets a fresh critical section there, held as often as the calling
+// thread held the old one); *list becomes null and the caller's header is the list from
+// then on. No other thread may use the list meanwhile: a thread-safe list whose lock
+// another thread holds is left as it is (E_FAIL).
 QV_API HRESULT QvList_ConvertToInPlace(tQVLIST** list, tQVLIST* header);
 QV_API BOOL QvList_IsList(const void* p, SIZE_T size);
 QV_API BOOL QvList_IsListFast(const void* p);

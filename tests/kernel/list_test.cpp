@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -361,31 +362,80 @@ TEST(ListOwnedItems, MoveItemsBetweenHeapLists) {
   QvList_Destroy(dest);
 }
 
-TEST(ListThreadSafety, ConvertedListGetsAFreshLock) {
+// The caller may hold a thread-safe list's lock while converting it (as callers of a
+// thread-safe list may): its hold moves with the list, onto a lock of the moved list's
+// own (a byte copy would hand the new header the old lock's state), and the old lock is
+// released before it is deleted.
+TEST(ListThreadSafety, AConvertedListKeepsTheCallersHoldOnALockOfItsOwn) {
+  for (LONG holds : {0, 1, 2}) {
+    SCOPED_TRACE(holds);
+    tQVLIST* list = nullptr;
+    ASSERT_EQ(QvList_CreateExZ(&list, sizeof(int), 0, 0, QVLIST_OPT_INPLACE | QVLIST_OPT_THREADSAFE), S_OK);
+    append(list, {1, 2, 3});
+    for (LONG i = 0; i < holds; ++i) EnterCriticalSection(&list->lock);
+    alignas(16) tQVLIST header;
+    tQVLIST* moving = list;
+    ASSERT_EQ(QvList_ConvertToInPlace(&moving, &header), S_OK);
+    EXPECT_EQ(moving, nullptr);
+    EXPECT_EQ(header.lock.RecursionCount, holds);
+    bool otherThreadGotIt = false;
+    auto tryFromAnotherThread = [&] {
+      std::thread([&] {
+        otherThreadGotIt = TryEnterCriticalSection(&header.lock);
+        if (otherThreadGotIt) LeaveCriticalSection(&header.lock);
+      }).join();
+    };
+    tryFromAnotherThread();
+    EXPECT_EQ(otherThreadGotIt, holds == 0);  // held by the caller still
+    for (LONG i = 0; i < holds; ++i) LeaveCriticalSection(&header.lock);
+    tryFromAnotherThread();
+    EXPECT_TRUE(otherThreadGotIt);
+    // A second thread locks the converted list, works on it under its lock, unlocks it.
+    HRESULT inserted = E_FAIL;
+    std::thread([&] {
+      EnterCriticalSection(&header.lock);
+      int value = 4;
+      inserted = QvList_InsertList(&header, -1, &value, 1);
+      LeaveCriticalSection(&header.lock);
+    }).join();
+    EXPECT_EQ(inserted, S_OK);
+    EXPECT_EQ(header.lock.RecursionCount, 0);
+    EXPECT_EQ(QvList_GetCreateOptions(&header) & QVLIST_OPT_CALLERHEADER, QVLIST_OPT_CALLERHEADER);
+    EXPECT_EQ(items(&header), (std::vector<int>{1, 2, 3, 4}));
+    tQVLIST* again = &header;
+    alignas(16) tQVLIST other;
+    EXPECT_EQ(QvList_ConvertToInPlace(&again, &other), E_FAIL);  // already in caller memory
+    EXPECT_EQ(QvList_ConvertToInPlace(nullptr, &other), E_INVALIDARG);
+    EXPECT_EQ(QvList_Destroy(&header), S_OK);
+  }
+}
+
+// A list whose lock another thread holds is in use: it is not converted, and stays as
+// it was for the holder and everyone after it.
+TEST(ListThreadSafety, AListHeldByAnotherThreadIsNotConverted) {
   tQVLIST* list = nullptr;
   ASSERT_EQ(QvList_CreateExZ(&list, sizeof(int), 0, 0, QVLIST_OPT_INPLACE | QVLIST_OPT_THREADSAFE), S_OK);
   append(list, {1, 2, 3});
-  // The caller holds the list's lock while converting it (as callers of a thread-safe
-  // list may); a byte copy would hand the new header a lock held by this thread.
-  EnterCriticalSection(&list->lock);
+  std::promise<void> held, release;
+  std::thread holder([&] {
+    EnterCriticalSection(&list->lock);
+    held.set_value();
+    release.get_future().wait();
+    append(list, {4});
+    LeaveCriticalSection(&list->lock);
+  });
+  held.get_future().wait();
   alignas(16) tQVLIST header;
+  std::memset(&header, 0, sizeof header);
   tQVLIST* moving = list;
-  ASSERT_EQ(QvList_ConvertToInPlace(&moving, &header), S_OK);
-  EXPECT_EQ(moving, nullptr);
-  EXPECT_EQ(header.lock.RecursionCount, 0);
-  bool otherThreadGotIt = false;
-  std::thread([&] {
-    otherThreadGotIt = TryEnterCriticalSection(&header.lock);
-    if (otherThreadGotIt) LeaveCriticalSection(&header.lock);
-  }).join();
-  EXPECT_TRUE(otherThreadGotIt);
-  EXPECT_EQ(QvList_GetCreateOptions(&header) & QVLIST_OPT_CALLERHEADER, QVLIST_OPT_CALLERHEADER);
-  EXPECT_EQ(items(&header), (std::vector<int>{1, 2, 3}));
-  tQVLIST* again = &header;
-  alignas(16) tQVLIST other;
-  EXPECT_EQ(QvList_ConvertToInPlace(&again, &other), E_FAIL);  // already in caller memory
-  EXPECT_EQ(QvList_ConvertToInPlace(nullptr, &other), E_INVALIDARG);
-  EXPECT_EQ(QvList_Destroy(&header), S_OK);
+  EXPECT_EQ(QvList_ConvertToInPlace(&moving, &header), E_FAIL);
+  EXPECT_EQ(moving, list);
+  EXPECT_FALSE(QvList_IsListFast(&header));
+  release.set_value();
+  holder.join();
+  EXPECT_EQ(items(list), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(list->lock.RecursionCount, 0);
+  EXPECT_EQ(QvList_Destroy(list), S_OK);
 }
 
 namespace {
