@@ -1,11 +1,14 @@
 #include "ofx-support/plugin_registry.h"
 
-#include <cstdlib>
+#include <cxxabi.h>
 
 #include "ofx-support/effect_descriptors.h"
 #include "ofx-support/host_description.h"
 #include "ofx-support/log.h"
 #include "ofx-support/suites.h"
+
+// The handle of the module this code is linked into (the C++ runtime's start files).
+extern "C" void* __dso_handle __attribute__((visibility("hidden")));
 
 namespace OFX {
 namespace Private {
@@ -18,8 +21,13 @@ namespace {
 // of the module (the effect-descriptor map, the trace log's texts, the factories
 // made by registerPluginFactories) has been constructed; exit handlers and static
 // destructors run in reverse order, so the teardown runs while all of them still
-// exist. In a module that the host unloads, it runs at the unload.
+// exist. It is filed under this module's own handle, as its static destructors are,
+// so that it runs when the host unloads the module (or at exit while it is loaded);
+// a plain atexit could resolve to another runtime's (a sanitizer's), which runs it
+// at process exit, after the module's code is gone.
 bool teardownRegistered = false;
+
+void teardown(void*) { destroyPluginRegistry(); }
 
 void fileRecord(PluginRegistry& registry, std::size_t slot) {
   std::string uid;
@@ -57,7 +65,7 @@ void initPluginRegistry() {
   if (registry.records.empty()) registry.records.resize(registry.factories.size(), nullptr);
   for (std::size_t i = 0; i < registry.factories.size(); ++i) fileRecord(registry, i);
   registryBuilt = true;
-  if (!teardownRegistered) teardownRegistered = std::atexit(&destroyPluginRegistry) == 0;
+  if (!teardownRegistered) teardownRegistered = abi::__cxa_atexit(&teardown, nullptr, &__dso_handle) == 0;
 }
 
 void destroyPluginRegistry() {

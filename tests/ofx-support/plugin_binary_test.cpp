@@ -3,8 +3,11 @@
 // is unloaded or the process exits.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "tests/host/command_output.h"
@@ -121,6 +124,31 @@ TEST_F(BinaryTest, UnloadingTheModuleTearsItDownAndALaterLoadStartsAfresh) {
   EXPECT_EQ(fresh.action(0, kOfxActionLoad), kOfxStatOK);
   EXPECT_EQ(host.fetches().size(), 16u);
   EXPECT_EQ(script.recorded(), (std::vector<std::string>{"registerPluginFactories", "load"}));
+}
+
+namespace {
+// Whether a descriptor of this process refers to the file at `path`.
+bool openInThisProcess(const std::filesystem::path& path) {
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+  }
+  return false;
+}
+}  // namespace
+
+// The teardown belongs to the module: the unload runs it there and then (the module's
+// trace log is closed before dlclose returns), not at process exit when the module's
+// code is gone.
+TEST_F(BinaryTest, UnloadingTheModuleRunsItsTeardownBeforeTheUnloadReturns) {
+  const std::string path = testing::TempDir() + "binary_trace_" + std::to_string(getpid()) + ".log";
+  std::snprintf(script.tracePath, sizeof script.tracePath, "%s", path.c_str());
+  loadPlugin();
+  const std::filesystem::path trace = std::filesystem::canonical(path);
+  EXPECT_TRUE(openInThisProcess(trace));
+  binary.close();
+  EXPECT_FALSE(openInThisProcess(trace));
+  std::remove(path.c_str());
 }
 
 TEST_F(BinaryTest, TheProcessExitsCleanlyWithTheModuleStillLoaded) {

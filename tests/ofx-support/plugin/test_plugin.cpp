@@ -6,6 +6,7 @@
 #include "ofx-support/exceptions.h"
 #include "ofx-support/image_effect.h"
 #include "ofx-support/image_effect_descriptor.h"
+#include "ofx-support/log.h"
 #include "ofx-support/plugin_factory.h"
 #include "tests/ofx-support/plugin/test_plugin_script.h"
 
@@ -105,7 +106,11 @@ class TestPluginFactory : public OFX::PluginFactoryHelper<TestPluginFactory> {
  public:
   TestPluginFactory() : PluginFactoryHelper(kPluginIdentifier, kPluginMajor, kPluginMinor) {}
 
-  void load() override { enter("load"); }
+  void load() override {
+    enter("load");
+    Script* script = activeScript();
+    if (script && script->tracePath[0]) OFX::Log::openFile(script->tracePath);
+  }
   void unload() override { enter("unload"); }
   void describe(OFX::ImageEffectDescriptor&) override { enter("describe"); }
   void describeInContext(OFX::ImageEffectDescriptor&, OFX::ContextEnum context) override {

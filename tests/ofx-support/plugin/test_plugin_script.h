@@ -52,6 +52,8 @@ struct Script {
   bool answer = false;
   // createInstance answers null, as a factory does when memory is exhausted.
   bool createFails = false;
+  // When not empty, the load operation opens the layer's trace log on this file.
+  char tracePath[256] = {};
 
   void record(const std::string& call) {
     if (callCount < kMaxCalls) std::snprintf(calls[callCount++], kNameLength, "%s", call.c_str());
