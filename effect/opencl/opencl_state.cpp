@@ -43,11 +43,20 @@ class ProgramTextBlock {
 
 COpenCLBinding& Stereoscopic3DAdjust_OpenCL_Binding() { return effectBinding; }
 
-cl_program Stereoscopic3DAdjust_OpenCL_Program() { return sharedProgram; }
+cl_program Stereoscopic3DAdjust_OpenCL_Program() {
+  const COpenCLBindingLock lock(effectBinding.sectionReady, &effectBinding);
+  return sharedProgram;
+}
 
-cl_kernel Stereoscopic3DAdjust_OpenCL_Kernel() { return sharedKernel; }
+cl_kernel Stereoscopic3DAdjust_OpenCL_Kernel() {
+  const COpenCLBindingLock lock(effectBinding.sectionReady, &effectBinding);
+  return sharedKernel;
+}
 
 void Stereoscopic3DAdjust_OpenCL_Initialize(int buildFlag) {
+  // Held through the build: an instance made while others render finds the state made
+  // whole or not at all, and a second creation at the same time builds nothing.
+  const COpenCLBindingLock lock(effectBinding.sectionReady, &effectBinding);
   if (!OFX::isOpenCLProgramSuiteAvailable() || sharedProgram || sharedKernel) return;
   const ProgramTextBlock block;
   if (!block.text()) return;
@@ -60,6 +69,7 @@ void Stereoscopic3DAdjust_OpenCL_Initialize(int buildFlag) {
 }
 
 void Stereoscopic3DAdjust_OpenCL_Shutdown() {
+  const COpenCLBindingLock lock(effectBinding.sectionReady, &effectBinding);
   if (sharedKernel) effectBinding.ReleaseKernel(sharedKernel);
   sharedKernel = nullptr;
   if (sharedProgram) effectBinding.ReleaseProgram(sharedProgram);

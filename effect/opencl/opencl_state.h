@@ -4,10 +4,11 @@
 // The binding is zero from module start-up until the first load action reloads it; it
 // is released when the module leaves the process. The program and kernel are made
 // through the host's OpenCL program suite, by the load action or, when that made none,
-// by the next instance creation, and released by the unload action. The functions
-// here check and change the program and kernel without a lock: the host runs load,
-// unload and instance creation neither at the same time as each other nor during an
-// OpenCL render.
+// by the next instance creation, and released by the unload action. A host may create
+// an instance while other instances render with OpenCL, so the functions here read and
+// change the program and kernel under the binding's critical section (the one that
+// renders hold around each launch). The binding itself is reloaded only by the load
+// action, which the host runs while no other action runs.
 #pragma once
 
 #include "dib/opencl_binding.h"

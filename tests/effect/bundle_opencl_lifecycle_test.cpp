@@ -259,4 +259,61 @@ TEST(BundleOpenCLLifecycle, InstancesRenderingAtTheSameTimeEachLaunchWithTheirOw
   EXPECT_EQ(opencl.builds().size(), 1u);
 }
 
+// A host may create an instance while another renders through OpenCL. After a load
+// and a creation whose builds failed, the next creation makes the shared program and
+// kernel beside the renders: each render before it is over fails for want of a kernel
+// or renders the whole picture, and every render after it renders that picture.
+TEST(BundleOpenCLLifecycle, AnInstanceMadeWhileAnotherRendersMakesTheKernelForBoth) {
+  BundleHost h(QV_EFFECT_BUNDLE, BundleHost::OpenCLProgramSuite::Offered);
+  ASSERT_TRUE(h.loaded()) << h.error();
+  ofxtest::OpenCLHost& opencl = h.host.extension<ofxtest::OpenCLHost>();
+  ASSERT_TRUE(opencl.ready()) << opencl.error();
+  opencl.failBuilds(kOfxStatFailed);
+  ofxtest::HostEffectInstance& rendering = h.makeInstance();
+  // The second instance's records are made in the host beforehand; only its creation
+  // action runs beside the renders.
+  ofxtest::HostEffectDescriptor& description = h.effects.makeDescriptor("later description");
+  ASSERT_EQ(h.describeInContext(description, kOfxImageEffectContextFilter), kOfxStatOK);
+  ofxtest::HostEffectInstance& later = h.effects.makeInstance(kOfxImageEffectContextFilter, "later", &description);
+  opencl.failBuilds(kOfxStatOK);
+
+  Scene s = leftScene();
+  effecttest::dirty(*s.dst);
+  s.attach(h, rendering);
+  ofxtest::PropertySet& arguments = h.renderArguments(s.request());
+  h.effects.useOpenCLImages(&opencl);
+  std::atomic<bool> created{false};
+  int unexpected = 0, afterwards = 0;
+  std::vector<Picture> rendered;
+  std::thread renders([&] {
+    while (afterwards < 3) {
+      const bool creationOver = created.load();
+      effecttest::dirty(*s.dst);
+      const OfxStatus status = h.render(rendering, arguments);
+      const Picture p = s.readBack(opencl);
+      if (status == kOfxStatOK)
+        rendered.push_back(p);
+      else if (status != kOfxStatFailed || creationOver)
+        ++unexpected;
+      if (creationOver) ++afterwards;
+    }
+  });
+  const OfxStatus creation = h.createInstance(later);
+  created = true;
+  renders.join();
+  h.effects.useOpenCLImages(nullptr);
+  EXPECT_EQ(creation, kOfxStatOK);
+
+  const std::vector<ofxtest::OpenCLBuild> builds = opencl.builds();
+  ASSERT_EQ(builds.size(), 3u);
+  EXPECT_EQ(builds[2].flag, 0);
+  EXPECT_EQ(builds[2].status, kOfxStatOK);
+  EXPECT_EQ(unexpected, 0);
+  ASSERT_GE(rendered.size(), 3u);
+  Picture alone;
+  ASSERT_EQ(renderOnce(h, opencl, later, s, &alone), kOfxStatOK);
+  for (const Picture& p : rendered) EXPECT_EQ(p.pixels, alone.pixels);
+  EXPECT_EQ(h.effects.liveImages(), 0);
+}
+
 }  // namespace
