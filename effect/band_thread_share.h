@@ -2,7 +2,9 @@
 // own threads, one band each; a band that started a team of every processor would,
 // with all the others doing the same, put the square of the processor count to work
 // on the machine. While a band of n runs, its calling thread starts teams of at most
-// processors / n threads (at least one), and gets its own setting back afterwards.
+// processors / n threads (at least one), never more than the thread's own limit
+// (omp_get_max_threads: OMP_NUM_THREADS or the host's setting), and gets its own
+// setting back afterwards.
 #pragma once
 
 class BandThreadShare {
