@@ -2,6 +2,7 @@
 // and where a cancel stops it, its failures, and the settings it finds on the sample
 // stereo pair warped by known amounts (with seeded generators, so every run repeats).
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -309,6 +310,36 @@ TEST(AutoCorrectFit, ASolverThatCannotBeAllocatedFailsTheFit) {
   EXPECT_TRUE(emptyResult(r));
   // With memory the same fit succeeds.
   EXPECT_EQ(fitSettings(left, right, cv::Size(1920, 1080), true, rec, r, QvRand_Create(3)), FitOutcome::Succeeded);
+}
+
+// The swarm evaluates its particles' costs in an OpenMP team: the fit it ends with is
+// the one a team of one thread finds, bit for bit, whatever the team's size.
+TEST(AutoCorrectFit, ATeamOfAnySizeFindsWhatOneThreadFinds) {
+  std::vector<cv::Point2d> left, right;
+  for (int i = 0; i < 400; ++i) {
+    left.push_back({(i % 20) * 96.0 + 5, (i / 20) * 54.0 + 5});
+    right.push_back({left.back().x * 1.01 - 9.6, left.back().y * 1.01 - 2.4});  // zoomed and lower
+  }
+  const int threads = omp_get_max_threads();
+  const int teams[] = {1, 2, std::max(threads, 4)};
+  AutoCorrectResult found[3];
+  for (int t = 0; t < 3; ++t) {
+    omp_set_num_threads(teams[t]);
+    Recorder rec;
+    EXPECT_EQ(fitSettings(left, right, cv::Size(1920, 1080), true, rec, found[t], QvRand_Create(7)),
+              FitOutcome::Succeeded);
+  }
+  omp_set_num_threads(threads);
+  ASSERT_TRUE(found[0].success);
+  EXPECT_NE(found[0].zoom, 0.0);
+  for (int t = 1; t < 3; ++t) {
+    SCOPED_TRACE(std::to_string(teams[t]) + " threads");
+    EXPECT_EQ(found[t].success, found[0].success);
+    EXPECT_EQ(found[t].vertical, found[0].vertical);
+    EXPECT_EQ(found[t].zoom, found[0].zoom);
+    EXPECT_EQ(found[t].keystone, found[0].keystone);
+    EXPECT_EQ(found[t].rotation, found[0].rotation);
+  }
 }
 
 TEST(AutoCorrectSnap, NegligibleKeystoneAndRotationBecomeZeroTogether) {

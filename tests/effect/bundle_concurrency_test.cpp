@@ -1,13 +1,17 @@
-// Renders through the built bundle on several threads at once, as hosts run them: the
-// OpenMP teams of the bands on the host's threads under the process's thread limit.
+// Renders through the built bundle on several threads at once, as hosts run them: two
+// instances rendering at the same time on threads of their own, each in bands on the
+// host's threads; and the OpenMP teams of those bands under the process's thread limit.
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/effect/bundle_host.h"
 #include "tests/effect/bundle_render_support.h"
@@ -48,6 +52,58 @@ struct Frame {
 };
 
 }  // namespace
+
+// Each instance renders its frame alone first; then both render again and again at the
+// same time, each on a thread of its own with its bands on the host's threads, and every
+// picture is the one rendered alone.
+TEST(BundleConcurrentRenders, TwoInstancesRenderingAtOnceEachGiveThePictureTheyGiveAlone) {
+  BundleHost h(QV_EFFECT_BUNDLE);
+  ASSERT_TRUE(h.loaded()) << h.error();
+  h.threads.numCPUs = 3;
+  ofxtest::HostEffectInstance* instances[2] = {&h.makeInstance(), &h.makeInstance()};
+  Frame frames[2] = {
+      Frame(kFormats[1], {"zoom and a rotation, left bar", adjust({{"zoom", 0.1}, {"rotation", 3}, {"left", 0.2}}), 0},
+            96, 64),
+      Frame(kFormats[2], {"vertical offset and keystone", adjust({{"vertical", 0.04}, {"keystone", -0.05}}), 1}, 80,
+            72)};
+  std::vector<unsigned char> alone[2];
+  for (int i = 0; i < 2; ++i) {
+    frames[i].attach(h, *instances[i]);
+    effecttest::dirty(*frames[i].dst);
+    ASSERT_EQ(h.render(*instances[i], frames[i].request()), kOfxStatOK);
+    alone[i] = frames[i].dst->storage();
+  }
+
+  // The render arguments are made beforehand: the host makes property sets on one
+  // thread at a time.
+  const int kRenders = 20;
+  std::vector<ofxtest::PropertySet*> arguments[2];
+  for (int i = 0; i < 2; ++i)
+    for (int n = 0; n < kRenders; ++n) arguments[i].push_back(&h.renderArguments(frames[i].request()));
+  const int sharesBefore = h.threads.sharesRun();
+  std::atomic<int> failures[2] = {{0}, {0}}, mismatches[2] = {{0}, {0}};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 2; ++i)
+    threads.emplace_back([&, i] {
+      while (!go) std::this_thread::yield();
+      for (int n = 0; n < kRenders; ++n) {
+        effecttest::dirty(*frames[i].dst);
+        if (h.render(*instances[i], *arguments[i][n]) != kOfxStatOK) ++failures[i];
+        if (frames[i].dst->storage() != alone[i]) ++mismatches[i];
+      }
+    });
+  go = true;
+  for (std::thread& t : threads) t.join();
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(frames[i].eye.name);
+    EXPECT_EQ(failures[i], 0);
+    EXPECT_EQ(mismatches[i], 0);
+  }
+  EXPECT_EQ(h.threads.sharesRun() - sharesBefore, 2 * kRenders * 3);
+  EXPECT_EQ(h.effects.liveImages(), 0);
+}
 
 namespace {
 
