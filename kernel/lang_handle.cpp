@@ -10,6 +10,8 @@
 #include "platform/memory.h"
 #include "platform/ui_language.h"
 
+// A kernel global without a lock: kernel start-up opens it and shut-down closes it while
+// no other thread uses the kernel; between them it is only read.
 HQVLANG g_qvKernelLang = nullptr;
 
 const LANGID QvLang_ColumnLCIDs[QVLANG_COLUMNS + 1] = {0x409, 0x411, 0x407, 0x40A, 0x40C, 0x804, 0x404,

@@ -4,6 +4,8 @@
 
 #include "platform/nls.h"
 
+// No lock: kernel start-up (and QvSetLangID) writes the record before other threads
+// use it; every other function only reads it.
 _qvinternationals g_qvInternationals;
 
 namespace {

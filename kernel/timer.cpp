@@ -64,6 +64,8 @@ const QVTIMERFUNCTION kCounterFunctions[6] = {counterRaw,        counterMicro,  
                                               counterRestartRaw, counterMicroRestart, counterMilliRestart};
 
 // Constant-initialised, so that it is ready before any other static initialiser runs.
+// No lock: only the kernel's start-up switches it, before other threads use the timers;
+// afterwards every function only reads it (and writes the caller's reading).
 QVTIMERSTATE g_qvTimer = {0, 1, 0, 0, 0, 0, kTickFunctions};
 
 DWORD run(int slot, LONGLONG* reading) { return reading ? g_qvTimer.functions[slot](&g_qvTimer, reading) : 0; }
