@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -165,6 +167,27 @@ TEST_F(TimerTest, ProcessTimersSwitchAtStartUp) {
   EXPECT_EQ(QvTimer_QueryFrequency(&f), 1000000000u);
   EXPECT_EQ(f, 1000000000u);
   EXPECT_EQ(QvTimer_GetFrequency(), 1000000000u);
+
+  // After start-up the host's threads read the timers at once: each gets the time since
+  // start-up and moves only its own reading.
+  g_counter += 4000000;  // 4 ms after the reading above
+  constexpr int kThreads = 4;
+  DWORD sinceStartUp[kThreads] = {}, sinceReading[kThreads] = {};
+  LONGLONG readings[kThreads] = {};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < kThreads; ++t)
+    readers.emplace_back([&, t] {
+      readings[t] = reading;
+      sinceStartUp[t] = QvGetMicrosec();
+      sinceReading[t] = QvDeltaMillisecEx(&readings[t]);
+    });
+  for (std::thread& t : readers) t.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(sinceStartUp[t], 2504007u) << t;
+    EXPECT_EQ(sinceReading[t], 4u) << t;
+    EXPECT_EQ(readings[t], g_counter) << t;
+  }
+  EXPECT_EQ(QvGetMillisec(), 2504u);  // the start-up base stayed where it was
 }
 
 // A reading is the caller's value: one from far in the past or the future gives the
