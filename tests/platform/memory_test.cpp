@@ -99,6 +99,9 @@ TEST(GlobalMemory, AZeroFilledBlockIsZeroedOnceAndItsFreshPagesAreNotTouched) {
   // written: a second zero fill would bring every page of it into memory. Only the
   // ends of the block, where the heap and the block keep their records, may be there
   // (with a huge page, 2 MB at either end): everything between is untouched.
+#ifdef __SANITIZE_THREAD__
+  GTEST_SKIP() << "ThreadSanitizer's calloc writes every block it gives";
+#endif
   const size_t bytes = size_t(256) << 20, margin = size_t(2) << 20;
   for (const UINT flags : {UINT(GPTR), UINT(GHND)}) {
     HGLOBAL h = GlobalAlloc(flags, bytes);
