@@ -93,6 +93,8 @@ typedef void (*QvCLNativeKernel)(void* args);
 #define CL_INVALID_ARG_SIZE -51
 #define CL_INVALID_KERNEL_ARGS -52
 #define CL_INVALID_WORK_DIMENSION -53
+#define CL_INVALID_WORK_GROUP_SIZE -54
+#define CL_INVALID_GLOBAL_WORK_SIZE -63
 
 #define CL_PLATFORM_NAME 0x0902
 
@@ -133,6 +135,7 @@ typedef void (*QvCLNativeKernel)(void* args);
 #define CL_MEM_OBJECT_IMAGE3D 0x10F2
 
 #define CL_MEM_TYPE 0x1100
+#define CL_MEM_SIZE 0x1102
 
 #define CL_IMAGE_FORMAT 0x1110
 

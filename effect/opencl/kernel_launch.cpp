@@ -5,18 +5,16 @@
 #include <opencv2/core.hpp>
 
 #include "dib/opencl_binding.h"
+#include "dib/opencl_operation.h"
 #include "effect/eye_transforms.h"
 
 namespace {
 
 // The images the kernel reads and writes (image2d_t through read_imagef and
-// write_imagef): the effect's two depths in either channel order.
-const cl_image_format kKernelImageFormats[] = {
-    {CL_RGBA, CL_UNORM_INT8}, {CL_BGRA, CL_UNORM_INT8}, {CL_RGBA, CL_FLOAT}, {CL_BGRA, CL_FLOAT}};
-
+// write_imagef): the effect's two depths in either channel order, those of the DIB
+// engine's kernels.
 cl_int checkKernelImage(COpenCLBinding& binding, cl_mem image) {
-  return QvOCLCheckMemObject(&binding, image, CL_MEM_OBJECT_IMAGE2D, kKernelImageFormats,
-                             sizeof kKernelImageFormats / sizeof kKernelImageFormats[0]);
+  return QvOCLCheckMemObject(&binding, image, CL_MEM_OBJECT_IMAGE2D, kQvOCLDibImageFormats, kQvOCLDibImageFormatCount);
 }
 
 }  // namespace

@@ -141,6 +141,16 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
     EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvBltStandardUIGlyph", "QvDrawStandardUIGlyph", "QvDrawEdge", "QvDrawOutline"})
     EXPECT_TRUE(names.count(name)) << name;
+  // The DIB engine's OpenCL programs; their work-size choice and runs stay inside.
+  for (const char* name :
+       {"DibCopy_OpenCL_Initialize", "DibCopy_OpenCL_Shutdown", "QvDibCopyOCL", "QvDibBoxFilterOCL",
+        "QvDibFadeToColorOCL", "QvDibSwapRB_OCL", "QvDibFillRectOCL", "DibInterlace_OpenCL_Initialize",
+        "DibInterlace_OpenCL_Shutdown", "QvDibCopyInterlaceOCL", "QvDibCopyInterlaceVerticalOCL",
+        "QvDibCopyInterlaceCopyFieldOCL", "QvDibResampledInterlacedFrameOCL"})
+    EXPECT_TRUE(names.count(name)) << name;
+  for (const std::string& name : names)
+    for (const char* inner : {"QvOCLChooseWorkSize", "QvOCLRunOperation", "QvOCLProgram", "_OpenCL_GetSource"})
+      EXPECT_EQ(name.find(inner), std::string::npos) << name;
   for (const char* name : {"HotCheckNTSCYIQ", "HotCheckNTSCYUV", "HotCheckPALYUV", "HotCheckNTSCYIQReturn",
                            "HotCheckNTSCYUVReturn", "HotCheckPALYUVReturn"})
     EXPECT_TRUE(names.count(name)) << name;
