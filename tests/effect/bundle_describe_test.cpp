@@ -141,12 +141,13 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
     EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvBltStandardUIGlyph", "QvDrawStandardUIGlyph", "QvDrawEdge", "QvDrawOutline"})
     EXPECT_TRUE(names.count(name)) << name;
-  // The DIB engine's OpenCL programs; their work-size choice and runs stay inside.
+  // The OpenCL programs of the DIB engine and the YUV conversion; their work-size choice and runs stay inside.
   for (const char* name :
        {"DibCopy_OpenCL_Initialize", "DibCopy_OpenCL_Shutdown", "QvDibCopyOCL", "QvDibBoxFilterOCL",
         "QvDibFadeToColorOCL", "QvDibSwapRB_OCL", "QvDibFillRectOCL", "DibInterlace_OpenCL_Initialize",
         "DibInterlace_OpenCL_Shutdown", "QvDibCopyInterlaceOCL", "QvDibCopyInterlaceVerticalOCL",
-        "QvDibCopyInterlaceCopyFieldOCL", "QvDibResampledInterlacedFrameOCL"})
+        "QvDibCopyInterlaceCopyFieldOCL", "QvDibResampledInterlacedFrameOCL", "YUV_OpenCL_Initialize",
+        "YUV_OpenCL_Shutdown", "QvYUV_YUVToRGB_OCL"})
     EXPECT_TRUE(names.count(name)) << name;
   for (const std::string& name : names)
     for (const char* inner : {"QvOCLChooseWorkSize", "QvOCLRunOperation", "QvOCLProgram", "_OpenCL_GetSource"})
@@ -207,11 +208,12 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
     EXPECT_TRUE(names.count(name)) << name;
   for (const std::string& name : names) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
-                       name.rfind("Dib", 0) == 0 || name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID" ||
-                       name == "IsQvGroupCursorPtr" || name.rfind("IsLikelyCursor", 0) == 0 ||
-                       name.rfind("A_Buffer::", 0) == 0 || name.rfind("CScanlineIntersect::", 0) == 0 ||
-                       name.rfind("CMappingOfQvMemoryToken::", 0) == 0 || name.rfind("CLog::", 0) == 0 ||
-                       name.rfind("Internet_", 0) == 0 || name.rfind("CMonitored_CoInitializeEx::", 0) == 0;
+                       name.rfind("Dib", 0) == 0 || name.rfind("YUV_OpenCL_", 0) == 0 ||
+                       name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID" || name == "IsQvGroupCursorPtr" ||
+                       name.rfind("IsLikelyCursor", 0) == 0 || name.rfind("A_Buffer::", 0) == 0 ||
+                       name.rfind("CScanlineIntersect::", 0) == 0 || name.rfind("CMappingOfQvMemoryToken::", 0) == 0 ||
+                       name.rfind("CLog::", 0) == 0 || name.rfind("Internet_", 0) == 0 ||
+                       name.rfind("CMonitored_CoInitializeEx::", 0) == 0;
     EXPECT_TRUE(known) << name;
   }
 }
