@@ -45,6 +45,13 @@ cv::Size analysisSize(int columns, int rows) {
   return cv::Size(static_cast<int>(columns * s), static_cast<int>(rows * s));
 }
 
+bool analysisPictureTooLarge(int columns, int rows) {
+  if (rows <= 0) return false;
+  const double s = kAnalysisHeight / rows;
+  const double width = std::trunc(columns * s), height = std::trunc(rows * s);
+  return width * height > kMaxAnalysisPixels;
+}
+
 int gridRows(const cv::Size& analysis) { return analysis.height / kCellRows; }
 
 int gridColumns(const cv::Size& analysis) { return analysis.width / kCellColumns; }
@@ -201,11 +208,15 @@ namespace {
 // The analysis between the progress start and end.
 FitOutcome analyse(const IplImage& left, const IplImage& right, int flipHorizontal, int flipVertical, bool autoCrop,
                    AutoCorrectReporter& reporter, AutoCorrectResult& result, QVRAND*& generator, bool& unsupported) {
-  cv::Mat leftPicture, rightPicture;
-  if (!makeAnalysisPictures(left, right, flipHorizontal, flipVertical, leftPicture, rightPicture)) {
+  if (!isAnalysable(left) || !isAnalysable(right)) {
     unsupported = true;
     return FitOutcome::Failed;
   }
+  // Refused before anything is allocated: a strip-shaped view would be scaled to a
+  // picture of gigabytes.
+  if (analysisPictureTooLarge(left.width, left.height)) return FitOutcome::Failed;
+  cv::Mat leftPicture, rightPicture;
+  makeAnalysisPictures(left, right, flipHorizontal, flipVertical, leftPicture, rightPicture);
   if (!reporter.progressUpdate(0.05)) return FitOutcome::Cancelled;
 
   std::vector<cv::Point2f> corners = findCorners(leftPicture);

@@ -81,6 +81,17 @@ constexpr double kNegligibleRotation = 0.01;
 // rows, the columns scaled alike, both truncated.
 cv::Size analysisSize(int columns, int rows);
 
+// The largest analysis picture the analysis makes: no more pixels than a 3840 x 2160
+// frame. At 1080 analysis rows that is 7680 columns: views up to about seven times as
+// wide as high are analysed, and so none wider than 16 times its height.
+constexpr double kMaxAnalysisPixels = 3840.0 * 2160.0;
+
+// Whether the analysis picture of views of `columns` x `rows` (analysisSize, worked out
+// in double precision first) is beyond that size. Strip-shaped views (963 x 3 would be
+// scaled to 346680 x 1080) are refused this way before any picture is made. Views
+// without rows are not too large: there is nothing to scale.
+bool analysisPictureTooLarge(int columns, int rows);
+
 // The cell grid over an analysis picture: kCellRows by kCellColumns pixels a cell.
 int gridRows(const cv::Size& analysis);
 int gridColumns(const cv::Size& analysis);
@@ -144,8 +155,10 @@ void snapNegligibleKeystoneAndRotation(AutoCorrectResult& result);
 
 // The whole analysis of two views (image headers over the host's pixels) with the flip
 // choices and AutoCrop at the action's time: progress from start to end, cancel at each
-// report, and the failure message after the progress has ended. A generator, when
-// given, is the solver's (for repeatable runs); otherwise it seeds from the clock.
+// report, and the failure message after the progress has ended. Views whose analysis
+// picture would be too large (analysisPictureTooLarge) fail like views without enough
+// corners, before the first update. A generator, when given, is the solver's (for
+// repeatable runs); otherwise it seeds from the clock.
 // Exceptions (from OpenCV or the reporter) leave after the progress has been ended.
 AutoCorrectResult autoCorrectSettings(const IplImage& left, const IplImage& right, int flipHorizontal, int flipVertical,
                                       bool autoCrop, AutoCorrectReporter& reporter, QVRAND* generator = nullptr);

@@ -299,6 +299,26 @@ TEST_F(AutoAlignTest, AFlatViewShowsTheMessageAfterTheProgressEnds) {
   EXPECT_EQ(h.effects.liveImages(), 0);
 }
 
+TEST_F(AutoAlignTest, AStripShapedViewIsRefusedBeforeTheAnalysisStarts) {
+  // 1700 x 100 views would be analysed at 18360 x 1080: the run fails at once, without a
+  // progress update, and shows the message after the progress has ended.
+  cv::Mat strip(100, 1700, CV_8UC4);
+  cv::randu(strip, cv::Scalar::all(0), cv::Scalar::all(256));
+  for (const char* name : kWritten) param(name).setNumbers({0.125});
+  setViews(strip, strip);
+  EXPECT_EQ(press(), kOfxStatReplyDefault);
+  const auto events = h.progress.events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].function, "start");
+  EXPECT_EQ(events[1].function, "end");
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].id, "CouldNotAutoCorrect");
+  EXPECT_EQ(g_shown[0].progressEventsBefore, 2u);
+  for (const char* name : kWritten) EXPECT_EQ(value(name), 0.125);
+  expectOneClosedEditBlock();
+  EXPECT_EQ(h.effects.liveImages(), 0);
+}
+
 TEST_F(AutoAlignTest, ACancelAtAnyProgressPointWritesAndShowsNothing) {
   setViews(*left_, stereotest::misalignedRightView(*right_, {0.02, 0, 0, 0}));
   // Updates 1 to 4 report the stages at 0.05, 0.1, 0.15 and 0.25; later ones the steps.

@@ -106,6 +106,22 @@ TEST(AutoCorrectAnalysisSize, PicturesHave1080RowsAndCellsOf240By360) {
   }
 }
 
+TEST(AutoCorrectAnalysisSize, PicturesOfMoreThanA4KFramesPixelsAreTooLarge) {
+  // At 1080 analysis rows the bound is 7680 columns: views more than about seven times
+  // as wide as high (and so every view wider than 16 times its height) are refused.
+  struct Case {
+    int columns, rows;
+    bool tooLarge;
+  };
+  const Case cases[] = {
+      {1920, 1080, false},   {7680, 1080, false},      {7681, 1080, true}, {3840, 540, false},  {3841, 540, true},
+      {963, 3, true},        {20000, 2, true},         {1700, 100, true},  {1000, 1070, false}, {7100, 1000, false},
+      {2147483647, 1, true}, {100, 2147483647, false}, {0, 100, false},    {100, 0, false},     {-5, 100, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(analysisPictureTooLarge(c.columns, c.rows), c.tooLarge) << c.columns << " x " << c.rows;
+}
+
 TEST(AutoCorrectGreyPicture, ConvertsEightBitAndFloatViewsInMemoryRowOrder) {
   // Channels blue, green, red, alpha as the conversion reads them.
   cv::Mat bytes(3, 2, CV_8UC4);
@@ -249,6 +265,31 @@ TEST(AutoCorrectSettingsFailures, AFlatViewShowsTheMessageAfterTheProgressEnds) 
       ASSERT_GE(rec.events.size(), 3u);
       EXPECT_EQ(rec.events[rec.events.size() - 2].what, "end");
       EXPECT_EQ(rec.events.back().what, "message");
+    }
+  }
+}
+
+TEST(AutoCorrectSettingsFailures, ViewsWhoseAnalysisPictureIsTooLargeFailBeforeTheFirstUpdate) {
+  // A flat view at the bound is analysed and fails on its corners after the first
+  // update; one column more and the run fails at once, as it does for strips whose
+  // analysis pictures would take gigabytes. The cases run in that order and stop at the
+  // first that is not refused, so a missing bound never reaches the strips.
+  struct Case {
+    int columns, rows;
+    bool refused;
+  };
+  const Case cases[] = {{7680, 1080, false}, {7681, 1080, true}, {1700, 100, true}, {963, 3, true}, {20000, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.columns << " x " << c.rows);
+    cv::Mat left(c.rows, c.columns, CV_8UC4, cv::Scalar(128, 128, 128, 255)), right(c.rows, c.columns, CV_8UC4);
+    cv::randu(right, cv::Scalar::all(0), cv::Scalar::all(256));
+    Recorder rec;
+    const AutoCorrectResult r = autoCorrectSettings(header(left), header(right), 0, 0, true, rec, QvRand_Create(1));
+    EXPECT_TRUE(emptyResult(r));
+    if (c.refused) {
+      ASSERT_EQ(kinds(rec), (std::vector<std::string>{"start", "end", "message"}));
+    } else {
+      ASSERT_EQ(kinds(rec), (std::vector<std::string>{"start", "update", "end", "message"}));
     }
   }
 }
