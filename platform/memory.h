@@ -1,10 +1,11 @@
 // Windows global memory over the C heap.
 //
 // Every block is fixed memory: the handle is the block's address, GlobalLock
-// returns it and GlobalHandle maps it back. Blocks come from calloc/realloc and go
-// back through free, so a block that crosses into the C++ runtime (whose default
-// allocator is malloc) stays compatible. GlobalSize answers the block's usable
-// size, which Windows also allows to exceed the requested size.
+// returns it and GlobalHandle maps it back. Blocks come from calloc/malloc/realloc
+// and go back through free, so a block stays one that free() takes. GlobalSize
+// answers the size that was asked for (by GlobalAlloc or the last GlobalReAlloc), as
+// Windows does, whatever room the C heap gave the block: each block keeps that size
+// in its last bytes, past the bytes asked for.
 #pragma once
 
 #include "platform/types.h"

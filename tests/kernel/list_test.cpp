@@ -208,6 +208,34 @@ TEST(ListCapacity, ShrinkingNeverDropsBelowTheCount) {
   QvList_Destroy(list);
 }
 
+TEST(ListCapacity, TheAllocatedSizeIsTheSlotsAskedForAndTheHeader) {
+  // A list's own size is its header (136 bytes) and capacity x stride bytes of slots,
+  // whatever room the heap gave them, through growing and shrinking alike.
+  struct Case {
+    SIZE_T itemSize;
+    INT32 initial, increment;
+    DWORD options;
+    SSIZE_T created, grown, shrunk;  // after creation, one growth step, giving back every free slot
+  } cases[] = {
+      {0, 0, 0, 0, 16 * 8 + 136, 32 * 8 + 136, 8 + 136},  // an empty list keeps one slot's bytes
+      {0, 5, 3, 0, 8 * 8 + 136, 12 * 8 + 136, 8 + 136},
+      {6, 10, 4, QVLIST_OPT_INPLACE, 12 * 8 + 136, 16 * 8 + 136, 8 + 136},
+      {1, 1, 0, QVLIST_OPT_INPLACE, 16 * 4 + 136, 32 * 4 + 136, 4 + 136},
+      {12, 100, 7, QVLIST_OPT_INPLACE, 105 * 12 + 136, 112 * 12 + 136, 12 + 136},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.itemSize << ", " << c.initial << ", " << c.increment);
+    tQVLIST* list = nullptr;
+    ASSERT_EQ(QvList_CreateExZ(&list, c.itemSize, c.initial, c.increment, c.options), S_OK);
+    EXPECT_EQ(QvList_AllocSize(list, -1), c.created);
+    ASSERT_EQ(QvList_GrowAllocated(list, 1), S_OK);
+    EXPECT_EQ(QvList_AllocSize(list, -1), c.grown);
+    ASSERT_EQ(QvList_ShrinkAllocated(list, -1), S_OK);
+    EXPECT_EQ(QvList_AllocSize(list, -1), c.shrunk);
+    EXPECT_EQ(QvList_Destroy(list), S_OK);
+  }
+}
+
 TEST(ListCapacity, ForcedItemCountLeavesVacatedSlotsZero) {
   tQVLIST* list = intList(4, 4);
   append(list, {5, 6, 7, 8});

@@ -38,6 +38,32 @@ TEST(GlobalMemory, FixedBlockIsItsOwnHandle) {
   EXPECT_EQ(GlobalFree(h), nullptr);
 }
 
+TEST(GlobalMemory, TheSizeOfABlockIsTheSizeAskedFor) {
+  // Whatever room the C heap gives a block, its size is the request, through every
+  // reallocation, with and without zero-filling.
+  const SIZE_T sizes[] = {0, 1, 5, 8, 23, 24, 100, 4095, 65536, 1000001};
+  for (const UINT flags : {UINT(GMEM_FIXED), UINT(GPTR), UINT(GHND)})
+    for (const SIZE_T size : sizes) {
+      HGLOBAL h = GlobalAlloc(flags, size);
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ(GlobalSize(h), size) << flags;
+      GlobalFree(h);
+    }
+  HGLOBAL h = GlobalAlloc(GPTR, 100);
+  for (const SIZE_T size : {SIZE_T(5), SIZE_T(3000), SIZE_T(0), SIZE_T(17), SIZE_T(1000001), SIZE_T(24)})
+    for (const UINT flags : {UINT(0), UINT(GMEM_ZEROINIT), UINT(GMEM_MOVEABLE | GMEM_ZEROINIT)}) {
+      h = GlobalReAlloc(h, size, flags);
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ(GlobalSize(h), size) << flags;
+    }
+  EXPECT_EQ(GlobalReAlloc(h, 4096, GMEM_MODIFY), h);  // an attribute change keeps the size
+  EXPECT_EQ(GlobalSize(h), 24u);
+  GlobalFree(h);
+  // A request the address space cannot hold with the block's record fails.
+  EXPECT_EQ(GlobalAlloc(GPTR, SIZE_T(-1)), nullptr);
+  EXPECT_EQ(GlobalAlloc(GMEM_FIXED, SIZE_T(-4)), nullptr);
+}
+
 TEST(GlobalMemory, ZeroFillingReallocationClearsOnlyTheGrowth) {
   HGLOBAL h = GlobalAlloc(GHND, 16);
   ASSERT_NE(h, nullptr);
