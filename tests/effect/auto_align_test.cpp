@@ -87,15 +87,7 @@ class AutoAlignTest : public testing::Test {
   }
 
   // The instance-changed action for a parameter, at a time.
-  OfxStatus changed(const char* name, double time = 0.0) {
-    ofxtest::PropertySet& in = h.host.makePropertySet("instance changed");
-    in.defineString(kOfxPropType, {kOfxTypeParameter});
-    in.defineString(kOfxPropName, {name});
-    in.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});
-    in.defineDouble(kOfxPropTime, {time});
-    in.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-    return h.binary.action(0, kOfxActionInstanceChanged, instance.handle(), in.handle());
-  }
+  OfxStatus changed(const char* name, double time = 0.0) { return h.instanceChanged(instance, name, time); }
   OfxStatus press(double time = 0.0) { return changed(kParamAutoAlignButton, time); }
 
   HostParam& param(const char* name) { return *h.param(instance, name); }
@@ -359,13 +351,7 @@ TEST(AutoAlignHost, AHostWithoutTheStereoscopicSuiteGetsAnEmptyEditBlock) {
   const cv::Mat view = stereotest::leftView();
   instance.clip(kClipSource).setImage(buffer(view), std::nullopt, 0);
   instance.clip(kClipSource).setImage(buffer(view), std::nullopt, 1);
-  ofxtest::PropertySet& in = h.host.makePropertySet("instance changed");
-  in.defineString(kOfxPropType, {kOfxTypeParameter});
-  in.defineString(kOfxPropName, {kParamAutoAlignButton});
-  in.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});
-  in.defineDouble(kOfxPropTime, {0.0});
-  in.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-  EXPECT_EQ(h.binary.action(0, kOfxActionInstanceChanged, instance.handle(), in.handle()), kOfxStatReplyDefault);
+  EXPECT_EQ(h.instanceChanged(instance, kParamAutoAlignButton), kOfxStatReplyDefault);
   const auto blocks = ofxtest::HostParamSet::fromHandle(instance.paramSet)->editBlocks();
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].label, "Auto Align");

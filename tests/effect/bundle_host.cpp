@@ -75,6 +75,16 @@ OfxStatus BundleHost::unload() {
   return binary.action(0, kOfxActionUnload);
 }
 
+OfxStatus BundleHost::instanceChanged(ofxtest::HostEffectInstance& instance, const char* paramName, double time) {
+  ofxtest::PropertySet& in = host.makePropertySet("instance changed");
+  in.defineString(kOfxPropType, {kOfxTypeParameter});
+  in.defineString(kOfxPropName, {paramName});
+  in.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});
+  in.defineDouble(kOfxPropTime, {time});
+  in.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
+  return binary.action(0, kOfxActionInstanceChanged, instance.handle(), in.handle());
+}
+
 ofxtest::HostEffectInstance& BundleHost::makeInstance() {
   if (!loadedOnce_) report("load", load());
   if (!filterDescription_) {

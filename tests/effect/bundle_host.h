@@ -57,6 +57,9 @@ class BundleHost : public ofxtest::ModuleSuites {
   ofxtest::PropertySet& renderArguments(const RenderRequest& request);
   OfxStatus render(ofxtest::HostEffectInstance& instance, ofxtest::PropertySet& arguments);
   OfxStatus unload();
+  // The instance-changed action for a parameter the user edited, at a time (render
+  // scale 1), as a host sends it when a value changes or a button is pressed.
+  OfxStatus instanceChanged(ofxtest::HostEffectInstance& instance, const char* paramName, double time = 0.0);
 
   // Load (once), describe, describe in the filter context (once) and a new instance
   // made from that description; a step that fails is reported as a test failure when

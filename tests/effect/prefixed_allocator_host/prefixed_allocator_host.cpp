@@ -110,16 +110,6 @@ void renderIdentity(effecttest::BundleHost& h, ofxtest::HostEffectInstance& inst
   step(what, dst->storage() == src->storage(), "the output is not the source");
 }
 
-OfxStatus pressAutoAlign(effecttest::BundleHost& h, ofxtest::HostEffectInstance& instance) {
-  ofxtest::PropertySet& in = h.host.makePropertySet("instance changed");
-  in.defineString(kOfxPropType, {kOfxTypeParameter});
-  in.defineString(kOfxPropName, {kParamAutoAlignButton});
-  in.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});
-  in.defineDouble(kOfxPropTime, {0.0});
-  in.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-  return h.binary.action(0, kOfxActionInstanceChanged, instance.handle(), in.handle());
-}
-
 }  // namespace
 
 void* operator new(std::size_t size) { return allocate(size); }
@@ -169,7 +159,7 @@ int main() {
     OfxStatus status;
     {
       stereotest::PinnedCalendarClock clock(1718000000);
-      status = pressAutoAlign(h, instance);
+      status = h.instanceChanged(instance, kParamAutoAlignButton);
     }
     int changed = 0;
     for (const char* name : written) changed += h.param(instance, name)->staticValue().numbers.at(0) != 0.5;

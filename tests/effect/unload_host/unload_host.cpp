@@ -22,16 +22,6 @@ std::shared_ptr<ofxtest::PixelBuffer> buffer(const cv::Mat& view) {
   return b;
 }
 
-OfxStatus pressAutoAlign(effecttest::BundleHost& h, ofxtest::HostEffectInstance& instance) {
-  ofxtest::PropertySet& in = h.host.makePropertySet("instance changed");
-  in.defineString(kOfxPropType, {kOfxTypeParameter});
-  in.defineString(kOfxPropName, {kParamAutoAlignButton});
-  in.defineString(kOfxPropChangeReason, {kOfxChangeUserEdited});
-  in.defineDouble(kOfxPropTime, {0.0});
-  in.defineDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-  return h.binary.action(0, kOfxActionInstanceChanged, instance.handle(), in.handle());
-}
-
 }  // namespace
 
 int main() {
@@ -45,7 +35,7 @@ int main() {
     ofxtest::HostEffectInstance& instance = h.makeInstance();
     instance.clip(kClipSource).setImage(buffer(stereotest::leftView()), std::nullopt, 0);
     instance.clip(kClipSource).setImage(buffer(stereotest::rightView()), std::nullopt, 1);
-    status = pressAutoAlign(h, instance);
+    status = h.instanceChanged(instance, kParamAutoAlignButton);
   }  // destroys the instance, unloads the plug-in and unloads the binary
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   if (status != kOfxStatReplyDefault) {
