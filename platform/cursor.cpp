@@ -1,5 +1,7 @@
 #include "platform/cursor.h"
 
+#include "platform/cursor_resources.h"
+
 #include "platform/hresult.h"
 #include "platform/last_error.h"
 
@@ -20,7 +22,11 @@ HCURSOR& shown() {
 
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
   const UINT_PTR id = reinterpret_cast<UINT_PTR>(name);
-  if (!instance && id < 0x10000)
+  if (instance) {
+    // A module's own cursor comes from its cursor resources.
+    return platform::loadModuleCursor(instance, name);
+  }
+  if (id < 0x10000)
     for (WORD known : kSystemCursors)
       if (id == known) return reinterpret_cast<HCURSOR>(kCursorBase + id);
   SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

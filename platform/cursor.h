@@ -23,8 +23,9 @@ QV_DECLARE_HANDLE(HCURSOR);
 #define IDC_HELP MAKEINTRESOURCEW(32651)
 
 // A system cursor (null instance, one of the ids above): the same handle for the same
-// id. Anything else answers null with ERROR_RESOURCE_NAME_NOT_FOUND: modules carry no
-// cursors here.
+// id. With a module, the module's cursor of that name from its cursor resources
+// (platform/cursor_resources.h), or null with the resource lookup's error. Any other
+// system id answers null with ERROR_RESOURCE_NAME_NOT_FOUND.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 // Shows the cursor (null: none) on the calling thread; answers the one shown before.
 HCURSOR SetCursor(HCURSOR cursor);
