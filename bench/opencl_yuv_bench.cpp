@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "dib/dib_alloc.h"
 #include "dib/pixel_types.h"
-#include "ratio_reporter.h"
 #include "tests/host/opencl_context.h"
 #include "video/opencl_yuv_program.h"
 #include "video/yuv_to_dib.h"
