@@ -139,6 +139,10 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "QvHSLtoRGB", "QvWritePrivateProfileDouble", "QvGetUIFont", "QvGetUIFontSize",
                            "QvDlgInitFont", "QvResetUIColorObjects", "QvFreeAllUIGdiObjects"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name :
+       {"QvCreateDialogTemplate", "QvCreateDialogTemplateEx", "QvMapDialogTemplate", "QvStrCpyNW", "QvGetDialogSizeEx",
+        "QvGetDialogUnitsForFont", "QvGetDialogSize(_qvlang*, _qvdlghdrcreate const*, tagSIZE*)"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvBltStandardUIGlyph", "QvDrawStandardUIGlyph", "QvDrawEdge", "QvDrawOutline"})
     EXPECT_TRUE(names.count(name)) << name;
   // The OpenCL programs of the DIB engine and the YUV conversion; their work-size choice and runs stay inside.

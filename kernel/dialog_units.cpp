@@ -1,0 +1,36 @@
+// Dialog units measured from a font on the screen's device context.
+#include "kernel/dialog_units.h"
+
+#include "platform/gdi_dc.h"
+#include "platform/gdi_objects.h"
+#include "platform/gdi_text.h"
+#include "platform/muldiv.h"
+
+QV_API BOOL QvGetDialogUnitsForFont(const WCHAR* face, UINT pointSize, UINT weight, BYTE charset, BYTE italic,
+                                    SIZE* units) {
+  if (!units) return FALSE;
+  units->cx = units->cy = 0;
+  HDC dc = GetDC(nullptr);
+  if (!dc) return FALSE;
+  LOGFONTW lf = {};
+  lf.lfHeight = -MulDiv(static_cast<int>(pointSize), GetDeviceCaps(dc, LOGPIXELSY), 72);
+  lf.lfWeight = static_cast<LONG>(weight);
+  lf.lfItalic = italic;
+  lf.lfCharSet = charset;
+  for (int i = 0; face && i < LF_FACESIZE - 1 && face[i]; ++i) lf.lfFaceName[i] = face[i];
+  HFONT font = CreateFontIndirectW(&lf);
+  if (font) {
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+    static const WCHAR kLetters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent = {};
+    TEXTMETRICW tm = {};
+    if (GetTextExtentPoint32W(dc, kLetters, 52, &extent) && GetTextMetricsW(dc, &tm)) {
+      units->cx = (extent.cx + 26) / 52;
+      units->cy = tm.tmHeight + tm.tmExternalLeading;
+    }
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+  }
+  ReleaseDC(nullptr, dc);
+  return units->cx != 0;
+}
