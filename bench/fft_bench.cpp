@@ -34,13 +34,13 @@ void QvComplex(benchmark::State& state) {
   const std::vector<double> values = input(n);
   std::vector<QVPERF32FC> src(n), dst(n);
   for (int i = 0; i < n; ++i) src[i] = {(float)values[2 * i], (float)values[2 * i + 1]};
-  QVPERFFFTSPEC_C_32FC* spec = nullptr;
-  QvPerfsFFTInitAlloc_C_32fc(&spec, order, QVPERF_FFT_NODIV_BY_ANY, QvPerfAlgHintFast);
+  QVPERFFFTSPEC_C_32FC* plan = nullptr;
+  QvPerfsFFTInitAlloc_C_32fc(&plan, order, QVPERF_FFT_NODIV_BY_ANY, QvPerfAlgHintFast);
   for (auto _ : state) {
-    QvPerfsFFTFwd_CToC_32fc(src.data(), dst.data(), spec, nullptr);
+    QvPerfsFFTFwd_CToC_32fc(src.data(), dst.data(), plan, nullptr);
     benchmark::ClobberMemory();
   }
-  QvPerfsFFTFree_C_32fc(spec);
+  QvPerfsFFTFree_C_32fc(plan);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -79,14 +79,14 @@ void QvReal(benchmark::State& state) {
   const int order = orderOf(state), n = 1 << order;
   const std::vector<double> src = input(n);
   std::vector<double> work(n);
-  QVPERFFFTSPEC_R_64F* spec = nullptr;
-  QvPerfsFFTInitAlloc_R_64f(&spec, order, QVPERF_FFT_NODIV_BY_ANY, QvPerfAlgHintFast);
+  QVPERFFFTSPEC_R_64F* plan = nullptr;
+  QvPerfsFFTInitAlloc_R_64f(&plan, order, QVPERF_FFT_NODIV_BY_ANY, QvPerfAlgHintFast);
   for (auto _ : state) {
     std::memcpy(work.data(), src.data(), n * sizeof(double));
-    QvPerfsFFTFwd_RToPerm_64f_I(work.data(), spec, nullptr);
+    QvPerfsFFTFwd_RToPerm_64f_I(work.data(), plan, nullptr);
     benchmark::ClobberMemory();
   }
-  QvPerfsFFTFree_R_64f(spec);
+  QvPerfsFFTFree_R_64f(plan);
   state.SetItemsProcessed(state.iterations() * n);
 }
 

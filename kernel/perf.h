@@ -6,7 +6,7 @@
 // facility by QvPerfMapStatus: success is 0x0004E600, not S_OK, so callers test the
 // severity bit (SUCCEEDED). The statuses, flags and hints are in kernel/perf_status.h.
 // Arguments are checked in this order: pointers (QVPERF_STS_NULLPTRERR), the
-// specification's kind (QVPERF_STS_CONTEXTMATCHERR), then lengths, orders and flags.
+// plan's kind (QVPERF_STS_CONTEXTMATCHERR), then lengths, orders and flags.
 //
 // The transforms run through OpenCV's cv::dft. Forward transforms use exp(-2 pi i n k / N).
 // Perm packing of a real transform of N = 2^order points (X the complex spectrum, R and I
@@ -14,8 +14,8 @@
 // one point is [R0]. A complex transform may run in place (source = destination); the
 // work buffers are not needed (their size is 0) and may be null.
 //
-// The wrappers hold no state; specifications are read-only while they transform, so one
-// specification serves several threads at once.
+// The wrappers hold no state; plans are read-only while they transform, so one
+// plan serves several threads at once.
 #pragma once
 
 #include "kernel/perf_status.h"
@@ -34,7 +34,7 @@ struct QVPERF64FC {
 // The algorithm hint of the FFT set-up: 0 none, 1 fast, 2 accurate.
 enum QvPerfHintAlgorithm : int { QvPerfAlgHintNone = 0, QvPerfAlgHintFast = 1, QvPerfAlgHintAccurate = 2 };
 
-// Opaque FFT specifications: from their set-up call to their free call.
+// Opaque FFT plans: from their set-up call to their free call.
 struct QVPERFFFTSPEC_C_32FC;
 struct QVPERFFFTSPEC_R_64F;
 
@@ -67,21 +67,17 @@ QV_API HRESULT QvPerfsMinMax_64f(const DOUBLE* source, INT32 length, DOUBLE* min
 QV_API HRESULT QvPerfsConj_64fc_I(QVPERF64FC* sourceDestination, INT32 length);
 
 // Complex single-precision FFT.
-QV_API HRESULT QvPerfsFFTInitAlloc_C_32fc(QVPERFFFTSPEC_C_32FC** specification, int order, int flag,
-                                          QvPerfHintAlgorithm hint);
-QV_API HRESULT QvPerfsFFTGetBufSize_C_32fc(const QVPERFFFTSPEC_C_32FC* specification, int* size);
+QV_API HRESULT QvPerfsFFTInitAlloc_C_32fc(QVPERFFFTSPEC_C_32FC** plan, int order, int flag, QvPerfHintAlgorithm hint);
+QV_API HRESULT QvPerfsFFTGetBufSize_C_32fc(const QVPERFFFTSPEC_C_32FC* plan, int* size);
 QV_API HRESULT QvPerfsFFTFwd_CToC_32fc(const QVPERF32FC* source, QVPERF32FC* destination,
-                                       const QVPERFFFTSPEC_C_32FC* specification, BYTE* buffer);
+                                       const QVPERFFFTSPEC_C_32FC* plan, BYTE* buffer);
 QV_API HRESULT QvPerfsFFTInv_CToC_32fc(const QVPERF32FC* source, QVPERF32FC* destination,
-                                       const QVPERFFFTSPEC_C_32FC* specification, BYTE* buffer);
-QV_API HRESULT QvPerfsFFTFree_C_32fc(QVPERFFFTSPEC_C_32FC* specification);
+                                       const QVPERFFFTSPEC_C_32FC* plan, BYTE* buffer);
+QV_API HRESULT QvPerfsFFTFree_C_32fc(QVPERFFFTSPEC_C_32FC* plan);
 
 // Real double-precision FFT, in place, in Perm packing.
-QV_API HRESULT QvPerfsFFTInitAlloc_R_64f(QVPERFFFTSPEC_R_64F** specification, int order, int flag,
-                                         QvPerfHintAlgorithm hint);
-QV_API HRESULT QvPerfsFFTGetBufSize_R_64f(const QVPERFFFTSPEC_R_64F* specification, int* size);
-QV_API HRESULT QvPerfsFFTFwd_RToPerm_64f_I(DOUBLE* sourceDestination, const QVPERFFFTSPEC_R_64F* specification,
-                                           BYTE* buffer);
-QV_API HRESULT QvPerfsFFTInv_PermToR_64f_I(DOUBLE* sourceDestination, const QVPERFFFTSPEC_R_64F* specification,
-                                           BYTE* buffer);
-QV_API HRESULT QvPerfsFFTFree_R_64f(QVPERFFFTSPEC_R_64F* specification);
+QV_API HRESULT QvPerfsFFTInitAlloc_R_64f(QVPERFFFTSPEC_R_64F** plan, int order, int flag, QvPerfHintAlgorithm hint);
+QV_API HRESULT QvPerfsFFTGetBufSize_R_64f(const QVPERFFFTSPEC_R_64F* plan, int* size);
+QV_API HRESULT QvPerfsFFTFwd_RToPerm_64f_I(DOUBLE* sourceDestination, const QVPERFFFTSPEC_R_64F* plan, BYTE* buffer);
+QV_API HRESULT QvPerfsFFTInv_PermToR_64f_I(DOUBLE* sourceDestination, const QVPERFFFTSPEC_R_64F* plan, BYTE* buffer);
+QV_API HRESULT QvPerfsFFTFree_R_64f(QVPERFFFTSPEC_R_64F* plan);

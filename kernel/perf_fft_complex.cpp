@@ -7,13 +7,13 @@
 #include "kernel/perf_fft.h"
 
 namespace {
-QvPerfStatus transform(const QVPERF32FC* source, QVPERF32FC* destination, const QVPERFFFTSPEC_C_32FC* spec,
+QvPerfStatus transform(const QVPERF32FC* source, QVPERF32FC* destination, const QVPERFFFTSPEC_C_32FC* plan,
                        bool forward) {
   if (!source || !destination) return QVPERF_STS_NULLPTRERR;
-  const QvPerfStatus s = perfFFTCheckSpec(spec, kPerfFFTComplex32);
+  const QvPerfStatus s = perfFFTCheckPlan(plan, kPerfFFTComplex32);
   if (s != QVPERF_STS_NOERR) return s;
-  const int n = spec->length;
-  const PerfFFTDivision division = perfFFTDivision(spec, forward);
+  const int n = plan->length;
+  const PerfFFTDivision division = perfFFTDivision(plan, forward);
   return perfFFTRun([&] {
     const cv::Mat in(1, n, CV_32FC2, const_cast<QVPERF32FC*>(source));
     cv::Mat out(1, n, CV_32FC2, destination);
@@ -26,25 +26,24 @@ QvPerfStatus transform(const QVPERF32FC* source, QVPERF32FC* destination, const 
 }
 }  // namespace
 
-HRESULT QvPerfsFFTInitAlloc_C_32fc(QVPERFFFTSPEC_C_32FC** specification, int order, int flag,
-                                   QvPerfHintAlgorithm hint) {
-  return QvPerfMapStatus(perfFFTInitAlloc(specification, kPerfFFTComplex32, order, flag, hint));
+HRESULT QvPerfsFFTInitAlloc_C_32fc(QVPERFFFTSPEC_C_32FC** plan, int order, int flag, QvPerfHintAlgorithm hint) {
+  return QvPerfMapStatus(perfFFTInitAlloc(plan, kPerfFFTComplex32, order, flag, hint));
 }
 
-HRESULT QvPerfsFFTGetBufSize_C_32fc(const QVPERFFFTSPEC_C_32FC* specification, int* size) {
-  return QvPerfMapStatus(perfFFTGetBufSize(specification, kPerfFFTComplex32, size));
+HRESULT QvPerfsFFTGetBufSize_C_32fc(const QVPERFFFTSPEC_C_32FC* plan, int* size) {
+  return QvPerfMapStatus(perfFFTGetBufSize(plan, kPerfFFTComplex32, size));
 }
 
-HRESULT QvPerfsFFTFwd_CToC_32fc(const QVPERF32FC* source, QVPERF32FC* destination,
-                                const QVPERFFFTSPEC_C_32FC* specification, BYTE*) {
-  return QvPerfMapStatus(transform(source, destination, specification, true));
+HRESULT QvPerfsFFTFwd_CToC_32fc(const QVPERF32FC* source, QVPERF32FC* destination, const QVPERFFFTSPEC_C_32FC* plan,
+                                BYTE*) {
+  return QvPerfMapStatus(transform(source, destination, plan, true));
 }
 
-HRESULT QvPerfsFFTInv_CToC_32fc(const QVPERF32FC* source, QVPERF32FC* destination,
-                                const QVPERFFFTSPEC_C_32FC* specification, BYTE*) {
-  return QvPerfMapStatus(transform(source, destination, specification, false));
+HRESULT QvPerfsFFTInv_CToC_32fc(const QVPERF32FC* source, QVPERF32FC* destination, const QVPERFFFTSPEC_C_32FC* plan,
+                                BYTE*) {
+  return QvPerfMapStatus(transform(source, destination, plan, false));
 }
 
-HRESULT QvPerfsFFTFree_C_32fc(QVPERFFFTSPEC_C_32FC* specification) {
-  return QvPerfMapStatus(perfFFTFree(specification, kPerfFFTComplex32));
+HRESULT QvPerfsFFTFree_C_32fc(QVPERFFFTSPEC_C_32FC* plan) {
+  return QvPerfMapStatus(perfFFTFree(plan, kPerfFFTComplex32));
 }

@@ -25,12 +25,12 @@ void permToCcs(DOUBLE* x, int n) {
   x[n - 1] = nyquist;
 }
 
-QvPerfStatus transform(DOUBLE* x, const QVPERFFFTSPEC_R_64F* spec, bool forward) {
+QvPerfStatus transform(DOUBLE* x, const QVPERFFFTSPEC_R_64F* plan, bool forward) {
   if (!x) return QVPERF_STS_NULLPTRERR;
-  const QvPerfStatus s = perfFFTCheckSpec(spec, kPerfFFTReal64);
+  const QvPerfStatus s = perfFFTCheckPlan(plan, kPerfFFTReal64);
   if (s != QVPERF_STS_NOERR) return s;
-  const int n = spec->length;
-  const PerfFFTDivision division = perfFFTDivision(spec, forward);
+  const int n = plan->length;
+  const PerfFFTDivision division = perfFFTDivision(plan, forward);
   const int scale = division == PerfFFTDivision::ByN ? cv::DFT_SCALE : 0;
   if (!forward) permToCcs(x, n);
   const QvPerfStatus done = perfFFTRun([&] {
@@ -50,22 +50,20 @@ QvPerfStatus transform(DOUBLE* x, const QVPERFFFTSPEC_R_64F* spec, bool forward)
 }
 }  // namespace
 
-HRESULT QvPerfsFFTInitAlloc_R_64f(QVPERFFFTSPEC_R_64F** specification, int order, int flag, QvPerfHintAlgorithm hint) {
-  return QvPerfMapStatus(perfFFTInitAlloc(specification, kPerfFFTReal64, order, flag, hint));
+HRESULT QvPerfsFFTInitAlloc_R_64f(QVPERFFFTSPEC_R_64F** plan, int order, int flag, QvPerfHintAlgorithm hint) {
+  return QvPerfMapStatus(perfFFTInitAlloc(plan, kPerfFFTReal64, order, flag, hint));
 }
 
-HRESULT QvPerfsFFTGetBufSize_R_64f(const QVPERFFFTSPEC_R_64F* specification, int* size) {
-  return QvPerfMapStatus(perfFFTGetBufSize(specification, kPerfFFTReal64, size));
+HRESULT QvPerfsFFTGetBufSize_R_64f(const QVPERFFFTSPEC_R_64F* plan, int* size) {
+  return QvPerfMapStatus(perfFFTGetBufSize(plan, kPerfFFTReal64, size));
 }
 
-HRESULT QvPerfsFFTFwd_RToPerm_64f_I(DOUBLE* sourceDestination, const QVPERFFFTSPEC_R_64F* specification, BYTE*) {
-  return QvPerfMapStatus(transform(sourceDestination, specification, true));
+HRESULT QvPerfsFFTFwd_RToPerm_64f_I(DOUBLE* sourceDestination, const QVPERFFFTSPEC_R_64F* plan, BYTE*) {
+  return QvPerfMapStatus(transform(sourceDestination, plan, true));
 }
 
-HRESULT QvPerfsFFTInv_PermToR_64f_I(DOUBLE* sourceDestination, const QVPERFFFTSPEC_R_64F* specification, BYTE*) {
-  return QvPerfMapStatus(transform(sourceDestination, specification, false));
+HRESULT QvPerfsFFTInv_PermToR_64f_I(DOUBLE* sourceDestination, const QVPERFFFTSPEC_R_64F* plan, BYTE*) {
+  return QvPerfMapStatus(transform(sourceDestination, plan, false));
 }
 
-HRESULT QvPerfsFFTFree_R_64f(QVPERFFFTSPEC_R_64F* specification) {
-  return QvPerfMapStatus(perfFFTFree(specification, kPerfFFTReal64));
-}
+HRESULT QvPerfsFFTFree_R_64f(QVPERFFFTSPEC_R_64F* plan) { return QvPerfMapStatus(perfFFTFree(plan, kPerfFFTReal64)); }

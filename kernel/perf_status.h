@@ -17,7 +17,7 @@ typedef int QvPerfStatus;
 #define QVPERF_STS_MEMALLOCERR (-9)
 #define QVPERF_STS_FFTORDERERR (-15)  // an order outside QVPERF_FFT_MINORDER..QVPERF_FFT_MAXORDER
 #define QVPERF_STS_FFTFLAGERR (-16)   // a normalisation flag that is not one of the four below
-// A specification of another kind (a real one given to a complex transform), or one
+// A plan of another kind (a real one given to a complex transform), or one
 // that was freed.
 #define QVPERF_STS_CONTEXTMATCHERR (-17)
 // The two codes outside the byte range of the others; QvPerfMapStatus folds them to

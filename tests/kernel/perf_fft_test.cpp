@@ -66,23 +66,23 @@ std::vector<double> randomValues(int n, unsigned seed) {
   return v;
 }
 
-struct ComplexSpec {
-  QVPERFFFTSPEC_C_32FC* spec = nullptr;
-  ComplexSpec(int order, int flag) {
-    EXPECT_EQ(QvPerfsFFTInitAlloc_C_32fc(&spec, order, flag, QvPerfAlgHintNone), kOk);
+struct ComplexPlan {
+  QVPERFFFTSPEC_C_32FC* plan = nullptr;
+  ComplexPlan(int order, int flag) {
+    EXPECT_EQ(QvPerfsFFTInitAlloc_C_32fc(&plan, order, flag, QvPerfAlgHintNone), kOk);
   }
-  ~ComplexSpec() {
-    if (spec) {
-      EXPECT_EQ(QvPerfsFFTFree_C_32fc(spec), kOk);
+  ~ComplexPlan() {
+    if (plan) {
+      EXPECT_EQ(QvPerfsFFTFree_C_32fc(plan), kOk);
     }
   }
 };
-struct RealSpec {
-  QVPERFFFTSPEC_R_64F* spec = nullptr;
-  RealSpec(int order, int flag) { EXPECT_EQ(QvPerfsFFTInitAlloc_R_64f(&spec, order, flag, QvPerfAlgHintFast), kOk); }
-  ~RealSpec() {
-    if (spec) {
-      EXPECT_EQ(QvPerfsFFTFree_R_64f(spec), kOk);
+struct RealPlan {
+  QVPERFFFTSPEC_R_64F* plan = nullptr;
+  RealPlan(int order, int flag) { EXPECT_EQ(QvPerfsFFTInitAlloc_R_64f(&plan, order, flag, QvPerfAlgHintFast), kOk); }
+  ~RealPlan() {
+    if (plan) {
+      EXPECT_EQ(QvPerfsFFTFree_R_64f(plan), kOk);
     }
   }
 };
@@ -117,10 +117,10 @@ TEST(PerfFFT, ComplexAgainstANaiveDftInBothDirections) {
       for (int flag : kFlags) {
         SCOPED_TRACE(testing::Message() << "order " << order << ", flag " << flag
                                         << (sign < 0 ? ", forward" : ", inverse"));
-        ComplexSpec s(order, flag);
+        ComplexPlan s(order, flag);
         std::vector<QVPERF32FC> y(n);
-        const HRESULT hr = sign < 0 ? QvPerfsFFTFwd_CToC_32fc(x.data(), y.data(), s.spec, nullptr)
-                                    : QvPerfsFFTInv_CToC_32fc(x.data(), y.data(), s.spec, nullptr);
+        const HRESULT hr = sign < 0 ? QvPerfsFFTFwd_CToC_32fc(x.data(), y.data(), s.plan, nullptr)
+                                    : QvPerfsFFTInv_CToC_32fc(x.data(), y.data(), s.plan, nullptr);
         ASSERT_EQ(hr, kOk);
         const long double scale = scaleOf(flag, sign < 0, n);
         double worst = 0;
@@ -140,15 +140,15 @@ TEST(PerfFFT, RealToPermAgainstANaiveDftAndBack) {
     const std::vector<long double> perm = permOf(naiveDft(exact, -1));
     for (int flag : kFlags) {
       SCOPED_TRACE(testing::Message() << "order " << order << ", flag " << flag);
-      RealSpec s(order, flag);
+      RealPlan s(order, flag);
       std::vector<double> y = x;
-      ASSERT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(y.data(), s.spec, nullptr), kOk);
+      ASSERT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(y.data(), s.plan, nullptr), kOk);
       const long double forward = scaleOf(flag, true, n), inverse = scaleOf(flag, false, n);
       double worst = 0;
       for (int k = 0; k < n; ++k) worst = std::max(worst, (double)(std::fabs(y[k] - perm[k] * forward) / forward));
       EXPECT_LE(worst, boundOfRecurrence(DBL_EPSILON, order));
       // Back: the input times N * forward * inverse (1 for all but the undivided pair).
-      ASSERT_EQ(QvPerfsFFTInv_PermToR_64f_I(y.data(), s.spec, nullptr), kOk);
+      ASSERT_EQ(QvPerfsFFTInv_PermToR_64f_I(y.data(), s.plan, nullptr), kOk);
       const long double factor = n * forward * inverse;
       worst = 0;
       for (int i = 0; i < n; ++i) worst = std::max(worst, (double)(std::fabs(y[i] - x[i] * factor) / factor));
@@ -171,15 +171,15 @@ TEST(PerfFFT, ComplexRoundTripsInPlaceAndOutOfPlace) {
   for (int i = 0; i < n; ++i) x[i] = {(float)re[i], (float)im[i]};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
-    ComplexSpec s(order, c.flag);
+    ComplexPlan s(order, c.flag);
     std::vector<QVPERF32FC> spectrum(n), inPlace = x, back(n);
-    ASSERT_EQ(QvPerfsFFTFwd_CToC_32fc(x.data(), spectrum.data(), s.spec, nullptr), kOk);
-    ASSERT_EQ(QvPerfsFFTFwd_CToC_32fc(inPlace.data(), inPlace.data(), s.spec, nullptr), kOk);
+    ASSERT_EQ(QvPerfsFFTFwd_CToC_32fc(x.data(), spectrum.data(), s.plan, nullptr), kOk);
+    ASSERT_EQ(QvPerfsFFTFwd_CToC_32fc(inPlace.data(), inPlace.data(), s.plan, nullptr), kOk);
     for (int k = 0; k < n; ++k) {
       ASSERT_EQ(inPlace[k].re, spectrum[k].re) << k;  // the same transform, bit for bit
       ASSERT_EQ(inPlace[k].im, spectrum[k].im) << k;
     }
-    ASSERT_EQ(QvPerfsFFTInv_CToC_32fc(spectrum.data(), back.data(), s.spec, nullptr), kOk);
+    ASSERT_EQ(QvPerfsFFTInv_CToC_32fc(spectrum.data(), back.data(), s.plan, nullptr), kOk);
     const float factor = c.timesN ? (float)n : 1.0f;
     for (int i = 0; i < n; ++i) {
       EXPECT_NEAR(back[i].re, x[i].re * factor, 1e-5 * factor) << i;
@@ -190,27 +190,27 @@ TEST(PerfFFT, ComplexRoundTripsInPlaceAndOutOfPlace) {
 
 TEST(PerfFFT, KnownSpectraAndThePermPacking) {
   // [1, 2, 3, 4]: X = (10, -2 + 2i, -2, -2 - 2i), packed as R0, R2, R1, I1.
-  RealSpec four(2, QVPERF_FFT_DIV_INV_BY_N);
+  RealPlan four(2, QVPERF_FFT_DIV_INV_BY_N);
   double x[4] = {1, 2, 3, 4};
-  ASSERT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(x, four.spec, nullptr), kOk);
+  ASSERT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(x, four.plan, nullptr), kOk);
   const double perm[4] = {10, -2, -2, 2};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(x[i], perm[i]) << i;
-  ASSERT_EQ(QvPerfsFFTInv_PermToR_64f_I(x, four.spec, nullptr), kOk);
+  ASSERT_EQ(QvPerfsFFTInv_PermToR_64f_I(x, four.plan, nullptr), kOk);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(x[i], i + 1) << i;
   // One point is itself; two points are their sum and difference.
-  RealSpec one(0, QVPERF_FFT_NODIV_BY_ANY), two(1, QVPERF_FFT_NODIV_BY_ANY);
+  RealPlan one(0, QVPERF_FFT_NODIV_BY_ANY), two(1, QVPERF_FFT_NODIV_BY_ANY);
   double single[1] = {5}, pair[2] = {1, 2};
-  ASSERT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(single, one.spec, nullptr), kOk);
+  ASSERT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(single, one.plan, nullptr), kOk);
   EXPECT_EQ(single[0], 5);
-  ASSERT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(pair, two.spec, nullptr), kOk);
+  ASSERT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(pair, two.plan, nullptr), kOk);
   EXPECT_EQ(pair[0], 3);
   EXPECT_EQ(pair[1], -1);
   // A unit impulse has a flat spectrum; a constant all its energy at 0.
-  ComplexSpec c(4, QVPERF_FFT_NODIV_BY_ANY);
+  ComplexPlan c(4, QVPERF_FFT_NODIV_BY_ANY);
   std::vector<QVPERF32FC> impulse(16), flat(16), constant(16, QVPERF32FC{1, 0}), peak(16);
   impulse[0] = {1, 0};
-  ASSERT_EQ(QvPerfsFFTFwd_CToC_32fc(impulse.data(), flat.data(), c.spec, nullptr), kOk);
-  ASSERT_EQ(QvPerfsFFTFwd_CToC_32fc(constant.data(), peak.data(), c.spec, nullptr), kOk);
+  ASSERT_EQ(QvPerfsFFTFwd_CToC_32fc(impulse.data(), flat.data(), c.plan, nullptr), kOk);
+  ASSERT_EQ(QvPerfsFFTFwd_CToC_32fc(constant.data(), peak.data(), c.plan, nullptr), kOk);
   for (int k = 0; k < 16; ++k) {
     EXPECT_NEAR(flat[k].re, 1, 1e-6) << k;
     EXPECT_NEAR(flat[k].im, 0, 1e-6) << k;
@@ -219,10 +219,10 @@ TEST(PerfFFT, KnownSpectraAndThePermPacking) {
   }
   // The work buffers are not needed.
   int size = -1;
-  EXPECT_EQ(QvPerfsFFTGetBufSize_C_32fc(c.spec, &size), kOk);
+  EXPECT_EQ(QvPerfsFFTGetBufSize_C_32fc(c.plan, &size), kOk);
   EXPECT_EQ(size, 0);
   size = -1;
-  EXPECT_EQ(QvPerfsFFTGetBufSize_R_64f(four.spec, &size), kOk);
+  EXPECT_EQ(QvPerfsFFTGetBufSize_R_64f(four.plan, &size), kOk);
   EXPECT_EQ(size, 0);
 }
 
@@ -246,29 +246,29 @@ TEST(PerfFFT, RefusedArgumentsAnswerTheirStatusAndWriteNothing) {
     EXPECT_EQ(QvPerfsFFTInitAlloc_R_64f(&r, 3, badFlag, QvPerfAlgHintNone), flag) << badFlag;
   }
   // A hint outside the table is no hint, not a refusal.
-  ComplexSpec hinted(3, QVPERF_FFT_NODIV_BY_ANY);
+  ComplexPlan hinted(3, QVPERF_FFT_NODIV_BY_ANY);
   QVPERFFFTSPEC_C_32FC* odd = nullptr;
   ASSERT_EQ(QvPerfsFFTInitAlloc_C_32fc(&odd, 3, QVPERF_FFT_NODIV_BY_ANY, (QvPerfHintAlgorithm)77), kOk);
   EXPECT_EQ(QvPerfsFFTFree_C_32fc(odd), kOk);
 
-  ComplexSpec cs(3, QVPERF_FFT_NODIV_BY_ANY);
-  RealSpec rs(3, QVPERF_FFT_NODIV_BY_ANY);
+  ComplexPlan cs(3, QVPERF_FFT_NODIV_BY_ANY);
+  RealPlan rs(3, QVPERF_FFT_NODIV_BY_ANY);
   QVPERF32FC data[8] = {{1, 2}};
   double real[8] = {1, 2};
   int size = 0;
-  EXPECT_EQ(QvPerfsFFTFwd_CToC_32fc(nullptr, data, cs.spec, nullptr), null);
-  EXPECT_EQ(QvPerfsFFTFwd_CToC_32fc(data, nullptr, cs.spec, nullptr), null);
+  EXPECT_EQ(QvPerfsFFTFwd_CToC_32fc(nullptr, data, cs.plan, nullptr), null);
+  EXPECT_EQ(QvPerfsFFTFwd_CToC_32fc(data, nullptr, cs.plan, nullptr), null);
   EXPECT_EQ(QvPerfsFFTFwd_CToC_32fc(data, data, nullptr, nullptr), null);
   EXPECT_EQ(QvPerfsFFTInv_CToC_32fc(data, data, nullptr, nullptr), null);
-  EXPECT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(nullptr, rs.spec, nullptr), null);
+  EXPECT_EQ(QvPerfsFFTFwd_RToPerm_64f_I(nullptr, rs.plan, nullptr), null);
   EXPECT_EQ(QvPerfsFFTInv_PermToR_64f_I(real, nullptr, nullptr), null);
-  EXPECT_EQ(QvPerfsFFTGetBufSize_C_32fc(cs.spec, nullptr), null);
+  EXPECT_EQ(QvPerfsFFTGetBufSize_C_32fc(cs.plan, nullptr), null);
   EXPECT_EQ(QvPerfsFFTGetBufSize_R_64f(nullptr, &size), null);
   EXPECT_EQ(QvPerfsFFTFree_C_32fc(nullptr), null);
   EXPECT_EQ(QvPerfsFFTFree_R_64f(nullptr), null);
-  // A specification of the other kind is refused, not transformed with.
-  const auto* realAsComplex = reinterpret_cast<const QVPERFFFTSPEC_C_32FC*>(rs.spec);
-  const auto* complexAsReal = reinterpret_cast<const QVPERFFFTSPEC_R_64F*>(cs.spec);
+  // A plan of the other kind is refused, not transformed with.
+  const auto* realAsComplex = reinterpret_cast<const QVPERFFFTSPEC_C_32FC*>(rs.plan);
+  const auto* complexAsReal = reinterpret_cast<const QVPERFFFTSPEC_R_64F*>(cs.plan);
   EXPECT_EQ(QvPerfsFFTFwd_CToC_32fc(data, data, realAsComplex, nullptr), context);
   EXPECT_EQ(QvPerfsFFTGetBufSize_C_32fc(realAsComplex, &size), context);
   EXPECT_EQ(QvPerfsFFTFree_C_32fc(const_cast<QVPERFFFTSPEC_C_32FC*>(realAsComplex)), context);

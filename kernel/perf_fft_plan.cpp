@@ -1,4 +1,4 @@
-// What the complex and the real FFT wrappers share: set-up checks, specification checks,
+// What the complex and the real FFT wrappers share: set-up checks, plan checks,
 // normalisation factors and the statuses of failures inside OpenCV.
 #include <opencv2/core.hpp>
 
@@ -19,21 +19,21 @@ QvPerfStatus perfFFTCheckSetUp(int order, int flag) {
   }
 }
 
-void perfFFTSetUp(QvPerfFFTSpec* spec, UINT32 kind, int order, int flag, QvPerfHintAlgorithm hint) {
-  spec->kind = kind;
-  spec->order = order;
-  spec->length = 1 << order;
-  spec->flag = flag;
-  spec->hint = QvPerfMapHintAlgorithm(hint);
+void perfFFTSetUp(QvPerfFFTPlan* plan, UINT32 kind, int order, int flag, QvPerfHintAlgorithm hint) {
+  plan->kind = kind;
+  plan->order = order;
+  plan->length = 1 << order;
+  plan->flag = flag;
+  plan->hint = QvPerfMapHintAlgorithm(hint);
 }
 
-QvPerfStatus perfFFTCheckSpec(const QvPerfFFTSpec* spec, UINT32 kind) {
-  if (!spec) return QVPERF_STS_NULLPTRERR;
-  return spec->kind == kind ? QVPERF_STS_NOERR : QVPERF_STS_CONTEXTMATCHERR;
+QvPerfStatus perfFFTCheckPlan(const QvPerfFFTPlan* plan, UINT32 kind) {
+  if (!plan) return QVPERF_STS_NULLPTRERR;
+  return plan->kind == kind ? QVPERF_STS_NOERR : QVPERF_STS_CONTEXTMATCHERR;
 }
 
-PerfFFTDivision perfFFTDivision(const QvPerfFFTSpec* spec, bool forward) {
-  switch (spec->flag) {
+PerfFFTDivision perfFFTDivision(const QvPerfFFTPlan* plan, bool forward) {
+  switch (plan->flag) {
     case QVPERF_FFT_DIV_FWD_BY_N:
       return forward ? PerfFFTDivision::ByN : PerfFFTDivision::None;
     case QVPERF_FFT_DIV_INV_BY_N:
