@@ -42,7 +42,10 @@
 #define QVXCHG_INTERPOLATE 0x20  // interpolating readers; exact (x 257) expansion of 8-bit channels
 #define QVXCHG_PRECISEOPS 0x40   // the precise row of combine operations
 
-// Combine operation codes.
+// Combine operation codes. The numbers are the module's interface: hosts pass them as
+// numbers, so every slot keeps its meaning even where it looks redundant. Codes 9 and
+// 10 copy as code 0 does, and codes 16 and 18 leave the destination as it is; keep
+// them rather than folding them away.
 enum {
   QVXCHGOP_COPY = 0,
   QVXCHGOP_ALPHABLEND = 1,  // source-alpha blend
