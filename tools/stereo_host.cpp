@@ -7,12 +7,8 @@
 #include <cstring>
 #include <thread>
 
-#include "tests/host/host_effect_suite.h"
-#include "tests/host/keyframe_suite.h"
-#include "tests/host/memory_suite.h"
 #include "tests/host/opencl_host.h"
 #include "tests/host/render_arguments.h"
-#include "tests/host/time_line_suite.h"
 
 namespace s3d {
 namespace {
@@ -76,15 +72,12 @@ std::string statusName(OfxStatus status) {
 }
 
 StereoHost::StereoHost(const StereoHostSettings& settings)
-    : params_(host_.extension<ofxtest::ParamSuite>()),
-      effects_(host_.extension<ofxtest::ImageEffectSuite>()),
-      threads_(host_.extension<ofxtest::MultiThreadSuite>()),
-      messages_(host_.extension<ofxtest::MessageSuite>()),
-      progress_(host_.extension<ofxtest::ProgressSuite>()) {
-  host_.extension<ofxtest::MemorySuite>();
-  host_.extension<ofxtest::TimeLineSuite>();
-  host_.extension<ofxtest::KeyframeSuite>();
-  host_.extension<ofxtest::HostEffectSuite>();
+    : host_(suites_.host),
+      params_(suites_.params),
+      effects_(suites_.effects),
+      threads_(suites_.threads),
+      messages_(suites_.messages),
+      progress_(suites_.progress) {
   threads_.numCPUs = settings.threads ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
   if (settings.openCL) openCL_ = &host_.extension<ofxtest::OpenCLHost>();
 }

@@ -20,6 +20,7 @@
 
 #include "tests/host/image_effect_suite.h"
 #include "tests/host/message_suite.h"
+#include "tests/host/module_suites.h"
 #include "tests/host/multi_thread_suite.h"
 #include "tests/host/param_suite.h"
 #include "tests/host/pixel_buffer.h"
@@ -107,7 +108,9 @@ class StereoHost {
   bool act(const char* action, const void* handle, ofxtest::PropertySet* inArgs, std::string& error);
   ofxtest::HostParam* typedParam(const std::string& name, const char* type, std::string& error);
 
-  ofxtest::TestHost host_;
+  // Every suite the module fetches on load, as the tests' hosts have them.
+  ofxtest::ModuleSuites suites_;
+  ofxtest::TestHost& host_;
   ofxtest::ParamSuite& params_;
   ofxtest::ImageEffectSuite& effects_;
   ofxtest::MultiThreadSuite& threads_;
