@@ -9,6 +9,7 @@
 #include "platform/gdi_dc.h"
 #include "platform/gdi_draw.h"
 #include "platform/gdi_objects.h"
+#include "tests/platform/dc_picture.h"
 
 struct UiCanvas {
   HDC dc;
@@ -31,18 +32,6 @@ struct UiCanvas {
   UiCanvas& operator=(const UiCanvas&) = delete;
   // Each pixel as the key of its colour in keys, '?' for any other colour.
   std::vector<std::string> picture(const std::vector<std::pair<char, COLORREF>>& keys) const {
-    std::vector<std::string> rows;
-    for (int y = 0; y < height; ++y) {
-      std::string row;
-      for (int x = 0; x < width; ++x) {
-        const COLORREF c = GetPixel(dc, x, y);
-        char k = '?';
-        for (const auto& key : keys)
-          if (key.second == c) k = key.first;
-        row += k;
-      }
-      rows.push_back(row);
-    }
-    return rows;
+    return dcPicture(dc, width, height, keys);
   }
 };

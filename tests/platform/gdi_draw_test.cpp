@@ -11,6 +11,7 @@
 #include "platform/gdi_dc.h"
 #include "platform/gdi_text.h"
 #include "platform/system_colors.h"
+#include "tests/platform/dc_picture.h"
 
 namespace {
 
@@ -37,19 +38,7 @@ struct Canvas {
   // The canvas as rows of characters: each pixel the key its colour has in `keys`, '?'
   // for any other colour.
   std::vector<std::string> picture(const std::vector<std::pair<char, COLORREF>>& keys) const {
-    std::vector<std::string> rows;
-    for (int y = 0; y < height; ++y) {
-      std::string row;
-      for (int x = 0; x < width; ++x) {
-        const COLORREF c = GetPixel(dc, x, y);
-        char k = '?';
-        for (const auto& key : keys)
-          if (key.second == c) k = key.first;
-        row += k;
-      }
-      rows.push_back(row);
-    }
-    return rows;
+    return dcPicture(dc, width, height, keys);
   }
 };
 
