@@ -3,7 +3,10 @@
 // (1-based). The module assembles the text at run time by appending each indexed word
 // followed by one blank.
 //
-//   opencl_text_packer <source.cl> <output.inc>
+//   opencl_text_packer <source.cl>... <output.inc>
+//
+// Several sources are packed as one text, in the order given: pieces shared by more than
+// one program (a function of their own) come first, then the program that calls them.
 //
 // Block comments are dropped. Words are split at white space, and each of ( ) , ; { } [ ]
 // stands as a word of its own (none of them is part of a longer C token), which keeps the
@@ -32,7 +35,9 @@ bool isSeparateWord(char c) {
 }
 
 // Splits `text` into words; false (with a message) for what cannot be packed.
+// The words are appended to `words`.
 bool splitWords(const std::string& source, const std::string& text, std::vector<std::string>* words) {
+  const size_t before = words->size();
   std::string word;
   int line = 1;
   bool lineStart = true;  // only blanks seen so far on this line
@@ -75,28 +80,31 @@ bool splitWords(const std::string& source, const std::string& text, std::vector<
     }
   }
   endWord();
-  if (words->empty()) return fail(source, line, "no words");
+  if (words->size() == before) return fail(source, line, "no words");
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: opencl_text_packer <source.cl> <output.inc>\n";
+  if (argc < 3) {
+    std::cerr << "usage: opencl_text_packer <source.cl>... <output.inc>\n";
     return 2;
   }
-  const std::string source = argv[1], output = argv[2];
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    std::cerr << source << ": error: cannot read\n";
-    return 1;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-
+  const std::string output = argv[argc - 1];
+  const std::string source = argv[argc - 2];  // the program: the shared pieces come before it
   std::vector<std::string> words;
-  if (!splitWords(source, buffer.str(), &words)) return 1;
+  for (int a = 1; a < argc - 1; ++a) {
+    const std::string file = argv[a];
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      std::cerr << file << ": error: cannot read\n";
+      return 1;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (!splitWords(file, buffer.str(), &words)) return 1;
+  }
 
   std::vector<std::string> table;  // in order of first use
   std::map<std::string, size_t> index;

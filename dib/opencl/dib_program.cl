@@ -3,7 +3,8 @@
    or float.
 
    The module holds this text packed (see cmake/opencl_text_packer.cpp) and assembles it
-   as one line, so it uses block comments only and no preprocessor lines.
+   as one line, so it uses block comments only and no preprocessor lines. The gamma
+   curve, qv_gamma_curve, is packed in front of it from dib/opencl/gamma_curve.cl.
 
    Image rows are the DIB's rows in memory: image row 0 is the bottom row of the
    picture. Rectangles count rows from the top of the picture, as the DIB engine's
@@ -23,25 +24,6 @@ float4 dib_read ( __read_only image2d_t image , int x , int y )
 int dib_bytes ( __write_only image2d_t image )
 {
   return get_image_channel_data_type ( image ) == CLK_UNORM_INT8 ;
-}
-
-/* The transfer curve of the copy's gamma ratio, as the engine's curve evaluates it:
-   gamma holds its exponent, toe threshold, offset, scale and slope. Mode 1 is the
-   decoding form (a ratio above 1), -1 the encoding form; odd-symmetric about 0. */
-float dib_curve ( float x , int mode , float8 gamma )
-{
-  float v = fabs ( x ) ;
-  float y = v * gamma.s4 ;
-  if ( v >= gamma.s1 ) {
-    if ( mode > 0 ) {
-      y = pow ( ( v + gamma.s2 ) * gamma.s3 , gamma.s0 ) ;
-    } else {
-      y = pow ( v , gamma.s0 ) ;
-      y = y * ( 1.0f + gamma.s2 ) ;
-      y = y - gamma.s2 ;
-    }
-  }
-  return x < 0.0f ? - y : y ;
 }
 
 /* k3588f3c20: copies the source rectangle into the destination rectangle, one work
@@ -71,10 +53,10 @@ __kernel void k3588f3c20 ( __write_only image2d_t dst , int4 dstRect , __read_on
   if ( sx < 0 || sx >= sw || st < 0 || st >= sh ) return ;
   float4 p = dib_read ( src , sx , sh - 1 - st ) ;
   if ( gammaMode != 0 ) {
-    p.x = dib_curve ( p.x , gammaMode , gamma ) ;
-    p.y = dib_curve ( p.y , gammaMode , gamma ) ;
-    p.z = dib_curve ( p.z , gammaMode , gamma ) ;
-    p.w = dib_curve ( p.w , gammaMode , gamma ) ;
+    p.x = qv_gamma_curve ( p.x , gammaMode , gamma ) ;
+    p.y = qv_gamma_curve ( p.y , gammaMode , gamma ) ;
+    p.z = qv_gamma_curve ( p.z , gammaMode , gamma ) ;
+    p.w = qv_gamma_curve ( p.w , gammaMode , gamma ) ;
   }
   write_imagef ( dst , ( int2 ) ( x , h - 1 - t ) , p ) ;
 }

@@ -3,7 +3,8 @@
    size and reduced by 2, 4 or 8, as the CPU float converters convert them.
 
    The module holds this text packed (see cmake/opencl_text_packer.cpp) and assembles it
-   as one line, so it uses block comments only and no preprocessor lines.
+   as one line, so it uses block comments only and no preprocessor lines. The gamma
+   curve, qv_gamma_curve, is packed in front of it from dib/opencl/gamma_curve.cl.
 
    Every kernel takes the YUV buffer, the destination buffer, the luma offset, the
    chroma centre, the luma scale, the four coefficients (Cr to R, Cb to G, Cr to G,
@@ -14,25 +15,6 @@
    bottom; output row r goes to destination row height - 1 - r, so the top of the
    picture ends in the last row in memory, as in a DIB. Work items past the picture
    have no effect. */
-
-/* The transfer curve of the gamma ratio, as the DIB engine's curve evaluates it: g
-   holds its exponent, toe threshold, offset, scale and slope. Mode 1 is the decoding
-   form (a ratio above 1), -1 the encoding form; odd-symmetric about 0. */
-float yuv_curve ( float x , int mode , float8 g )
-{
-  float v = fabs ( x ) ;
-  float y = v * g.s4 ;
-  if ( v >= g.s1 ) {
-    if ( mode > 0 ) {
-      y = pow ( ( v + g.s2 ) * g.s3 , g.s0 ) ;
-    } else {
-      y = pow ( v , g.s0 ) ;
-      y = y * ( 1.0f + g.s2 ) ;
-      y = y - g.s2 ;
-    }
-  }
-  return x < 0.0f ? - y : y ;
-}
 
 /* The levels of a conversion: luma offset and chroma centre, luma scale, the four
    coefficients, the gamma mode and parameters. */
@@ -84,9 +66,9 @@ void yuv_put ( yuv_row d , int x , int y , int u , int v , yuv_levels l )
   float gg = fy + ( cu * l.c.y + cv * l.c.z ) ;
   float r = fy + cv * l.c.x ;
   if ( l.mode != 0 ) {
-    b = yuv_curve ( b , l.mode , l.g ) ;
-    gg = yuv_curve ( gg , l.mode , l.g ) ;
-    r = yuv_curve ( r , l.mode , l.g ) ;
+    b = qv_gamma_curve ( b , l.mode , l.g ) ;
+    gg = qv_gamma_curve ( gg , l.mode , l.g ) ;
+    r = qv_gamma_curve ( r , l.mode , l.g ) ;
   }
   vstore4 ( ( float4 ) ( b , gg , r , 1.0f ) , x , d.p ) ;
 }
