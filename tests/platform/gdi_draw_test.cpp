@@ -17,31 +17,6 @@ namespace {
 
 HGDIOBJ obj(const void* h) { return reinterpret_cast<HGDIOBJ>(const_cast<void*>(h)); }
 
-// A memory DC over a bitmap of its own (colour unless mono), every pixel `fill`.
-struct Canvas {
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ previous;
-  int width, height;
-  Canvas(int w, int h, bool mono = false, COLORREF fill = 0xFFFFFF) : width(w), height(h) {
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateBitmap(w, h, 1, mono ? 1 : 32, nullptr);
-    previous = SelectObject(dc, obj(bitmap));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) SetPixel(dc, x, y, fill);
-  }
-  ~Canvas() {
-    SelectObject(dc, previous);
-    DeleteObject(obj(bitmap));
-    DeleteDC(dc);
-  }
-  // The canvas as rows of characters: each pixel the key its colour has in `keys`, '?'
-  // for any other colour.
-  std::vector<std::string> picture(const std::vector<std::pair<char, COLORREF>>& keys) const {
-    return dcPicture(dc, width, height, keys);
-  }
-};
-
 const COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF, kBlack = 0, kGreen = 0x00FF00;
 
 // A 16 x 2 monochrome source: row 0 "0011 0011 ...", row 1 all 1 bits.
@@ -75,9 +50,9 @@ TEST(GdiDraw, TernaryRasterOperationsCombinePatternSourceAndDestinationBitByBit)
       {0x00B8074A, ((D ^ P) & S) ^ P},  // the pattern where the source is 0, the destination where 1
       {0x00E20746, ((P ^ D) & S) ^ D},  // the pattern where the source is 1
   };
-  Canvas source(1, 1, false, S);
+  DcCanvas source(1, 1, S);
   for (const Case& c : cases) {
-    Canvas dest(1, 1, false, D);
+    DcCanvas dest(1, 1, D);
     HBRUSH brush = CreateSolidBrush(P);
     HGDIOBJ old = SelectObject(dest.dc, obj(brush));
     EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 1, 1, source.dc, 0, 0, c.rop));
@@ -88,10 +63,10 @@ TEST(GdiDraw, TernaryRasterOperationsCombinePatternSourceAndDestinationBitByBit)
 }
 
 TEST(GdiDraw, MonochromeSourcesTakeTheDestinationsTextAndBackgroundColours) {
-  Canvas strip(16, 2, true);
+  DcCanvas strip(16, 2, 0xFFFFFF, 1);
   HBITMAP bits = stripes();
   SelectObject(strip.dc, obj(bits));
-  Canvas dest(8, 3, false, kGreen);
+  DcCanvas dest(8, 3, kGreen);
   SetTextColor(dest.dc, kRed);  // 0 bits
   SetBkColor(dest.dc, kBlue);   // 1 bits
   EXPECT_TRUE(BitBlt(dest.dc, 1, 0, 6, 2, strip.dc, 0, 0, SRCCOPY));
@@ -100,7 +75,7 @@ TEST(GdiDraw, MonochromeSourcesTakeTheDestinationsTextAndBackgroundColours) {
 
   // The brush blit of the glyphs: the DC brush where the source is 0, the destination
   // where it is 1, with black text and white background.
-  Canvas glyph(8, 1, false, kGreen);
+  DcCanvas glyph(8, 1, kGreen);
   SetTextColor(glyph.dc, kBlack);
   SetBkColor(glyph.dc, kWhite);
   SelectObject(glyph.dc, GetStockObject(DC_BRUSH));
@@ -109,10 +84,10 @@ TEST(GdiDraw, MonochromeSourcesTakeTheDestinationsTextAndBackgroundColours) {
   EXPECT_EQ(glyph.picture(keys), (std::vector<std::string>{"rrggrrgg"}));
 
   // Colour into monochrome: white where the source is its DC's background colour.
-  Canvas colour(4, 1, false, kBlue);
+  DcCanvas colour(4, 1, kBlue);
   SetPixel(colour.dc, 1, 0, kRed);
   SetBkColor(colour.dc, kBlue);
-  Canvas mono(4, 1, true, kBlack);
+  DcCanvas mono(4, 1, kBlack, 1);
   EXPECT_TRUE(BitBlt(mono.dc, 0, 0, 4, 1, colour.dc, 0, 0, SRCCOPY));
   EXPECT_EQ(mono.picture({{'1', kWhite}, {'0', kBlack}}), (std::vector<std::string>{"1011"}));
   SelectObject(strip.dc, obj(strip.bitmap));
@@ -120,8 +95,8 @@ TEST(GdiDraw, MonochromeSourcesTakeTheDestinationsTextAndBackgroundColours) {
 }
 
 TEST(GdiDraw, BlitsAreClippedToBothBitmapsAndAreRefusedWithoutADC) {
-  Canvas source(2, 2, false, kRed);
-  Canvas dest(4, 4, false, kWhite);
+  DcCanvas source(2, 2, kRed);
+  DcCanvas dest(4, 4, kWhite);
   EXPECT_TRUE(BitBlt(dest.dc, -1, 1, 4, 4, source.dc, 0, 0, SRCCOPY));  // only where both have pixels
   EXPECT_EQ(dest.picture({{'r', kRed}, {'.', kWhite}}), (std::vector<std::string>{"....", "r...", "r...", "...."}));
   EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 0, 4, source.dc, 0, 0, SRCCOPY));  // nothing to do
@@ -134,7 +109,7 @@ TEST(GdiDraw, BlitsAreClippedToBothBitmapsAndAreRefusedWithoutADC) {
   EXPECT_TRUE(PatBlt(dest.dc, 4, 3, -2, 1, PATCOPY));
   EXPECT_EQ(dest.picture({{'r', kRed}, {'.', kWhite}, {'k', kBlack}})[3], "..kk");
   // A blit within one bitmap reads it as it was.
-  Canvas row(4, 1, false, kWhite);
+  DcCanvas row(4, 1, kWhite);
   SetPixel(row.dc, 0, 0, kRed);
   SetPixel(row.dc, 1, 0, kBlue);
   EXPECT_TRUE(BitBlt(row.dc, 1, 0, 3, 1, row.dc, 0, 0, SRCCOPY));
@@ -146,7 +121,7 @@ TEST(GdiDraw, PatternBrushesRepeatFromTheOrigin) {
   HBITMAP pattern = CreateBitmap(2, 2, 1, 1, rows);
   HBRUSH brush = CreatePatternBrush(pattern);
   DeleteObject(obj(pattern));  // the brush keeps its copy
-  Canvas dest(5, 3, false, kGreen);
+  DcCanvas dest(5, 3, kGreen);
   SetTextColor(dest.dc, kRed);
   SetBkColor(dest.dc, kBlue);
   RECT r = {1, 0, 5, 3};
@@ -165,17 +140,17 @@ TEST(GdiDraw, PatternBrushesRepeatFromTheOrigin) {
 }
 
 TEST(GdiDraw, TransparentBlitsLeaveOutTheKeyColour) {
-  Canvas strip(16, 2, true);
+  DcCanvas strip(16, 2, 0xFFFFFF, 1);
   HBITMAP bits = stripes();
   SelectObject(strip.dc, obj(bits));
-  Canvas dest(6, 2, false, kGreen);
+  DcCanvas dest(6, 2, kGreen);
   SetTextColor(dest.dc, kRed);
   SetBkColor(dest.dc, kBlue);
   EXPECT_TRUE(TransparentBlt(dest.dc, 0, 0, 6, 2, strip.dc, 0, 0, 6, 2, kBlue));
   const std::vector<std::pair<char, COLORREF>> keys = {{'r', kRed}, {'b', kBlue}, {'g', kGreen}};
   EXPECT_EQ(dest.picture(keys), (std::vector<std::string>{"rrggrr", "gggggg"}));
   // Stretched by the nearest pixel: each source pixel twice.
-  Canvas wide(8, 1, false, kGreen);
+  DcCanvas wide(8, 1, kGreen);
   SetTextColor(wide.dc, kRed);
   SetBkColor(wide.dc, kBlue);
   EXPECT_TRUE(TransparentBlt(wide.dc, 0, 0, 8, 1, strip.dc, 0, 0, 4, 1, kGreen));
@@ -188,7 +163,7 @@ TEST(GdiDraw, TransparentBlitsLeaveOutTheKeyColour) {
 }
 
 TEST(GdiDraw, OpaqueTextBackgroundsAndRectangles) {
-  Canvas dest(40, 20, false, kWhite);
+  DcCanvas dest(40, 20, kWhite);
   SetBkColor(dest.dc, kRed);
   RECT r = {2, 3, 6, 5};
   EXPECT_TRUE(ExtTextOutW(dest.dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr));
@@ -199,7 +174,7 @@ TEST(GdiDraw, OpaqueTextBackgroundsAndRectangles) {
   EXPECT_EQ(picture[4].substr(0, 8), "..rrrr..");
   EXPECT_EQ(picture[5].substr(0, 8), "........");
   // Text in the OPAQUE mode fills its cell (3 characters of the system font: 24 x 16).
-  Canvas text(30, 18, false, kWhite);
+  DcCanvas text(30, 18, kWhite);
   SetBkColor(text.dc, kBlue);
   EXPECT_TRUE(ExtTextOutW(text.dc, 1, 1, 0, nullptr, u"abc", 3, nullptr));
   picture = text.picture({{'b', kBlue}, {'.', kWhite}});
@@ -208,7 +183,7 @@ TEST(GdiDraw, OpaqueTextBackgroundsAndRectangles) {
   EXPECT_EQ(picture[16], "." + std::string(24, 'b') + ".....");
   EXPECT_EQ(picture[17], std::string(30, '.'));
   // ... within the rectangle under ETO_CLIPPED, and not at all when TRANSPARENT.
-  Canvas clipped(30, 18, false, kWhite);
+  DcCanvas clipped(30, 18, kWhite);
   SetBkColor(clipped.dc, kBlue);
   RECT clip = {0, 0, 5, 2};
   EXPECT_TRUE(ExtTextOutW(clipped.dc, 1, 1, ETO_CLIPPED, &clip, u"abc", 3, nullptr));
@@ -223,7 +198,7 @@ TEST(GdiDraw, OpaqueTextBackgroundsAndRectangles) {
 }
 
 TEST(GdiDraw, LinesLeaveOutTheirLastPixelAndStyledPensDrawTheirGaps) {
-  Canvas dest(8, 5, false, kWhite);
+  DcCanvas dest(8, 5, kWhite);
   HPEN red = CreatePen(PS_SOLID, 1, kRed);
   HGDIOBJ old = SelectObject(dest.dc, obj(red));
   POINT before;
@@ -237,7 +212,7 @@ TEST(GdiDraw, LinesLeaveOutTheirLastPixelAndStyledPensDrawTheirGaps) {
   DeleteObject(obj(red));
 
   // A dotted pen: 3 on, 3 off, the gaps in the background colour when OPAQUE.
-  Canvas dots(10, 2, false, kWhite);
+  DcCanvas dots(10, 2, kWhite);
   HPEN dotted = CreatePen(PS_DOT, 1, kRed);
   SelectObject(dots.dc, obj(dotted));
   SetBkColor(dots.dc, kBlue);
@@ -260,7 +235,7 @@ TEST(GdiDraw, LinesLeaveOutTheirLastPixelAndStyledPensDrawTheirGaps) {
 }
 
 TEST(GdiDraw, PolygonsFillThePixelsWhoseCentresLieInsideAndOutlineWithThePen) {
-  Canvas dest(7, 6, false, kWhite);
+  DcCanvas dest(7, 6, kWhite);
   SelectObject(dest.dc, GetStockObject(NULL_PEN));
   SelectObject(dest.dc, GetStockObject(DC_BRUSH));
   SetDCBrushColor(dest.dc, kBlue);
@@ -271,7 +246,7 @@ TEST(GdiDraw, PolygonsFillThePixelsWhoseCentresLieInsideAndOutlineWithThePen) {
             (std::vector<std::string>{"bbbbb..", "bbbb...", "bbb....", "bb.....", "b......", "......."}));
   // A square with the black pen: the fill stops short of the right and bottom edges,
   // which the outline then draws.
-  Canvas square(5, 5, false, kWhite);
+  DcCanvas square(5, 5, kWhite);
   SelectObject(square.dc, GetStockObject(DC_BRUSH));
   SetDCBrushColor(square.dc, kBlue);
   const POINT corners[4] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
@@ -290,7 +265,7 @@ TEST(GdiDraw, DCsWithoutPixelsAcceptDrawingAndGiveNoneBack) {
   EXPECT_TRUE(PatBlt(memory, 0, 0, 1, 1, WHITENESS));
   EXPECT_EQ(GetPixel(memory, 0, 0), kBlack);
   EXPECT_EQ(GetPixel(memory, 1, 0), CLR_INVALID);
-  Canvas dest(2, 1, false, kGreen);
+  DcCanvas dest(2, 1, kGreen);
   EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 2, 1, screen, 0, 0, SRCCOPY));  // a source without pixels
   EXPECT_EQ(GetPixel(dest.dc, 0, 0), kGreen);
   DeleteDC(memory);
