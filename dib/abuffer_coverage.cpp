@@ -129,9 +129,8 @@ INT ABufferCoverageCountPlain(const SCANLINESTEP* s, SUBPIXELMASK* mask) {
     INT x = g[k].x1;
     for (INT r = g[k].r0 + 1; r < g[k].r1; ++r, x += g[k].step) rows[r] ^= ABufferBitsFrom(x >> ABUFFER_SUBPIXEL_SHIFT);
   }
-  const uint64_t* q = reinterpret_cast<const uint64_t*>(rows);
   INT bits = 0;
-  for (INT r = 0; r < 16; ++r) bits += ABufferCountBits64(q[r]);
+  for (INT r = 0; r < 16; ++r) bits += ABufferCountBits64(ABufferMaskPair(mask, r));
   return bits;
 }
 

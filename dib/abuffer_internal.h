@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "dib/abuffer.h"
 #include "dib/dib_math.h"
@@ -15,12 +16,18 @@
 // Sums and differences of 2.14 values that wrap instead of overflowing.
 inline INT ABufferAdd(INT a, INT b) { return (INT)((uint32_t)a + (uint32_t)b); }
 
-// A mask cleared row by row (a block clear of 128 bytes costs more than the stores).
-inline void ABufferClearMask(SUBPIXELMASK* m) {
-  uint64_t* q = reinterpret_cast<uint64_t*>(m->rows);
-  q[0] = q[1] = q[2] = q[3] = q[4] = q[5] = q[6] = q[7] = 0;
-  q[8] = q[9] = q[10] = q[11] = q[12] = q[13] = q[14] = q[15] = 0;
+// A mask cleared. The rows are DWORDs: code that takes them two at a time goes
+// through ABufferMaskPair and ABufferSetMaskPair, which copy the bytes, so that the
+// compiler never sees one object read as two unrelated types.
+inline void ABufferClearMask(SUBPIXELMASK* m) { std::memset(m->rows, 0, sizeof m->rows); }
+
+// Rows 2 i and 2 i + 1 of a mask as one 64-bit value, and the same stored back.
+inline uint64_t ABufferMaskPair(const SUBPIXELMASK* m, INT i) {
+  uint64_t v;
+  std::memcpy(&v, m->rows + 2 * i, sizeof v);
+  return v;
 }
+inline void ABufferSetMaskPair(SUBPIXELMASK* m, INT i, uint64_t v) { std::memcpy(m->rows + 2 * i, &v, sizeof v); }
 
 // The sub-columns c to 31 of a mask row (none for c = 32).
 inline DWORD ABufferBitsFrom(INT c) { return (DWORD)(0xFFFFFFFFull >> (c < 0 ? 0 : (c > 32 ? 32 : c))); }

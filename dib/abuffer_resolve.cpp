@@ -264,17 +264,16 @@ void A_Buffer::DrawScanLine(INT y) {
         } else if (n = coverage(&e->step, &m), !firstMask) {
           firstMask = &m;
         } else {
-          uint64_t* q = reinterpret_cast<uint64_t*>(m.rows);
           n = 0;
-          uint64_t* cl = reinterpret_cast<uint64_t*>(claimed.rows);
           if (!claiming) {
             std::memcpy(claimed.rows, firstMask->rows, sizeof claimed.rows);
             claiming = true;
           }
           for (INT r = 0; r < 16; ++r) {
-            const uint64_t bits = q[r] & ~cl[r];
-            q[r] = bits;
-            cl[r] |= bits;
+            const uint64_t cl = ABufferMaskPair(&claimed, r);
+            const uint64_t bits = ABufferMaskPair(&m, r) & ~cl;
+            ABufferSetMaskPair(&m, r, bits);
+            ABufferSetMaskPair(&claimed, r, cl | bits);
             n += ABufferCountBits64(bits);
           }
         }
