@@ -10,35 +10,7 @@
 
 namespace {
 
-struct EdgeEnds {
-  INT px, py, qx, qy;  // P the end with the smaller x (the band's bottom end for equal x), Q the other
-};
-
-EdgeEnds orderEnds(INT topX, INT topY, INT bottomX, INT bottomY) {
-  if (topX < bottomX) return {topX, topY, bottomX, bottomY};
-  return {bottomX, bottomY, topX, topY};
-}
-
 enum Side { kLeft, kInside, kRight };
-
-// ceil(2^32 / d) for d = 1 to 31: |n| / d for |n| <= 16384 is the high half of
-// |n| x that (the product's error stays below 1/d).
-struct Reciprocals {
-  uint64_t m[32];
-  Reciprocals() {
-    m[0] = 0;
-    for (uint64_t d = 1; d < 32; ++d) m[d] = ((1ull << 32) + d - 1) / d;
-  }
-};
-const Reciprocals kReciprocals;
-
-// n / d truncated toward zero for |n| <= 16384 and d from 1 to 31; 0 for d < 1.
-inline INT divideSteps(INT n, INT d) {
-  if (d < 1) return 0;
-  const uint64_t a = (uint64_t)(n < 0 ? -n : n);
-  const INT q = (INT)((a * kReciprocals.m[d]) >> 32);
-  return n < 0 ? -q : q;
-}
 
 }  // namespace
 
@@ -59,8 +31,8 @@ void CScanlineIntersect::ClipToPixelBoundries(SCANLINESTEP* s) {
 
   for (int k = 0; k < 2; ++k) {
     const bool leftEdge = k == 0;
-    const EdgeEnds e = leftEdge ? orderEnds(edgeX[0], leftTopY, edgeX[1], leftBottomY)
-                                : orderEnds(edgeX[2], rightTopY, edgeX[3], rightBottomY);
+    const ABUFFEREDGEENDS e = leftEdge ? ABufferOrderEnds(edgeX[0], leftTopY, edgeX[1], leftBottomY)
+                                       : ABufferOrderEnds(edgeX[2], rightTopY, edgeX[3], rightBottomY);
     // The edge's height where it crosses x = c.
     auto heightAt = [&](INT c) {
       return relY((long long)e.py + QvClampToLong(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px)));
@@ -92,27 +64,8 @@ void CScanlineIntersect::ClipToPixelBoundries(SCANLINESTEP* s) {
 void ABufferPrepareSegments(const SCANLINESTEP* s, ABUFFERSEGMENTROWS* out, INT* count) {
   INT n = 0;
   const INT segments = s->segmentCount > 4 ? 4 : s->segmentCount;
-  for (INT k = 0; k < segments; ++k) {
-    INT x0 = s->segStart[k].x, y0 = s->segStart[k].y, x1 = s->segEnd[k].x, y1 = s->segEnd[k].y;
-    x0 = x0 < 0 ? 0 : (x0 > QV_ONE14 ? QV_ONE14 : x0);
-    y0 = y0 < 0 ? 0 : (y0 > QV_ONE14 ? QV_ONE14 : y0);
-    x1 = x1 < 0 ? 0 : (x1 > QV_ONE14 ? QV_ONE14 : x1);
-    y1 = y1 < 0 ? 0 : (y1 > QV_ONE14 ? QV_ONE14 : y1);
-    // The upper end has the smaller y; for equal y it is the end point.
-    const bool startUpper = y0 < y1;
-    const INT xu = startUpper ? x0 : x1, yu = startUpper ? y0 : y1;
-    const INT xl = startUpper ? x1 : x0, yl = startUpper ? y1 : y0;
-    ABUFFERSEGMENTROWS& g = out[n];
-    g.r0 = yu >> ABUFFER_SUBPIXEL_SHIFT;
-    g.r1 = yl >> ABUFFER_SUBPIXEL_SHIFT;
-    if (g.r1 <= g.r0) continue;
-    g.step = divideSteps(xl - xu, g.r1 - g.r0 - 1);
-    // The first step is divided by 16384, not by the sub-row height of 512 (the
-    // product is below 2^23, so the integer quotient is the truncated one).
-    g.x0 = xu;
-    g.x1 = xu + ((g.r0 * 512 - yu + 512) * g.step) / QV_ONE14;
-    ++n;
-  }
+  for (INT k = 0; k < segments; ++k)
+    if (ABufferPrepareSegment(s->segStart[k].x, s->segStart[k].y, s->segEnd[k].x, s->segEnd[k].y, &out[n])) ++n;
   *count = n;
 }
 
@@ -141,30 +94,6 @@ inline INT columnAt(const ABUFFERSEGMENTROWS& g, INT r) {
   return (r == g.r0 ? g.x0 : g.x1 + (r - g.r0 - 1) * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
 }
 
-// The sum of the segment's sub-columns over rows first to end - 1 (inside its rows).
-INT columnSum(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
-  if (first >= end) return 0;
-  INT sum = 0;
-  if (first == g.r0) sum += g.x0 >> ABUFFER_SUBPIXEL_SHIFT, ++first;
-  const INT x = g.x1 + (first - g.r0 - 1) * g.step, n = end - first;
-  if (g.step == 0) return sum + n * (x >> ABUFFER_SUBPIXEL_SHIFT);
-  // Four rows at a time, each on its own sum.
-  INT s0 = 0, s1 = 0, s2 = 0, s3 = 0, j = 0;
-  for (; j + 4 <= n; j += 4) {
-    const INT xj = x + j * g.step;
-    s0 += xj >> ABUFFER_SUBPIXEL_SHIFT;
-    s1 += (xj + g.step) >> ABUFFER_SUBPIXEL_SHIFT;
-    s2 += (xj + 2 * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
-    s3 += (xj + 3 * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
-  }
-  for (; j < n; ++j) s0 += (x + j * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
-  return sum + s0 + s1 + s2 + s3;
-}
-
-}  // namespace
-
-namespace {
-
 // The rows of a segment as bits (bit r for sub-row r).
 inline DWORD rowSet(const ABUFFERSEGMENTROWS& g) {
   const DWORD upTo = g.r1 >= 32 ? 0xFFFFFFFFu : (1u << g.r1) - 1;
@@ -190,8 +119,8 @@ INT maxSum(const ABUFFERSEGMENTROWS& a, const ABUFFERSEGMENTROWS& b, INT lo, INT
     aAbove &= xa0 >= xb0 && xa1 >= xb1;
     bAbove &= xa0 <= xb0 && xa1 <= xb1;
   }
-  if (aAbove) return lo == a.r0 && hi == a.r1 ? fullA : columnSum(a, lo, hi);
-  if (bAbove) return lo == b.r0 && hi == b.r1 ? fullB : columnSum(b, lo, hi);
+  if (aAbove) return lo == a.r0 && hi == a.r1 ? fullA : ABufferColumnSum(a, lo, hi);
+  if (bAbove) return lo == b.r0 && hi == b.r1 ? fullB : ABufferColumnSum(b, lo, hi);
   INT sum = 0;
   for (INT r = lo; r < hi; ++r) {
     const INT ca = columnAt(a, r), cb = columnAt(b, r);
@@ -230,7 +159,7 @@ INT ABufferCoverageOnlyCount(const SCANLINESTEP* s) {
         }
   INT count = 0, full[4];
   for (INT k = 0; k < n; ++k) {
-    full[k] = columnSum(g[k], g[k].r0, g[k].r1);
+    full[k] = ABufferColumnSum(g[k], g[k].r0, g[k].r1);
     count += 32 * (g[k].r1 - g[k].r0) - full[k];
   }
   for (INT i = 0; i < n; ++i)

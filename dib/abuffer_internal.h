@@ -47,6 +47,79 @@ typedef struct tagABUFFERSEGMENTROWS {
   INT x0, x1, step;
 } ABUFFERSEGMENTROWS;
 
+// An edge of a crossing by its two ends: P the end with the smaller x (the band's
+// bottom end for equal x), Q the other.
+typedef struct tagABUFFEREDGEENDS {
+  INT px, py, qx, qy;
+} ABUFFEREDGEENDS;
+inline ABUFFEREDGEENDS ABufferOrderEnds(INT topX, INT topY, INT bottomX, INT bottomY) {
+  if (topX < bottomX) return {topX, topY, bottomX, bottomY};
+  return {bottomX, bottomY, topX, topY};
+}
+
+// ceil(2^32 / d) for d = 1 to 31: |n| / d for |n| <= 16384 is the high half of
+// |n| x that (the product's error stays below 1/d).
+struct ABufferReciprocals {
+  uint64_t m[32];
+  constexpr ABufferReciprocals() : m() {
+    for (uint64_t d = 1; d < 32; ++d) m[d] = ((1ull << 32) + d - 1) / d;
+  }
+};
+inline constexpr ABufferReciprocals kABufferReciprocals{};
+
+// n / d truncated toward zero for |n| <= 16384 and d from 1 to 31; 0 for d < 1.
+inline INT ABufferDivideSteps(INT n, INT d) {
+  if (d < 1) return 0;
+  const uint64_t a = (uint64_t)(n < 0 ? -n : n);
+  const INT q = (INT)((a * kABufferReciprocals.m[d]) >> 32);
+  return n < 0 ? -q : q;
+}
+
+// One segment from (x0, y0) to (x1, y1), cut to the pixel, set up for the mask rows;
+// false when it covers no sub-row.
+inline bool ABufferPrepareSegment(INT x0, INT y0, INT x1, INT y1, ABUFFERSEGMENTROWS* g) {
+  x0 = x0 < 0 ? 0 : (x0 > QV_ONE14 ? QV_ONE14 : x0);
+  y0 = y0 < 0 ? 0 : (y0 > QV_ONE14 ? QV_ONE14 : y0);
+  x1 = x1 < 0 ? 0 : (x1 > QV_ONE14 ? QV_ONE14 : x1);
+  y1 = y1 < 0 ? 0 : (y1 > QV_ONE14 ? QV_ONE14 : y1);
+  // The upper end has the smaller y; for equal y it is the end point.
+  const bool startUpper = y0 < y1;
+  const INT xu = startUpper ? x0 : x1, yu = startUpper ? y0 : y1;
+  const INT xl = startUpper ? x1 : x0, yl = startUpper ? y1 : y0;
+  g->r0 = yu >> ABUFFER_SUBPIXEL_SHIFT;
+  g->r1 = yl >> ABUFFER_SUBPIXEL_SHIFT;
+  if (g->r1 <= g->r0) return false;
+  g->step = ABufferDivideSteps(xl - xu, g->r1 - g->r0 - 1);
+  // The first step is divided by 16384, not by the sub-row height of 512 (the
+  // product is below 2^23, so the integer quotient is the truncated one).
+  g->x0 = xu;
+  g->x1 = xu + ((g->r0 * 512 - yu + 512) * g->step) / QV_ONE14;
+  return true;
+}
+
+// The sum of the segment's sub-columns over rows first to end - 1 (inside its rows).
+inline INT ABufferColumnSum(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
+  if (first >= end) return 0;
+  INT sum = 0;
+  if (first == g.r0) sum += g.x0 >> ABUFFER_SUBPIXEL_SHIFT, ++first;
+  const INT x = g.x1 + (first - g.r0 - 1) * g.step, n = end - first;
+  if (g.step == 0) return sum + n * (x >> ABUFFER_SUBPIXEL_SHIFT);
+  // Four rows at a time, each on its own sum.
+  INT s0 = 0, s1 = 0, s2 = 0, s3 = 0, j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const INT xj = x + j * g.step;
+    s0 += xj >> ABUFFER_SUBPIXEL_SHIFT;
+    s1 += (xj + g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+    s2 += (xj + 2 * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+    s3 += (xj + 3 * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+  }
+  for (; j < n; ++j) s0 += (x + j * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+  return sum + s0 + s1 + s2 + s3;
+}
+
+// ABufferColumnSum four rows a step (the same sums).
+INT ABufferColumnSumSSSE3(const ABUFFERSEGMENTROWS& g, INT first, INT end);
+
 // The step record's segments (0 to 4) cut to the pixel and set up for the mask rows;
 // segments that cover no sub-row are left out.
 void ABufferPrepareSegments(const SCANLINESTEP* step, ABUFFERSEGMENTROWS* out, INT* count);
@@ -92,6 +165,19 @@ INT ABufferSortEvents(FLOAT* values, INT count);
 // Sorts the active edges by x at band top e (ties by the smaller slope) and writes
 // those with a.y <= e < b.y to out, in that order; returns their number.
 INT ABufferEdgesAtBand(tACTIVEEDGE* out, tACTIVEEDGE* edges, INT count, FLOAT e);
+
+// The walk moved on by one pixel as Step moves it, without the new pixel's segments
+// (ABufferPixelGeometry lays them out).
+void ABufferStepWalk(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState);
+void ABufferPixelGeometry(CScanlineIntersect* crossing, SCANLINESTEP* step);
+
+// The coverage count of the walk's current pixel: for a pixel that the crossing
+// covers whole ABUFFER_FULL_COVERAGE, else what ABufferCoverageOnlyCount counts for
+// the segments that Step or PreStep lays out there (which need not be laid out).
+// The SSSE3 form sums the sub-columns with ABufferColumnSumSSSE3 (the same sums).
+typedef INT (*ABUFFERPIXELCOUNTPROC)(CScanlineIntersect* crossing, const SCANLINESTEP* step);
+INT ABufferPixelCount(CScanlineIntersect* crossing, const SCANLINESTEP* step);
+INT ABufferPixelCountSSSE3(CScanlineIntersect* crossing, const SCANLINESTEP* step);
 
 // The walk of a crossing moved on by count pixels that it covers whole (the same
 // state as count calls of Step); textureToo false leaves the texture values to the

@@ -170,21 +170,24 @@ void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState)
   if (s->nextBoundary >= s->rightMax) s->done = 1;
 }
 
-INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
-  if (s->done) return 0;
-  const bool reachedTop = leftTopX < s->nextBoundary;
+namespace {
+
+// The walk moved on by one pixel: its texture values and position, not the pixel's
+// segments.
+void advance(const CScanlineIntersect* c, SCANLINESTEP* s, INT renderState) {
+  const bool reachedTop = c->leftTopX < s->nextBoundary;
   if (renderState == QV3DRENDERSTATE_LINEAR) {
     if (reachedTop && !s->started) {
       // From the left edge's top end on, the values run along the band's top.
       s->u = s->uLeftTop;
       s->v = s->vLeftTop;
-      const DOUBLE run = rightTopX - leftTopX > 1 ? (DOUBLE)rightTopX - leftTopX : 1.0;
-      s->dudx.i = QvClampToLong(((DOUBLE)uRightTop.i - uLeftTop.i) * QV_ONE14 / run);
-      s->dvdx.i = QvClampToLong(((DOUBLE)vRightTop.i - vLeftTop.i) * QV_ONE14 / run);
+      const DOUBLE run = c->rightTopX - c->leftTopX > 1 ? (DOUBLE)c->rightTopX - c->leftTopX : 1.0;
+      s->dudx.i = QvClampToLong(((DOUBLE)c->uRightTop.i - c->uLeftTop.i) * QV_ONE14 / run);
+      s->dvdx.i = QvClampToLong(((DOUBLE)c->vRightTop.i - c->vLeftTop.i) * QV_ONE14 / run);
       s->started = 1;
     }
-    if (reachedTop && leftTopX >= s->currentX) {
-      const DOUBLE part = (DOUBLE)s->nextBoundary - leftTopX;
+    if (reachedTop && c->leftTopX >= s->currentX) {
+      const DOUBLE part = (DOUBLE)s->nextBoundary - c->leftTopX;
       s->u.i = ABufferAdd(s->u.i, QvClampToLong(s->dudx.i * part / QV_ONE14));
       s->v.i = ABufferAdd(s->v.i, QvClampToLong(s->dvdx.i * part / QV_ONE14));
     } else {
@@ -198,8 +201,8 @@ INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
       s->w = s->wLeftTop;
       s->started = 1;
     }
-    if (reachedTop && leftTopX >= s->currentX) {
-      const FLOAT part = (FLOAT)((DOUBLE)s->nextBoundary - leftTopX) / QV_ONE14;
+    if (reachedTop && c->leftTopX >= s->currentX) {
+      const FLOAT part = (FLOAT)((DOUBLE)s->nextBoundary - c->leftTopX) / QV_ONE14;
       s->u.f += part * s->dudx.f;
       s->v.f += part * s->dvdx.f;
       s->w.f += part * s->dwdx.f;
@@ -211,10 +214,25 @@ INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
   }
   s->currentX = s->nextBoundary;
   s->nextBoundary = ABufferAdd(s->nextBoundary, QV_ONE14);
+}
+
+}  // namespace
+
+INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
+  if (s->done) return 0;
+  advance(this, s, renderState);
   pixelGeometry(this, s);
   if (s->currentX >= s->rightMax) s->done = 1;
   return 1;
 }
+
+void ABufferStepWalk(const CScanlineIntersect* c, SCANLINESTEP* s, INT renderState) {
+  if (s->done) return;
+  advance(c, s, renderState);
+  if (s->currentX >= s->rightMax) s->done = 1;
+}
+
+void ABufferPixelGeometry(CScanlineIntersect* c, SCANLINESTEP* s) { pixelGeometry(c, s); }
 
 void ABufferStepRun(CScanlineIntersect* c, SCANLINESTEP* s, INT renderState, INT count, bool textureToo) {
   if (count <= 0 || s->done) return;

@@ -38,6 +38,21 @@ struct ActiveList {
 // crossings of the same pixel can add up to more than 255.
 inline INT byteOf(INT v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// The normal blend of a colour weighted by n sub-samples over a destination pixel at
+// coverage weight w: each channel D x (1024 - w) / 1024 + C x n / 1024, both quotients
+// truncated (at full coverage the colour alone).
+inline void blendWeighted(BYTE* p, const tQVPIXEL32* colour, INT n, INT w) {
+  const BYTE* c = reinterpret_cast<const BYTE*>(colour);
+  BYTE px[4];
+  if (w < ABUFFER_FULL_COVERAGE) {
+    std::memcpy(px, p, 4);
+    for (int k = 0; k < 4; ++k) px[k] = (BYTE)(((px[k] * (ABUFFER_FULL_COVERAGE - w)) >> 10) + ((c[k] * n) >> 10));
+  } else {
+    for (int k = 0; k < 4; ++k) px[k] = (BYTE)((c[k] * n) >> 10);
+  }
+  std::memcpy(p, px, 4);
+}
+
 // The whole pixels from the current one on of a crossing that covers it whole: those
 // whose right side lies before the right edge's leftmost point, up to the pixel where
 // the next crossing of the row enters.
@@ -74,6 +89,9 @@ void A_Buffer::DrawScanLine(INT y) {
   const bool fastFlat = blend.blendMode == ABUFFER_BLEND_NORMAL && !floatTarget && tx->pfnWrite4 == QvXCHGWrite4x32 &&
                         gx->pfnRead4 == QvXCHGRead4x32;
   const ABUFFERCOVERAGEPROC coverage = m_pfnCoverage ? m_pfnCoverage : ABufferCoverageCountPlain;
+  // The SSSE3 counts go with the SSSE3 masks that BeginFrame chose for the processor.
+  const ABUFFERPIXELCOUNTPROC pixelCount =
+      coverage == ABufferCoverageCountSSSE3 ? ABufferPixelCountSSSE3 : ABufferPixelCount;
 
   const INT firstColumn = pending->startX >> 14;
   tx->pDst = target.bits + (ptrdiff_t)(target.height - 1 - y) * target.stride + (ptrdiff_t)firstColumn * (bpp / 8);
@@ -177,29 +195,39 @@ void A_Buffer::DrawScanLine(INT y) {
       continue;
     }
 
-    // One flat crossing over part of a pixel of a 32-bit target in the normal mode:
-    // its sub-samples weigh its colour over the destination, as below.
-    if (fastFlat && only == active.tail && only->flat) {
+    // One crossing over part of a pixel of a 32-bit target in the normal mode, with no
+    // other crossing active or entering: its sub-samples weigh its colour over the
+    // destination, as below, pixel after pixel until the walk ends, another crossing
+    // enters or a pixel is covered whole. The pixels are counted from the crossing's
+    // edges; the segments are laid out only for the pixel the run stops at.
+    if (fastFlat && only == active.tail) {
       SCANLINESTEP& s = only->step;
-      const INT n = ABufferCoverageOnlyCount(&s);  // its mask is not needed again
-      const INT w = m_coverageWeight[n < ABUFFER_FULL_COVERAGE ? n : ABUFFER_FULL_COVERAGE];
-      const BYTE* c = reinterpret_cast<const BYTE*>(&only->flat32);
-      BYTE px[4];
-      if (w < ABUFFER_FULL_COVERAGE) {
-        std::memcpy(px, tx->pDst, 4);
-        for (int k = 0; k < 4; ++k) px[k] = (BYTE)(((px[k] * (ABUFFER_FULL_COVERAGE - w)) >> 10) + ((c[k] * n) >> 10));
-      } else {
-        for (int k = 0; k < 4; ++k) px[k] = (BYTE)((c[k] * n) >> 10);
+      CScanlineIntersect* c = only->pIntersect;
+      BYTE* p = tx->pDst;
+      for (;;) {
+        const INT n = pixelCount(c, &s);
+        tQVPIXEL32 colour;
+        if (only->flat)
+          colour = only->flat32;
+        else
+          c->pfnSample32(only, &colour, &m_param);
+        blendWeighted(p, &colour, n, m_coverageWeight[n < ABUFFER_FULL_COVERAGE ? n : ABUFFER_FULL_COVERAGE]);
+        p += 4;
+        nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
+        // A flat crossing's texture values are never read again.
+        ABufferStepWalk(c, &s, only->flat ? 0 : renderState);
+        if (s.done || nextBoundary - QV_ONE14 >= right || (pending && pending->startX < nextBoundary) ||
+            (s.currentX > s.leftMax && s.nextBoundary < s.rightMin))
+          break;
       }
-      std::memcpy(tx->pDst, px, 4);
-      tx->pDst += 4;
-      only->pIntersect->Step(&s, renderState, n);
+      tx->pDst = p;
       if (s.done) {
         active.head = active.tail = nullptr;
         only->pNext = active.freeList;
         active.freeList = only;
+      } else {
+        ABufferPixelGeometry(c, &s);
       }
-      nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
       continue;
     }
 

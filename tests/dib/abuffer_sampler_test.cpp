@@ -311,3 +311,71 @@ TEST(ABufferSampler, CoverageKernelsAgree) {
   QvAllowCPUSupport(QVCPU_SSSE3);
   EXPECT_EQ(firstDifference(all.target.pixels(), plain.target.pixels(), 64, 4), "");
 }
+
+// The counts taken straight from a crossing's edges, with the plain and the SSSE3
+// column sums, are those of the segments that the walk lays out, at every pixel of
+// every crossing of frames of triangles and polygons of all sizes and slopes (on and
+// off pixel corners, crossing each other and the target's sides); a step without the
+// segments followed by laying them out is the step; the column sums agree on their own.
+TEST(ABufferSampler, PixelCountsFollowTheSegments) {
+  std::mt19937 rng(21);
+  auto pick = [&](INT lo, INT hi) { return (INT)(lo + rng() % (uint32_t)(hi - lo + 1)); };
+  const bool ssse3 = (QvGetCPUSupport(QVCPU_SSSE3) & QVCPU_SSSE3) != 0;
+  for (int i = 0; i < 20000 && ssse3; ++i) {
+    ABUFFERSEGMENTROWS g;
+    if (!ABufferPrepareSegment(pick(-100, T + 100), pick(-100, T + 100), pick(-100, T + 100), pick(-100, T + 100), &g))
+      continue;
+    const INT first = pick(g.r0, g.r1), end = pick(first, g.r1);
+    ASSERT_EQ(ABufferColumnSumSSSE3(g, first, end), ABufferColumnSum(g, first, end)) << i;
+  }
+
+  AbufferFrame f(QVPIXELTYPE_RGB32, 80, 40, QVPIXELTYPE_RGB32, 1, 1);
+  long pixels = 0, partial = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    ASSERT_TRUE(f.begin());
+    for (int k = 0; k < 30; ++k) {
+      std::vector<std::array<float, 4>> corners(3 + rng() % 5);
+      const float cx = (float)pick(-100, 900) / 10, cy = (float)pick(-100, 500) / 10, size = (float)pick(2, 600) / 10;
+      for (auto& p : corners) {
+        p = {cx + size * (float)pick(-1000, 1000) / 1000, cy + size * (float)pick(-1000, 1000) / 1000, 0, 0};
+        if (k % 4 == 0) p = {std::round(p[0] * 2) / 2, std::round(p[1] * 2) / 2, 0, 0};  // on corners and halves
+      }
+      QV3DPOLY poly = polygon(corners);
+      f.ab->DrawPoly(&poly, 1, 1);
+    }
+    for (INT y = 0; y < 40; ++y)
+      for (CScanlineIntersect* c = f.ab->m_rowLists[y]; c; c = c->pNext) {
+        SCANLINESTEP s;
+        c->PreStep(&s, y, nullptr, QV3DRENDERSTATE_LINEAR);
+        for (;;) {
+          const INT want = s.segmentCount == -1 ? ABUFFER_FULL_COVERAGE : ABufferCoverageOnlyCount(&s);
+          ASSERT_EQ(ABufferPixelCount(c, &s), want) << "row " << y << " x " << s.currentX;
+          if (ssse3) {
+            ASSERT_EQ(ABufferPixelCountSSSE3(c, &s), want) << "row " << y << " x " << s.currentX;
+          }
+          ++pixels;
+          partial += s.segmentCount != -1;
+          SCANLINESTEP t = s;
+          c->Step(&s, QV3DRENDERSTATE_LINEAR, 0);
+          ABufferStepWalk(c, &t, QV3DRENDERSTATE_LINEAR);
+          if (!t.done) ABufferPixelGeometry(c, &t);
+          ASSERT_EQ(t.done, s.done);
+          if (s.done) break;
+          ASSERT_EQ(t.currentX, s.currentX);
+          ASSERT_EQ(t.nextBoundary, s.nextBoundary);
+          ASSERT_EQ(t.u.i, s.u.i);
+          ASSERT_EQ(t.v.i, s.v.i);
+          ASSERT_EQ(t.segmentCount, s.segmentCount);
+          for (INT k = 0; k < s.segmentCount; ++k) {
+            ASSERT_EQ(t.segStart[k].x, s.segStart[k].x);
+            ASSERT_EQ(t.segStart[k].y, s.segStart[k].y);
+            ASSERT_EQ(t.segEnd[k].x, s.segEnd[k].x);
+            ASSERT_EQ(t.segEnd[k].y, s.segEnd[k].y);
+          }
+        }
+      }
+    f.ab->EndFrame();
+  }
+  EXPECT_GT(partial, 20000);
+  EXPECT_GT(pixels - partial, 20000);
+}
