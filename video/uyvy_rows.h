@@ -19,6 +19,11 @@ void QvUYVYRowToBgra_Plain(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q
 void QvUYVYRowToBgr_Plain(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
 void QvUYVYRowToBgra_SSE2(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
 void QvUYVYRowToBgr_SSE2(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
+// The SSSE3 forms: only for coefficients for which QvUYVYSSSE3Fits holds (the blue and
+// red weights and twice the green ones within 16 bits, as every matrix's are).
+bool QvUYVYSSSE3Fits(const QvQ12& q);
+void QvUYVYRowToBgra_SSSE3(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
+void QvUYVYRowToBgr_SSSE3(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
 
 // One row of 2 x pairs BGRA or BGR pixels into UYVY.
 void QvBgraRowToUYVY_Plain(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
