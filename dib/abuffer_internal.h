@@ -211,6 +211,12 @@ void ABufferSampleBox128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUFFER_P
 void ABufferSampleBoxCubic32(tACTIVEREGIONLIST* entry, tQVPIXEL32* out, tA_BUFFER_PARAM* frame);
 void ABufferSampleBoxCubic128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUFFER_PARAM* frame);
 
+// Samples count pixels that the crossing covers whole, from the walk's current one
+// on, into out (four bytes each), moving the walk's texture values on after each as
+// ABufferStepWholePixel does: the crossing's 8-bit sampler pixel by pixel, the bilinear
+// one on textures of the 32-bit types straight from their rows.
+void ABufferSampleRun32(tACTIVEREGIONLIST* entry, BYTE* out, INT count, tA_BUFFER_PARAM* frame, INT renderState);
+
 // TRUE for the sampler pairs whose every sample of a 1 x 1 texture is that texel.
 bool ABufferSamplerReadsOneTexel(ABUFFERSAMPLE32PROC sampler);
 

@@ -177,14 +177,8 @@ void A_Buffer::DrawScanLine(INT y) {
       const long long run = wholeRun(only->step, pending, nextBoundary);
       CScanlineIntersect* c = only->pIntersect;
       SCANLINESTEP& s = only->step;
-      BYTE* p = tx->pDst;
-      for (long long i = 0; i < run; ++i, p += 4) {
-        tQVPIXEL32 px;
-        c->pfnSample32(only, &px, &m_param);
-        std::memcpy(p, &px, 4);
-        ABufferStepWholePixel(&s, renderState);
-      }
-      tx->pDst = p;
+      ABufferSampleRun32(only, tx->pDst, (INT)run, &m_param, renderState);
+      tx->pDst += run * 4;
       ABufferStepRun(c, &s, renderState, (INT)run, false);
       if (s.done) {
         active.head = active.tail = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dib/abuffer_texel.h"
+#include "dib/exchange_internal.h"
 
 namespace {
 
@@ -42,6 +43,25 @@ void readBilinear(QVXCHG* x, const tA_BUFFER_SURFACE& s, INT u, INT v) {
     x->pfnRead(x);
 }
 
+// The bilinear sample at (u, v) of a texture of the 32-bit types at 8-bit precision,
+// at least 2 x 2 texels, read straight from its rows: what the engine's reader
+// QvXCHGReadBilinear32 gives for the block readBilinear places it on.
+inline void bilinear32At(const tA_BUFFER_SURFACE& s, INT u, INT v, BYTE* out) {
+  INT px, py, fx, fy;
+  bilinearAxis(u, s.width, &px, &fx);
+  bilinearAxis(v, s.height, &py, &fy);
+  const BYTE* a = s.bits + (ptrdiff_t)(s.height - 1 - py) * s.stride + (ptrdiff_t)px * 4;
+  const BYTE* c = a - s.stride;
+  const QvXCHGWeights w = QvXCHGBilinearWeights(fx, fy);
+  for (int k = 0; k < 4; ++k)
+    out[k] = (BYTE)((w.w00 * a[k] + w.w10 * a[4 + k] + w.w01 * c[k] + w.w11 * c[4 + k]) >> 14);
+}
+
+// True where bilinear32At serves the frame's texture.
+inline bool readsBilinear32(const QVXCHG* x, const tA_BUFFER_SURFACE& s) {
+  return x->pfnReadBilinear == QvXCHGReadBilinear32 && s.width >= 2 && s.height >= 2;
+}
+
 // The perspective-correct position: (u/w) x w and (v/w) x w with w = 1 / (1/w),
 // rounded half to even in 2.14. A position that is not a number (a w of 0) is 0.
 INT perspectivePosition(FLOAT valueOverW, FLOAT w) {
@@ -78,6 +98,11 @@ void ABufferSampleNearest128(tACTIVEREGIONLIST* e, tQVPIXEL128* out, tA_BUFFER_P
 }
 
 void ABufferSampleBilinear32(tACTIVEREGIONLIST* e, tQVPIXEL32* out, tA_BUFFER_PARAM* frame) {
+  const tA_BUFFER_SURFACE& t = ABufferTextureOf(e, frame);
+  if (readsBilinear32(&frame->textureXchg, t)) {
+    bilinear32At(t, e->step.u.i, e->step.v.i, reinterpret_cast<BYTE*>(out));
+    return;
+  }
   readBilinear(&frame->textureXchg, ABufferTextureOf(e, frame), e->step.u.i, e->step.v.i);
   ABufferSlotToBytes(&frame->textureXchg, reinterpret_cast<BYTE*>(out));
 }
@@ -95,6 +120,29 @@ void ABufferSamplePerspective32(tACTIVEREGIONLIST* e, tQVPIXEL32* out, tA_BUFFER
 void ABufferSamplePerspective128(tACTIVEREGIONLIST* e, tQVPIXEL128* out, tA_BUFFER_PARAM* frame) {
   readPerspective(e, frame);
   ABufferSlotToFloats(&frame->textureXchg, reinterpret_cast<FLOAT*>(out));
+}
+
+void ABufferSampleRun32(tACTIVEREGIONLIST* e, BYTE* out, INT count, tA_BUFFER_PARAM* frame, INT renderState) {
+  SCANLINESTEP& s = e->step;
+  const tA_BUFFER_SURFACE& t = ABufferTextureOf(e, frame);
+  if (e->pIntersect->pfnSample32 == ABufferSampleBilinear32 && renderState == QV3DRENDERSTATE_LINEAR &&
+      readsBilinear32(&frame->textureXchg, t)) {
+    INT u = s.u.i, v = s.v.i;
+    for (INT i = 0; i < count; ++i, out += 4) {
+      bilinear32At(t, u, v, out);
+      u = ABufferAdd(u, s.dudx.i);
+      v = ABufferAdd(v, s.dvdx.i);
+    }
+    s.u.i = u;
+    s.v.i = v;
+    return;
+  }
+  for (INT i = 0; i < count; ++i, out += 4) {
+    tQVPIXEL32 px;
+    e->pIntersect->pfnSample32(e, &px, frame);
+    std::memcpy(out, &px, 4);
+    ABufferStepWholePixel(&s, renderState);
+  }
 }
 
 bool ABufferSamplerReadsOneTexel(ABUFFERSAMPLE32PROC sampler) {

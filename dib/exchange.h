@@ -176,3 +176,8 @@ inline void QvXCHGFreeCurves(QVXCHG* record) {
 // recognise them by identity and move such pixels as words themselves.
 void QvXCHGRead4x32(QVXCHG* record);
 void QvXCHGWrite4x32(QVXCHG* record);
+// The bilinear reader of the same types at 8-bit precision, in the selections that
+// interpolate: the 2 x 2 block at the cursor (the row below srcPitch bytes on) weighted
+// by fracX and fracY into slot 0, each channel (w00 a + w10 b + w01 c + w11 d) >> 14
+// with the weights of QvXCHGBilinearWeights. Callers may recognise it by identity too.
+void QvXCHGReadBilinear32(QVXCHG* record);

@@ -188,7 +188,7 @@ constexpr QvXCHGReaderSet readers8Of32() {
 }
 constexpr QvXCHGReaderSet readers8InterpolatingOf32() {
   return {read1<Rgb32, 8, false>, QvXCHGRead4x32,   read2x2<Rgb32, 8>,
-          bilinear<Rgb32, 8>,     linear<Rgb32, 8>, bilinear<Rgb32, 8>};
+          QvXCHGReadBilinear32,   linear<Rgb32, 8>, QvXCHGReadBilinear32};
 }
 constexpr QvXCHGReaderSet readers8InterpolatingOf24() {
   return {read1<Rgb24, 8, false>, read4<Rgb24, 8, false>, read2x2<Rgb24, 8>,
@@ -208,6 +208,8 @@ constexpr QvXCHGReaderSet none{};
 
 }  // namespace
 }  // namespace qvxchg
+
+void QvXCHGReadBilinear32(QVXCHG* r) { qvxchg::bilinear<qvxchg::Rgb32, 8>(r); }
 
 void QvXCHGRead4x32(QVXCHG* r) {
   for (int k = 0; k < 4; ++k) std::memcpy(&r->work[k].dw, r->pSrc + 4 * k, 4);

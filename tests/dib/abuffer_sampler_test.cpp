@@ -77,6 +77,53 @@ TEST(ABufferSampler, EdgesRepeat) {
   for (int c = 0; c < 4; ++c) EXPECT_EQ(last[c], f.frame.textures[0].getF(2, 1, c));
 }
 
+// The bilinear samples of the 32-bit types, read straight from the texture's rows, are
+// those of the engine's reader placed on the block (the same reader under another
+// address takes that way) and, in their colour channels, those of the same texels as
+// QVPIXELTYPE_RGB24, anywhere: inside, on texel corners, on the edges and beyond them.
+// A run of whole pixels samples what the sampler gives pixel by pixel with the walk
+// moved on between.
+TEST(ABufferSampler, BilinearOfThe32BitTypesReadsTheirRows) {
+  Sampling s32(QVPIXELTYPE_RGB32, 7, 5), engine(QVPIXELTYPE_RGB32, 7, 5), s24(QVPIXELTYPE_RGB24, 7, 5);
+  EXPECT_EQ(s32.frame.ab->m_param.textureXchg.pfnReadBilinear, QvXCHGReadBilinear32);
+  engine.frame.ab->m_param.textureXchg.pfnReadBilinear = [](QVXCHG* r) { QvXCHGReadBilinear32(r); };
+  for (LONG y = 0; y < 5; ++y)
+    for (LONG x = 0; x < 7; ++x) {
+      ASSERT_EQ(0, std::memcmp(s32.frame.textures[0].at(x, y), engine.frame.textures[0].at(x, y), 4));
+      std::memcpy(s24.frame.textures[0].at(x, y), s32.frame.textures[0].at(x, y), 3);
+    }
+  std::mt19937 rng(3);
+  for (int i = 0; i < 4000; ++i) {
+    const INT u = (INT)(rng() % (10 * T)) - 2 * T, v = (INT)(rng() % (8 * T)) - 2 * T;
+    const INT cu = i % 3 ? u : u & ~QV_FRACTION14, cv = i % 5 ? v : v & ~QV_FRACTION14;
+    const std::array<int, 4> direct = bytes(s32.at(ABufferSampleBilinear32, cu, cv));
+    ASSERT_EQ(direct, bytes(engine.at(ABufferSampleBilinear32, cu, cv))) << cu << ", " << cv;
+    const std::array<int, 4> rgb = bytes(s24.at(ABufferSampleBilinear32, cu, cv));
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(direct[c], rgb[c]) << cu << ", " << cv;
+  }
+  for (Sampling* s : {&s32, &engine}) {
+    s->crossing.pfnSample32 = ABufferSampleBilinear32;
+    SCANLINESTEP& w = s->entry.step;
+    w.u.i = -T / 3;
+    w.v.i = 4 * T + 77;
+    w.dudx.i = 3000;
+    w.dvdx.i = -1700;
+    const SCANLINESTEP start = w;
+    BYTE run[60 * 4];
+    ABufferSampleRun32(&s->entry, run, 60, &s->frame.ab->m_param, QV3DRENDERSTATE_LINEAR);
+    const INT endU = w.u.i, endV = w.v.i;
+    w = start;
+    for (int k = 0; k < 60; ++k) {
+      tQVPIXEL32 px;
+      ABufferSampleBilinear32(&s->entry, &px, &s->frame.ab->m_param);
+      ASSERT_EQ(0, std::memcmp(run + 4 * k, &px, 4)) << "pixel " << k;
+      ABufferStepWholePixel(&w, QV3DRENDERSTATE_LINEAR);
+    }
+    EXPECT_EQ(endU, w.u.i);
+    EXPECT_EQ(endV, w.v.i);
+  }
+}
+
 // Bicubic without a footprint at a texel's centre (16384 k + 8192) takes phase 0:
 // the texel itself.
 TEST(ABufferSampler, BicubicAtATexelCentre) {
