@@ -27,4 +27,9 @@ WCHAR* emptyText();
 // the length written.
 size_t fillPlaces(const WCHAR* pattern, const WCHAR* const* values, size_t count, WCHAR* out, size_t size);
 
+// Writes text into out (size characters with the terminator) with the first occurrence
+// of place (a conversion such as "$.1z" that the English text holds) replaced by value,
+// everything else copied as it stands. Answers the length written.
+size_t fillPlace(const WCHAR* text, const WCHAR* place, const WCHAR* value, WCHAR* out, size_t size);
+
 }  // namespace qvlang

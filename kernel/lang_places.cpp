@@ -1,4 +1,6 @@
 // Filling a localized text's places with values by plain substitution.
+#include <string>
+
 #include "kernel/lang_internal.h"
 
 namespace qvlang {
@@ -26,6 +28,23 @@ size_t fillPlaces(const WCHAR* pattern, const WCHAR* const* values, size_t count
       put(*p);
     }
   }
+  out[n] = 0;
+  return n;
+}
+
+}  // namespace qvlang
+
+namespace qvlang {
+
+size_t fillPlace(const WCHAR* text, const WCHAR* place, const WCHAR* value, WCHAR* out, size_t size) {
+  if (!out || size == 0) return 0;
+  const std::u16string t = text ? text : u"";
+  std::u16string result = t;
+  const size_t at = place && *place ? t.find(place) : std::u16string::npos;
+  if (at != std::u16string::npos)
+    result = t.substr(0, at) + (value ? value : u"") + t.substr(at + std::char_traits<char16_t>::length(place));
+  const size_t n = result.size() < size ? result.size() : size - 1;
+  result.copy(out, n);
   out[n] = 0;
   return n;
 }

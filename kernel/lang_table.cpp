@@ -41,3 +41,10 @@ QVLS_ENTRY(qvls_Untitled, 0xF01D, u"Untitled");
 QVLS_ENTRY(qvls_NoneBracketed, 0xF01E, u"(None)");
 QVLS_ENTRY(qvls_UntitledBracketed, 0xF01F, u"(Untitled)");
 QVLS_ENTRY(qvls_DefaultBracketed, 0xF020, u"(Default)");
+// The error handler's own texts.
+QVLS_ENTRY(qvls_ErrorMessageMissing, 0xF021, u"\n\nError 0x%08x (message missing)");
+QVLS_ENTRY(qvls_ErrorWarning, 0xF022, u"Warning: ");
+// The detail line of a folder move that failed across volumes: %1 the source, %2 the
+// destination.
+QVLS_ENTRY(qvls_FolderMoveLeftCopy, 0xF023,
+           u"The folder %1 was left as it was; %2 holds the files copied before the move failed.");

@@ -45,3 +45,8 @@ extern QVLANGSTRINGID qvls_Untitled;           // "Untitled"
 extern QVLANGSTRINGID qvls_NoneBracketed;      // "(None)"
 extern QVLANGSTRINGID qvls_UntitledBracketed;  // "(Untitled)"
 extern QVLANGSTRINGID qvls_DefaultBracketed;   // "(Default)"
+// The error handler.
+extern QVLANGSTRINGID qvls_ErrorMessageMissing;  // "\n\nError 0x%08x (message missing)"
+extern QVLANGSTRINGID qvls_ErrorWarning;         // "Warning: "
+// Folders: "%1" the source, "%2" the destination.
+extern QVLANGSTRINGID qvls_FolderMoveLeftCopy;  // "The folder %1 was left as it was; ..."

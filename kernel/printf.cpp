@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kernel/locale_record.h"
+#include "kernel/printf_internal.h"
 #include "kernel/printf_tokens.h"
 #include "kernel/text.h"
 #include "platform/wide_format.h"
@@ -32,6 +33,15 @@ struct Output {
   size_t length = 0;
   HRESULT hr = S_OK;
   bool stopped = false;
+  long argumentsLeft = -1;  // -1: as many as the format asks for
+
+  // Whether a conversion may take the next argument; one past the last is written as it
+  // stands instead, taking nothing.
+  bool takeArgument() {
+    if (argumentsLeft == 0) return false;
+    if (argumentsLeft > 0) --argumentsLeft;
+    return true;
+  }
 
   bool full() const { return bounded && remaining == 0; }
 
@@ -325,6 +335,12 @@ const WCHAR* writeConversion(Output& out, const WCHAR* f, va_list* args) {
   }
   Spec s = parse(f, (size_t)(q - f) + 1);
   const WCHAR* next = q + 1;
+  const bool separator = s.conversion == u':' || s.conversion == u'*' || s.conversion == u',' || s.conversion == u'!' ||
+                         s.conversion == u'&';
+  if (!separator && !out.takeArgument()) {
+    out.plain(s.text, s.length);
+    return next;
+  }
   switch (s.conversion) {
     case u':':
     case u'*':
@@ -413,7 +429,9 @@ UINT QvPrintF(WCHAR* dest, const WCHAR* format_, ...) {
   return n;
 }
 
-HRESULT QvNVPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_, va_list args) {
+namespace {
+// The bounded form, with at most `arguments` arguments (-1: as the format asks).
+HRESULT printBounded(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_, va_list args, long arguments) {
   if (written) *written = 0;
   if (!dest || !format_) {
     if (dest && size) dest[0] = 0;
@@ -421,12 +439,26 @@ HRESULT QvNVPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_, 
   }
   if (size == 0) return QV_E_BUFFERTOOSMALL;  // not even room for the terminator
   Output out{dest, true, (size_t)size - 1};
+  out.argumentsLeft = arguments;
   va_list copy;
   va_copy(copy, args);
   format(out, format_, &copy);
   va_end(copy);
   if (written) *written = (UINT)out.length;
   return out.hr;
+}
+}  // namespace
+
+HRESULT QvNVPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_, va_list args) {
+  return printBounded(dest, size, written, format_, args, -1);
+}
+
+HRESULT QvPrintF_Limited(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_, unsigned arguments, ...) {
+  va_list args;
+  va_start(args, arguments);
+  HRESULT hr = printBounded(dest, size, written, format_, args, (long)arguments);
+  va_end(args);
+  return hr;
 }
 
 HRESULT QvCchPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_, ...) {

@@ -7,3 +7,7 @@
 
 inline void Wrenfold_StartTrapBypass() {}
 inline void Wrenfold_EndTrapBypass() {}
+
+struct _EXCEPTION_POINTERS;
+// Records an unhandled exception for the crash reporter; with none loaded, nothing.
+inline void Wrenfold_UnmanagedException(_EXCEPTION_POINTERS*) {}
