@@ -42,7 +42,10 @@ void rows8SSE2(const QvDibToYUVJob& j, const QvYUVEncoder& e) {
 HRESULT QvDibToYUV_I4208(QV_DIBTOYUV_ARGS) {
   const bool sse2 = (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2) != 0;
   return QV_ENCODE(false, [&](const QvDibToYUVJob& j, const QvYUVEncoder& e, const QvDibRead8& read) {
-    sse2 ? rows8SSE2(j, e) : rows(j, e, read);
+    if (sse2 && QvI420EncodeSSE2Fits(e))
+      rows8SSE2(j, e);
+    else
+      rows(j, e, read);
   });
 }
 

@@ -29,5 +29,8 @@ inline void QvI420EncodeColumns(const QvI420EncodePair& p, INT from, INT to, con
   }
 }
 
-// The SSE2 form of QvI420EncodeColumns over a whole row of 8-bit BGRA pixels.
+// The SSE2 form of QvI420EncodeColumns over a whole row of 8-bit BGRA pixels, for
+// encoders that QvI420EncodeSSE2Fits accepts (8-bit levels, and weights that keep every
+// value well inside 32-bit integers, as every matrix's do).
+bool QvI420EncodeSSE2Fits(const QvYUVEncoder& e);
 void QvI420EncodeRow8_SSE2(const QvI420EncodePair& p, INT width, const QvYUVEncoder& e);

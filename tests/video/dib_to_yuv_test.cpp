@@ -1,5 +1,5 @@
 // QvYUV_RGBToYUV: the ordered dither and the truncation at work, the level rules of
-// both DIB kinds, the I420 row pairs of interlaced video, the v210 packing, the two
+// both DIB kinds, the I420 row pairs of interlaced video, the v210 packing, the
 // row kernels of 8-bit I420, and the refusals.
 #include <gtest/gtest.h>
 
@@ -261,6 +261,26 @@ TEST(DibToYuv, I420KernelsAgree) {
       ASSERT_EQ(hr, S_OK);
       ASSERT_EQ(a.bytes, b.bytes);
     }
+}
+
+// The SSE2 and plain row kernels of 8-bit I420 give the same bytes on noise pictures
+// of both matrices, progressive and interlaced, at widths that end in the vector loop
+// and at widths that leave a plain end to each row.
+TEST(DibToYuv, I420KernelsAgreeOnNoise) {
+  for (LONG w : {8, 14, 1024, 1030})
+    for (QVYUVMATRIX m : {515u, 516u})
+      for (INT field : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "width " << w << " matrix " << m << " field " << field);
+        TestDib dib(QVPIXELTYPE_RGB32, w, 64);
+        dib.paint((unsigned)w + m + (unsigned)field);
+        YuvImage a(kI420, w, 64), b(kI420, w, 64);
+        ASSERT_EQ(toYuv(a, yuvParam(m, field), dib), S_OK);
+        QvDisallowCPUSupport(QVCPU_SSE2);
+        const HRESULT hr = toYuv(b, yuvParam(m, field), dib);
+        QvAllowCPUSupport(QVCPU_SSE2);
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_TRUE(a.bytes == b.bytes);
+      }
 }
 
 // What the dispatch refuses, with nothing written.
