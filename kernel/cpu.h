@@ -49,9 +49,11 @@ QV_API void QvFourCCToStringCPU(INT32 value, WCHAR* text);
 DWORD QvGetCPUProcessorSupport(DWORD mask);
 // Not exported: the instruction sets the module's own row kernels may run on this
 // machine (QvCPU_KernelFeatures), AND allow AND mask; the one CPU dispatch of every SIMD
-// kernel outside the exported DIB and YUV entry points. Unlike the queries above it runs
-// no probe, so it leaves the calling thread's floating-point control as it found it, and
-// it answers AVX (with the system's support for it), which usable never holds.
+// kernel outside the exported DIB and YUV entry points, and of the AVX forms inside them
+// (which those entry points choose only where QvGetCPUSupport answers SSE2). Unlike the
+// queries above it runs no probe, so it leaves the calling thread's floating-point
+// control as it found it, and it answers AVX (with the system's support for it), which
+// usable never holds.
 DWORD QvGetCPUKernelSupport(DWORD mask);
 // Not exported: the processor's vendor text (buffer of at least 13 characters) and brand
 // text (at least 49), white space trimmed; E_FAIL without them or with a smaller buffer.

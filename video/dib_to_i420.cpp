@@ -29,9 +29,11 @@ void rows(const QvDibToYUVJob& j, const QvYUVEncoder& e, const Read& read) {
   for (INT p = 0; p < j.height / 2; ++p) QvI420EncodeColumns(pairOf(j, p), 0, j.width, e, read);
 }
 
-void rows8SSE2(const QvDibToYUVJob& j, const QvYUVEncoder& e) {
+typedef void (*Row8)(const QvI420EncodePair& p, INT width, const QvYUVEncoder& e);
+
+void rows8(const QvDibToYUVJob& j, const QvYUVEncoder& e, Row8 row) {
 #pragma omp parallel for schedule(static) if (QvDibToYUVTeam(j))
-  for (INT p = 0; p < j.height / 2; ++p) QvI420EncodeRow8_SSE2(pairOf(j, p), j.width, e);
+  for (INT p = 0; p < j.height / 2; ++p) row(pairOf(j, p), j.width, e);
 }
 
 #define QV_ENCODE(Float, body) \
@@ -39,11 +41,15 @@ void rows8SSE2(const QvDibToYUVJob& j, const QvYUVEncoder& e) {
 
 }  // namespace
 
+// The vector kernels where QvGetCPUSupport answers SSE2: the AVX one where
+// QvGetCPUKernelSupport answers AVX as well (QvGetCPUSupport never does), else the SSE2
+// one; without SSE2 the plain form. Both masks follow the allow mask.
 HRESULT QvDibToYUV_I4208(QV_DIBTOYUV_ARGS) {
   const bool sse2 = (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2) != 0;
+  const bool avx = sse2 && (QvGetCPUKernelSupport(QVCPU_AVX) & QVCPU_AVX) != 0;
   return QV_ENCODE(false, [&](const QvDibToYUVJob& j, const QvYUVEncoder& e, const QvDibRead8& read) {
     if (sse2 && QvI420EncodeSSE2Fits(e))
-      rows8SSE2(j, e);
+      rows8(j, e, avx ? QvI420EncodeRow8_AVX : QvI420EncodeRow8_SSE2);
     else
       rows(j, e, read);
   });

@@ -34,3 +34,5 @@ inline void QvI420EncodeColumns(const QvI420EncodePair& p, INT from, INT to, con
 // value well inside 32-bit integers, as every matrix's do).
 bool QvI420EncodeSSE2Fits(const QvYUVEncoder& e);
 void QvI420EncodeRow8_SSE2(const QvI420EncodePair& p, INT width, const QvYUVEncoder& e);
+// The AVX form, for the same encoders, where QvGetCPUKernelSupport answers AVX.
+void QvI420EncodeRow8_AVX(const QvI420EncodePair& p, INT width, const QvYUVEncoder& e);

@@ -263,23 +263,28 @@ TEST(DibToYuv, I420KernelsAgree) {
     }
 }
 
-// The SSE2 and plain row kernels of 8-bit I420 give the same bytes on noise pictures
-// of both matrices, progressive and interlaced, at widths that end in the vector loop
-// and at widths that leave a plain end to each row.
+// The AVX, SSE2 and plain row kernels of 8-bit I420 (forced by the allow mask) give the
+// same bytes on noise pictures of both matrices, progressive and interlaced, at widths
+// that end in the vector loops and at widths that leave SSE2 and plain ends to each row.
 TEST(DibToYuv, I420KernelsAgreeOnNoise) {
-  for (LONG w : {8, 14, 1024, 1030})
+  const DWORD forms[3] = {QVCPU_SSE2 | QVCPU_AVX, QVCPU_SSE2, 0};
+  for (LONG w : {8, 14, 30, 1024, 1030})
     for (QVYUVMATRIX m : {515u, 516u})
       for (INT field : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "width " << w << " matrix " << m << " field " << field);
         TestDib dib(QVPIXELTYPE_RGB32, w, 64);
         dib.paint((unsigned)w + m + (unsigned)field);
-        YuvImage a(kI420, w, 64), b(kI420, w, 64);
-        ASSERT_EQ(toYuv(a, yuvParam(m, field), dib), S_OK);
-        QvDisallowCPUSupport(QVCPU_SSE2);
-        const HRESULT hr = toYuv(b, yuvParam(m, field), dib);
-        QvAllowCPUSupport(QVCPU_SSE2);
-        ASSERT_EQ(hr, S_OK);
-        EXPECT_TRUE(a.bytes == b.bytes);
+        std::vector<YuvImage> out;
+        for (DWORD f : forms) {
+          out.emplace_back(kI420, w, 64);
+          QvDisallowCPUSupport(QVCPU_SSE2 | QVCPU_AVX);
+          QvAllowCPUSupport(f);
+          const HRESULT hr = toYuv(out.back(), yuvParam(m, field), dib);
+          QvAllowCPUSupport(QVCPU_SSE2 | QVCPU_AVX);
+          ASSERT_EQ(hr, S_OK);
+        }
+        EXPECT_TRUE(out[0].bytes == out[2].bytes) << "AVX";
+        EXPECT_TRUE(out[1].bytes == out[2].bytes) << "SSE2";
       }
 }
 
