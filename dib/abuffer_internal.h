@@ -166,10 +166,18 @@ INT ABufferSortEvents(FLOAT* values, INT count);
 // those with a.y <= e < b.y to out, in that order; returns their number.
 INT ABufferEdgesAtBand(tACTIVEEDGE* out, tACTIVEEDGE* edges, INT count, FLOAT e);
 
-// The walk moved on by one pixel as Step moves it, without the new pixel's segments
-// (ABufferPixelGeometry lays them out).
+// The walk started and moved on by one pixel as PreStep and Step do it, without the
+// pixel's segments (ABufferPixelGeometry lays them out).
+void ABufferPreStepWalk(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT y, INT renderState);
 void ABufferStepWalk(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState);
 void ABufferPixelGeometry(CScanlineIntersect* crossing, SCANLINESTEP* step);
+
+// True where the crossing covers the walk's current pixel whole (where Step and
+// PreStep set segmentCount to -1).
+inline bool ABufferWholePixel(const CScanlineIntersect* c, const SCANLINESTEP* s) {
+  return s->currentX > s->leftMax && s->nextBoundary < s->rightMin && (c->leftTopY & QV_FRACTION14) == 0 &&
+         c->leftBottomY - c->leftTopY == QV_ONE14;
+}
 
 // The coverage count of the walk's current pixel: for a pixel that the crossing
 // covers whole ABUFFER_FULL_COVERAGE, else what ABufferCoverageOnlyCount counts for
@@ -180,9 +188,10 @@ INT ABufferPixelCount(CScanlineIntersect* crossing, const SCANLINESTEP* step);
 INT ABufferPixelCountSSSE3(CScanlineIntersect* crossing, const SCANLINESTEP* step);
 
 // The walk of a crossing moved on by count pixels that it covers whole (the same
-// state as count calls of Step); textureToo false leaves the texture values to the
-// caller, who has moved them on with ABufferStepWholePixel.
-void ABufferStepRun(CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState, INT count,
+// state as count calls of Step, without the new pixel's segments); textureToo false
+// leaves the texture values to the caller, who has moved them on with
+// ABufferStepWholePixel.
+void ABufferStepRun(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState, INT count,
                     bool textureToo = true);
 
 // The texture values of a walk moved on by one whole pixel, as Step does there.

@@ -130,11 +130,11 @@ INT A_Buffer::ClipIntersect(CScanlineIntersect* c) {
   return 1;
 }
 
-void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState) {
-  s->leftMin = minOf(leftTopX, leftBottomX);
-  s->leftMax = maxOf(leftTopX, leftBottomX);
-  s->rightMin = minOf(rightTopX, rightBottomX);
-  s->rightMax = maxOf(rightTopX, rightBottomX);
+void ABufferPreStepWalk(const CScanlineIntersect* c, SCANLINESTEP* s, INT y, INT renderState) {
+  s->leftMin = minOf(c->leftTopX, c->leftBottomX);
+  s->leftMax = maxOf(c->leftTopX, c->leftBottomX);
+  s->rightMin = minOf(c->rightTopX, c->rightBottomX);
+  s->rightMax = maxOf(c->rightTopX, c->rightBottomX);
   s->currentX = s->leftMin;
   s->nextBoundary = ABufferAdd(s->leftMin, QV_ONE14) & ~QV_FRACTION14;
   s->rowBottom = (y + 1) * QV_ONE14;
@@ -142,32 +142,36 @@ void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState)
   // The walk starts at the crossing's leftmost point: the left edge's bottom end when
   // that lies left of its top end, otherwise its top end, whose values every later
   // pixel of the row also starts from.
-  const bool fromTop = leftTopX <= leftBottomX;
-  s->uLeftTop = uLeftTop;
-  s->vLeftTop = vLeftTop;
-  s->wLeftTop = wLeftTop;
-  s->u = fromTop ? uLeftTop : uLeftBottom;
-  s->v = fromTop ? vLeftTop : vLeftBottom;
-  s->w = fromTop ? wLeftTop : wLeftBottom;
+  const bool fromTop = c->leftTopX <= c->leftBottomX;
+  s->uLeftTop = c->uLeftTop;
+  s->vLeftTop = c->vLeftTop;
+  s->wLeftTop = c->wLeftTop;
+  s->u = fromTop ? c->uLeftTop : c->uLeftBottom;
+  s->v = fromTop ? c->vLeftTop : c->vLeftBottom;
+  s->w = fromTop ? c->wLeftTop : c->wLeftBottom;
   s->dudx.i = s->dvdx.i = s->dwdx.i = 0;
   if (renderState == QV3DRENDERSTATE_LINEAR) {
     // Along the left edge up to its top end, when that lies more than a pixel right.
-    const DOUBLE run = (DOUBLE)leftTopX - s->leftMin;
+    const DOUBLE run = (DOUBLE)c->leftTopX - s->leftMin;
     if (run > QV_ONE14) {
-      s->dudx.i = QvClampToLong(((DOUBLE)uLeftTop.i - uLeftBottom.i) * QV_ONE14 / run);
-      s->dvdx.i = QvClampToLong(((DOUBLE)vLeftTop.i - vLeftBottom.i) * QV_ONE14 / run);
+      s->dudx.i = QvClampToLong(((DOUBLE)c->uLeftTop.i - c->uLeftBottom.i) * QV_ONE14 / run);
+      s->dvdx.i = QvClampToLong(((DOUBLE)c->vLeftTop.i - c->vLeftBottom.i) * QV_ONE14 / run);
     }
   } else if (renderState == QV3DRENDERSTATE_PERSPECTIVE) {
-    s->dwdx = dwdx;
-    s->dudx = uRightTop;
-    s->dvdx = vRightTop;
+    s->dwdx = c->dwdx;
+    s->dudx = c->uRightTop;
+    s->dvdx = c->vRightTop;
   } else {
     s->u.i = s->v.i = s->w.i = 0;
   }
   s->started = 0;
   s->done = 0;
-  pixelGeometry(this, s);
   if (s->nextBoundary >= s->rightMax) s->done = 1;
+}
+
+void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState) {
+  ABufferPreStepWalk(this, s, y, renderState);
+  pixelGeometry(this, s);
 }
 
 namespace {
@@ -234,7 +238,7 @@ void ABufferStepWalk(const CScanlineIntersect* c, SCANLINESTEP* s, INT renderSta
 
 void ABufferPixelGeometry(CScanlineIntersect* c, SCANLINESTEP* s) { pixelGeometry(c, s); }
 
-void ABufferStepRun(CScanlineIntersect* c, SCANLINESTEP* s, INT renderState, INT count, bool textureToo) {
+void ABufferStepRun(const CScanlineIntersect* c, SCANLINESTEP* s, INT renderState, INT count, bool textureToo) {
   if (count <= 0 || s->done) return;
   // Whole pixels lie past the left edge, so each step adds the gradients once.
   if (!textureToo) {
@@ -250,6 +254,5 @@ void ABufferStepRun(CScanlineIntersect* c, SCANLINESTEP* s, INT renderState, INT
   }
   s->currentX = ABufferAdd(s->nextBoundary, (count - 1) * QV_ONE14);
   s->nextBoundary = ABufferAdd(s->currentX, QV_ONE14);
-  pixelGeometry(c, s);
   if (s->currentX >= s->rightMax) s->done = 1;
 }

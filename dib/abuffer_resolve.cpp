@@ -112,11 +112,12 @@ void A_Buffer::DrawScanLine(INT y) {
       tACTIVEREGIONLIST* e = active.take();
       if (e) {
         e->pIntersect = pending;
-        pending->PreStep(&e->step, y, nullptr, renderState);
-        e->flat = 0;
         const tA_BUFFER_SURFACE& tex = m_param.textureSurfaces[pending->textureIndex];
-        if (tex.width == 1 && tex.height == 1 && ABufferSamplerReadsOneTexel(pending->pfnSample32)) {
-          e->flat = 1;
+        e->flat = tex.width == 1 && tex.height == 1 && ABufferSamplerReadsOneTexel(pending->pfnSample32);
+        // The walk's segments are laid out only where a pixel's mask is built; a flat
+        // crossing's texture values are never read but for its one texel.
+        ABufferPreStepWalk(pending, &e->step, y, e->flat ? 0 : renderState);
+        if (e->flat) {
           if (floatTarget)
             pending->pfnSample128(e, &e->flat128, &m_param);
           else
@@ -142,7 +143,7 @@ void A_Buffer::DrawScanLine(INT y) {
     // A run of whole pixels of one flat crossing, with no other crossing active or
     // entering: the same colour at full coverage in every pixel.
     tACTIVEREGIONLIST* only = active.head;
-    if (copyRuns && only == active.tail && only->flat && only->step.segmentCount == -1) {
+    if (copyRuns && only == active.tail && only->flat && ABufferWholePixel(only->pIntersect, &only->step)) {
       const long long run = wholeRun(only->step, pending, nextBoundary);
       BYTE* first = tx->pDst;
       if (floatTarget) {
@@ -161,7 +162,7 @@ void A_Buffer::DrawScanLine(INT y) {
         for (long long i = 1; i < run; ++i) std::memcpy(first + i * bytes, first, bytes);
       }
       tx->pDst = first + run * bytes;
-      ABufferStepRun(only->pIntersect, &only->step, renderState, (INT)run);
+      ABufferStepRun(only->pIntersect, &only->step, 0, (INT)run);
       if (only->step.done) {
         active.head = active.tail = nullptr;
         only->pNext = active.freeList;
@@ -173,7 +174,7 @@ void A_Buffer::DrawScanLine(INT y) {
 
     // A run of whole pixels of one textured crossing on a 32-bit target in the normal
     // mode: each pixel is its sample, as below.
-    if (fastFlat && only == active.tail && only->step.segmentCount == -1) {
+    if (fastFlat && only == active.tail && ABufferWholePixel(only->pIntersect, &only->step)) {
       const long long run = wholeRun(only->step, pending, nextBoundary);
       CScanlineIntersect* c = only->pIntersect;
       SCANLINESTEP& s = only->step;
@@ -193,7 +194,7 @@ void A_Buffer::DrawScanLine(INT y) {
     // other crossing active or entering: its sub-samples weigh its colour over the
     // destination, as below, pixel after pixel until the walk ends, another crossing
     // enters or a pixel is covered whole. The pixels are counted from the crossing's
-    // edges; the segments are laid out only for the pixel the run stops at.
+    // edges.
     if (fastFlat && only == active.tail) {
       SCANLINESTEP& s = only->step;
       CScanlineIntersect* c = only->pIntersect;
@@ -211,7 +212,7 @@ void A_Buffer::DrawScanLine(INT y) {
         // A flat crossing's texture values are never read again.
         ABufferStepWalk(c, &s, only->flat ? 0 : renderState);
         if (s.done || nextBoundary - QV_ONE14 >= right || (pending && pending->startX < nextBoundary) ||
-            (s.currentX > s.leftMax && s.nextBoundary < s.rightMin))
+            ABufferWholePixel(c, &s))
           break;
       }
       tx->pDst = p;
@@ -219,8 +220,6 @@ void A_Buffer::DrawScanLine(INT y) {
         active.head = active.tail = nullptr;
         only->pNext = active.freeList;
         active.freeList = only;
-      } else {
-        ABufferPixelGeometry(c, &s);
       }
       continue;
     }
@@ -243,7 +242,7 @@ void A_Buffer::DrawScanLine(INT y) {
     {
       DWORD used = 0;
       for (const tACTIVEREGIONLIST* e = active.head; e && apart; e = e->pNext) {
-        if (e->step.segmentCount == -1) continue;
+        if (ABufferWholePixel(e->pIntersect, &e->step)) continue;
         const INT rowTop = e->step.rowBottom - QV_ONE14;
         const INT r0 = (e->pIntersect->leftTopY - rowTop) >> ABUFFER_SUBPIXEL_SHIFT;
         const INT r1 = (e->pIntersect->leftBottomY - rowTop) >> ABUFFER_SUBPIXEL_SHIFT;
@@ -272,7 +271,7 @@ void A_Buffer::DrawScanLine(INT y) {
         else
           c->pfnSample32(e, &s32, &m_param);
       }
-      if (e->step.segmentCount == -1) {
+      if (ABufferWholePixel(c, &e->step)) {
         n = ABUFFER_FULL_COVERAGE;
         if (floatTarget) {
           accF[0] = s128.blue, accF[1] = s128.green, accF[2] = s128.red, accF[3] = s128.alpha;
@@ -282,8 +281,8 @@ void A_Buffer::DrawScanLine(INT y) {
       } else {
         SUBPIXELMASK& m = e->step.mask;
         if (apart) {
-          n = ABufferCoverageOnlyCount(&e->step);
-        } else if (n = coverage(&e->step, &m), !firstMask) {
+          n = pixelCount(c, &e->step);
+        } else if (ABufferPixelGeometry(c, &e->step), n = coverage(&e->step, &m), !firstMask) {
           firstMask = &m;
         } else {
           n = 0;
@@ -313,7 +312,7 @@ void A_Buffer::DrawScanLine(INT y) {
         }
       }
       total += n;
-      c->Step(&e->step, renderState, n);
+      ABufferStepWalk(c, &e->step, e->flat ? 0 : renderState);
       tACTIVEREGIONLIST* next = e->pNext;
       if (e->step.done) {
         if (prev)

@@ -362,8 +362,27 @@ TEST(ABufferSampler, CoverageKernelsAgree) {
 // The counts taken straight from a crossing's edges, with the plain and the SSSE3
 // column sums, are those of the segments that the walk lays out, at every pixel of
 // every crossing of frames of triangles and polygons of all sizes and slopes (on and
-// off pixel corners, crossing each other and the target's sides); a step without the
-// segments followed by laying them out is the step; the column sums agree on their own.
+// off pixel corners, crossing each other and the target's sides); a start or a step
+// without the segments followed by laying them out is PreStep or Step, and the whole
+// pixels are told without them; the column sums agree on their own.
+namespace {
+
+// Two walks in the same state: position, texture values and the pixel's segments.
+bool sameWalk(const SCANLINESTEP& a, const SCANLINESTEP& b) {
+  bool same = a.currentX == b.currentX && a.nextBoundary == b.nextBoundary && a.leftMin == b.leftMin &&
+              a.leftMax == b.leftMax && a.rightMin == b.rightMin && a.rightMax == b.rightMax &&
+              a.rowBottom == b.rowBottom && a.segmentCount == b.segmentCount && a.u.i == b.u.i && a.v.i == b.v.i &&
+              a.w.i == b.w.i && a.started == b.started && a.dudx.i == b.dudx.i && a.dvdx.i == b.dvdx.i &&
+              a.dwdx.i == b.dwdx.i && a.uLeftTop.i == b.uLeftTop.i && a.vLeftTop.i == b.vLeftTop.i &&
+              a.wLeftTop.i == b.wLeftTop.i && a.done == b.done;
+  for (INT k = 0; same && k < a.segmentCount; ++k)
+    same = a.segStart[k].x == b.segStart[k].x && a.segStart[k].y == b.segStart[k].y && a.segEnd[k].x == b.segEnd[k].x &&
+           a.segEnd[k].y == b.segEnd[k].y;
+  return same;
+}
+
+}  // namespace
+
 TEST(ABufferSampler, PixelCountsFollowTheSegments) {
   std::mt19937 rng(21);
   auto pick = [&](INT lo, INT hi) { return (INT)(lo + rng() % (uint32_t)(hi - lo + 1)); };
@@ -392,9 +411,13 @@ TEST(ABufferSampler, PixelCountsFollowTheSegments) {
     }
     for (INT y = 0; y < 40; ++y)
       for (CScanlineIntersect* c = f.ab->m_rowLists[y]; c; c = c->pNext) {
-        SCANLINESTEP s;
+        SCANLINESTEP s, started;
         c->PreStep(&s, y, nullptr, QV3DRENDERSTATE_LINEAR);
+        ABufferPreStepWalk(c, &started, y, QV3DRENDERSTATE_LINEAR);
+        ABufferPixelGeometry(c, &started);
+        ASSERT_TRUE(sameWalk(started, s));
         for (;;) {
+          ASSERT_EQ(ABufferWholePixel(c, &s), s.segmentCount == -1);
           const INT want = s.segmentCount == -1 ? ABUFFER_FULL_COVERAGE : ABufferCoverageOnlyCount(&s);
           ASSERT_EQ(ABufferPixelCount(c, &s), want) << "row " << y << " x " << s.currentX;
           if (ssse3) {
@@ -405,20 +428,9 @@ TEST(ABufferSampler, PixelCountsFollowTheSegments) {
           SCANLINESTEP t = s;
           c->Step(&s, QV3DRENDERSTATE_LINEAR, 0);
           ABufferStepWalk(c, &t, QV3DRENDERSTATE_LINEAR);
-          if (!t.done) ABufferPixelGeometry(c, &t);
-          ASSERT_EQ(t.done, s.done);
+          ABufferPixelGeometry(c, &t);
+          ASSERT_TRUE(sameWalk(t, s));
           if (s.done) break;
-          ASSERT_EQ(t.currentX, s.currentX);
-          ASSERT_EQ(t.nextBoundary, s.nextBoundary);
-          ASSERT_EQ(t.u.i, s.u.i);
-          ASSERT_EQ(t.v.i, s.v.i);
-          ASSERT_EQ(t.segmentCount, s.segmentCount);
-          for (INT k = 0; k < s.segmentCount; ++k) {
-            ASSERT_EQ(t.segStart[k].x, s.segStart[k].x);
-            ASSERT_EQ(t.segStart[k].y, s.segStart[k].y);
-            ASSERT_EQ(t.segEnd[k].x, s.segEnd[k].x);
-            ASSERT_EQ(t.segEnd[k].y, s.segEnd[k].y);
-          }
         }
       }
     f.ab->EndFrame();
