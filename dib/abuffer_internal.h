@@ -223,8 +223,17 @@ void ABufferSampleBoxCubic128(tACTIVEREGIONLIST* entry, tQVPIXEL128* out, tA_BUF
 // Samples count pixels that the crossing covers whole, from the walk's current one
 // on, into out (four bytes each), moving the walk's texture values on after each as
 // ABufferStepWholePixel does: the crossing's 8-bit sampler pixel by pixel, the bilinear
-// one on textures of the 32-bit types straight from their rows.
-void ABufferSampleRun32(tACTIVEREGIONLIST* entry, BYTE* out, INT count, tA_BUFFER_PARAM* frame, INT renderState);
+// one on textures of the 32-bit types with bilinearRun.
+// The bilinear samples of a texture of the 32-bit types (at least 2 x 2 texels) at
+// (u, v), (u + dudx, v + dvdx), ... for count pixels into out, as the bilinear sampler
+// takes them; the SSSE3 form gives the same bytes.
+typedef void (*ABUFFERBILINEARRUNPROC)(const tA_BUFFER_SURFACE& texture, INT u, INT v, INT dudx, INT dvdx, INT count,
+                                       BYTE* out);
+void ABufferBilinearRun32(const tA_BUFFER_SURFACE& texture, INT u, INT v, INT dudx, INT dvdx, INT count, BYTE* out);
+void ABufferBilinearRun32SSSE3(const tA_BUFFER_SURFACE& texture, INT u, INT v, INT dudx, INT dvdx, INT count,
+                               BYTE* out);
+void ABufferSampleRun32(tACTIVEREGIONLIST* entry, BYTE* out, INT count, tA_BUFFER_PARAM* frame, INT renderState,
+                        ABUFFERBILINEARRUNPROC bilinearRun = ABufferBilinearRun32);
 
 // TRUE for the sampler pairs whose every sample of a 1 x 1 texture is that texel.
 bool ABufferSamplerReadsOneTexel(ABUFFERSAMPLE32PROC sampler);

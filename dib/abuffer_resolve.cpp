@@ -89,9 +89,12 @@ void A_Buffer::DrawScanLine(INT y) {
   const bool fastFlat = blend.blendMode == ABUFFER_BLEND_NORMAL && !floatTarget && tx->pfnWrite4 == QvXCHGWrite4x32 &&
                         gx->pfnRead4 == QvXCHGRead4x32;
   const ABUFFERCOVERAGEPROC coverage = m_pfnCoverage ? m_pfnCoverage : ABufferCoverageCountPlain;
-  // The SSSE3 counts go with the SSSE3 masks that BeginFrame chose for the processor.
+  // The SSSE3 counts and bilinear runs go with the SSSE3 masks that BeginFrame chose
+  // for the processor.
   const ABUFFERPIXELCOUNTPROC pixelCount =
       coverage == ABufferCoverageCountSSSE3 ? ABufferPixelCountSSSE3 : ABufferPixelCount;
+  const ABUFFERBILINEARRUNPROC bilinearRun =
+      coverage == ABufferCoverageCountSSSE3 ? ABufferBilinearRun32SSSE3 : ABufferBilinearRun32;
 
   const INT firstColumn = pending->startX >> 14;
   tx->pDst = target.bits + (ptrdiff_t)(target.height - 1 - y) * target.stride + (ptrdiff_t)firstColumn * (bpp / 8);
@@ -178,7 +181,7 @@ void A_Buffer::DrawScanLine(INT y) {
       const long long run = wholeRun(only->step, pending, nextBoundary);
       CScanlineIntersect* c = only->pIntersect;
       SCANLINESTEP& s = only->step;
-      ABufferSampleRun32(only, tx->pDst, (INT)run, &m_param, renderState);
+      ABufferSampleRun32(only, tx->pDst, (INT)run, &m_param, renderState, bilinearRun);
       tx->pDst += run * 4;
       ABufferStepRun(c, &s, renderState, (INT)run, false);
       if (s.done) {

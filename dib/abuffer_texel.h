@@ -11,6 +11,7 @@
 
 #include "dib/abuffer_internal.h"
 #include "dib/dib_math.h"
+#include "dib/exchange_internal.h"
 
 // Texture rows are stored bottom-up: image row py lies (height - 1 - py) strides
 // above the bits.
@@ -59,4 +60,35 @@ inline INT ABufferClampIndex(long long i, INT size) { return i < 0 ? 0 : (i >= s
 // The surface a crossing's samplers read.
 inline const tA_BUFFER_SURFACE& ABufferTextureOf(const tACTIVEREGIONLIST* e, const tA_BUFFER_PARAM* frame) {
   return frame->textureSurfaces[e->pIntersect->textureIndex];
+}
+
+// One axis of a bilinear sample: the first of the two texels and the 2.14 weight of
+// the second. Before the first texel the edge texel repeats; from the last texel on
+// the position moves back to the second-to-last texel with no fraction, so the last
+// two are read and the second-to-last one is the sample. An axis one texel long has
+// no second texel.
+inline void ABufferBilinearAxis(INT u, INT size, INT* p, INT* f) {
+  if (size < 2) {
+    *p = 0;
+    *f = 0;
+    return;
+  }
+  if ((u >> 14) >= size - 1) u = (size - 2) * QV_ONE14;
+  if (u < 0) u = 0;
+  *p = u >> 14;
+  *f = u & QV_FRACTION14;
+}
+
+// The bilinear sample at (u, v) of a texture of the 32-bit types at 8-bit precision,
+// at least 2 x 2 texels, read straight from its rows: what the engine's reader
+// QvXCHGReadBilinear32 gives for the block that ABufferBilinearAxis places.
+inline void ABufferBilinear32At(const tA_BUFFER_SURFACE& s, INT u, INT v, BYTE* out) {
+  INT px, py, fx, fy;
+  ABufferBilinearAxis(u, s.width, &px, &fx);
+  ABufferBilinearAxis(v, s.height, &py, &fy);
+  const BYTE* a = s.bits + (ptrdiff_t)(s.height - 1 - py) * s.stride + (ptrdiff_t)px * 4;
+  const BYTE* c = a - s.stride;
+  const QvXCHGWeights w = QvXCHGBilinearWeights(fx, fy);
+  for (int k = 0; k < 4; ++k)
+    out[k] = (BYTE)((w.w00 * a[k] + w.w10 * a[4 + k] + w.w01 * c[k] + w.w11 * c[4 + k]) >> 14);
 }

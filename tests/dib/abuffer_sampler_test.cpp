@@ -124,6 +124,29 @@ TEST(ABufferSampler, BilinearOfThe32BitTypesReadsTheirRows) {
   }
 }
 
+// The SSSE3 bilinear run gives the plain run's bytes: textures from 2 x 2 texels up,
+// runs from anywhere (outside the texture too) in any direction, whole texel steps and
+// steps that wrap around the texture's extent.
+TEST(ABufferSampler, BilinearRunKernelsAgree) {
+  if (!(QvGetCPUSupport(QVCPU_SSSE3) & QVCPU_SSSE3)) GTEST_SKIP() << "no SSSE3";
+  std::mt19937 rng(8);
+  auto pick = [&](INT lo, INT hi) { return (INT)(lo + (long long)(rng() % (uint32_t)(hi - lo + 1))); };
+  for (const auto& size : {std::array<LONG, 2>{2, 2}, {7, 5}, {2, 9}, {33, 3}}) {
+    Sampling s(QVPIXELTYPE_RGB32, size[0], size[1]);
+    const tA_BUFFER_SURFACE& t = s.frame.ab->m_param.textureSurfaces[0];
+    for (int i = 0; i < 500; ++i) {
+      const INT u = i % 50 ? pick(-3 * T, (size[0] + 3) * T) : 0x7FFFFFFF - pick(0, 20 * T);
+      const INT v = pick(-3 * T, (size[1] + 3) * T);
+      const INT dudx = i % 50 == 0 ? T : (i % 9 == 0 ? T * pick(-2, 2) : pick(-T, T)),
+                dvdx = i % 4 == 0 ? 0 : pick(-T / 2, T / 2);
+      BYTE plain[40 * 4], simd[40 * 4];
+      ABufferBilinearRun32(t, u, v, dudx, dvdx, 40, plain);
+      ABufferBilinearRun32SSSE3(t, u, v, dudx, dvdx, 40, simd);
+      ASSERT_EQ(0, std::memcmp(plain, simd, sizeof plain)) << u << ", " << v << " by " << dudx << ", " << dvdx;
+    }
+  }
+}
+
 // Bicubic without a footprint at a texel's centre (16384 k + 8192) takes phase 0:
 // the texel itself.
 TEST(ABufferSampler, BicubicAtATexelCentre) {
