@@ -232,6 +232,9 @@ typedef void (*ABUFFERBILINEARRUNPROC)(const tA_BUFFER_SURFACE& texture, INT u, 
 void ABufferBilinearRun32(const tA_BUFFER_SURFACE& texture, INT u, INT v, INT dudx, INT dvdx, INT count, BYTE* out);
 void ABufferBilinearRun32SSSE3(const tA_BUFFER_SURFACE& texture, INT u, INT v, INT dudx, INT dvdx, INT count,
                                BYTE* out);
+// The texture that the crossing's sampler reads as the bilinear runs do (so that a run
+// of one pixel is its sample), or null.
+const tA_BUFFER_SURFACE* ABufferBilinearRunTexture(const tACTIVEREGIONLIST* entry, const tA_BUFFER_PARAM* frame);
 void ABufferSampleRun32(tACTIVEREGIONLIST* entry, BYTE* out, INT count, tA_BUFFER_PARAM* frame, INT renderState,
                         ABUFFERBILINEARRUNPROC bilinearRun = ABufferBilinearRun32);
 

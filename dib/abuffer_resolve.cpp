@@ -39,18 +39,12 @@ struct ActiveList {
 inline INT byteOf(INT v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // The normal blend of a colour weighted by n sub-samples over a destination pixel at
-// coverage weight w: each channel D x (1024 - w) / 1024 + C x n / 1024, both quotients
-// truncated (at full coverage the colour alone).
+// coverage weight w (at most 1024): each channel D x (1024 - w) / 1024 + C x n / 1024,
+// both quotients truncated (at full coverage the colour alone).
 inline void blendWeighted(BYTE* p, const tQVPIXEL32* colour, INT n, INT w) {
   const BYTE* c = reinterpret_cast<const BYTE*>(colour);
-  BYTE px[4];
-  if (w < ABUFFER_FULL_COVERAGE) {
-    std::memcpy(px, p, 4);
-    for (int k = 0; k < 4; ++k) px[k] = (BYTE)(((px[k] * (ABUFFER_FULL_COVERAGE - w)) >> 10) + ((c[k] * n) >> 10));
-  } else {
-    for (int k = 0; k < 4; ++k) px[k] = (BYTE)((c[k] * n) >> 10);
-  }
-  std::memcpy(p, px, 4);
+  const INT keep = ABUFFER_FULL_COVERAGE - w;
+  for (int k = 0; k < 4; ++k) p[k] = (BYTE)(((p[k] * keep) >> 10) + ((c[k] * n) >> 10));
 }
 
 // The whole pixels from the current one on of a crossing that covers it whole: those
@@ -201,12 +195,15 @@ void A_Buffer::DrawScanLine(INT y) {
     if (fastFlat && only == active.tail) {
       SCANLINESTEP& s = only->step;
       CScanlineIntersect* c = only->pIntersect;
+      const tA_BUFFER_SURFACE* bilinear = only->flat ? nullptr : ABufferBilinearRunTexture(only, &m_param);
       BYTE* p = tx->pDst;
       for (;;) {
         const INT n = pixelCount(c, &s);
         tQVPIXEL32 colour;
         if (only->flat)
           colour = only->flat32;
+        else if (bilinear)
+          bilinearRun(*bilinear, s.u.i, s.v.i, 0, 0, 1, reinterpret_cast<BYTE*>(&colour));
         else
           c->pfnSample32(only, &colour, &m_param);
         blendWeighted(p, &colour, n, m_coverageWeight[n < ABUFFER_FULL_COVERAGE ? n : ABUFFER_FULL_COVERAGE]);
@@ -332,11 +329,22 @@ void A_Buffer::DrawScanLine(INT y) {
     }
 
     const INT w = m_coverageWeight[total < ABUFFER_FULL_COVERAGE ? total : ABUFFER_FULL_COVERAGE];
-    if (floatTarget)
+    if (floatTarget) {
       ABufferDrawSpan128(&blend, opacity, tx, gx, w, accF[2], accF[1], accF[0], accF[3]);
-    else
+    } else if (fastFlat) {
+      // As the span writer blends the 32-bit types in the normal mode.
+      const BYTE src[4] = {(BYTE)byteOf(acc[0] >> 10), (BYTE)byteOf(acc[1] >> 10), (BYTE)byteOf(acc[2] >> 10),
+                           (BYTE)byteOf(acc[3] >> 10)};
+      BYTE* d = tx->pDst;
+      if (w < ABUFFER_FULL_COVERAGE)
+        for (int k = 0; k < 4; ++k) d[k] = (BYTE)(((d[k] * (ABUFFER_FULL_COVERAGE - w)) >> 10) + src[k]);
+      else
+        std::memcpy(d, src, 4);
+      tx->pDst += 4;
+    } else {
       ABufferDrawSpan32(&blend, m_fixedOpacity, tx, gx, w, byteOf(acc[2] >> 10), byteOf(acc[1] >> 10),
                         byteOf(acc[0] >> 10), byteOf(acc[3] >> 10));
+    }
     nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
   }
 }

@@ -98,13 +98,18 @@ void ABufferBilinearRun32(const tA_BUFFER_SURFACE& t, INT u, INT v, INT dudx, IN
   }
 }
 
+const tA_BUFFER_SURFACE* ABufferBilinearRunTexture(const tACTIVEREGIONLIST* e, const tA_BUFFER_PARAM* frame) {
+  const tA_BUFFER_SURFACE& t = ABufferTextureOf(e, frame);
+  return e->pIntersect->pfnSample32 == ABufferSampleBilinear32 && readsBilinear32(&frame->textureXchg, t) ? &t
+                                                                                                          : nullptr;
+}
+
 void ABufferSampleRun32(tACTIVEREGIONLIST* e, BYTE* out, INT count, tA_BUFFER_PARAM* frame, INT renderState,
                         ABUFFERBILINEARRUNPROC bilinearRun) {
   SCANLINESTEP& s = e->step;
-  const tA_BUFFER_SURFACE& t = ABufferTextureOf(e, frame);
-  if (e->pIntersect->pfnSample32 == ABufferSampleBilinear32 && renderState == QV3DRENDERSTATE_LINEAR &&
-      readsBilinear32(&frame->textureXchg, t)) {
-    bilinearRun(t, s.u.i, s.v.i, s.dudx.i, s.dvdx.i, count, out);
+  const tA_BUFFER_SURFACE* t = renderState == QV3DRENDERSTATE_LINEAR ? ABufferBilinearRunTexture(e, frame) : nullptr;
+  if (t) {
+    bilinearRun(*t, s.u.i, s.v.i, s.dudx.i, s.dvdx.i, count, out);
     s.u.i = (INT)((uint32_t)s.u.i + (uint32_t)s.dudx.i * (uint32_t)count);
     s.v.i = (INT)((uint32_t)s.v.i + (uint32_t)s.dvdx.i * (uint32_t)count);
     return;
