@@ -169,7 +169,16 @@ INT ABufferEdgesAtBand(tACTIVEEDGE* out, tACTIVEEDGE* edges, INT count, FLOAT e)
 // The walk started and moved on by one pixel as PreStep and Step do it, without the
 // pixel's segments (ABufferPixelGeometry lays them out).
 void ABufferPreStepWalk(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT y, INT renderState);
-void ABufferStepWalk(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState);
+// The texture values of the walk moved on by one pixel (the first part of a step).
+void ABufferStepTexture(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState);
+inline void ABufferStepWalk(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState) {
+  if (step->done) return;
+  if (renderState == QV3DRENDERSTATE_LINEAR || renderState == QV3DRENDERSTATE_PERSPECTIVE)
+    ABufferStepTexture(crossing, step, renderState);
+  step->currentX = step->nextBoundary;
+  step->nextBoundary = ABufferAdd(step->nextBoundary, QV_ONE14);
+  if (step->currentX >= step->rightMax) step->done = 1;
+}
 void ABufferPixelGeometry(CScanlineIntersect* crossing, SCANLINESTEP* step);
 
 // True where the crossing covers the walk's current pixel whole (where Step and

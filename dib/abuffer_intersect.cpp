@@ -174,11 +174,7 @@ void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState)
   pixelGeometry(this, s);
 }
 
-namespace {
-
-// The walk moved on by one pixel: its texture values and position, not the pixel's
-// segments.
-void advance(const CScanlineIntersect* c, SCANLINESTEP* s, INT renderState) {
+void ABufferStepTexture(const CScanlineIntersect* c, SCANLINESTEP* s, INT renderState) {
   const bool reachedTop = c->leftTopX < s->nextBoundary;
   if (renderState == QV3DRENDERSTATE_LINEAR) {
     if (reachedTop && !s->started) {
@@ -216,24 +212,13 @@ void advance(const CScanlineIntersect* c, SCANLINESTEP* s, INT renderState) {
       s->w.f += s->dwdx.f;
     }
   }
-  s->currentX = s->nextBoundary;
-  s->nextBoundary = ABufferAdd(s->nextBoundary, QV_ONE14);
 }
-
-}  // namespace
 
 INT CScanlineIntersect::Step(SCANLINESTEP* s, INT renderState, INT) {
   if (s->done) return 0;
-  advance(this, s, renderState);
+  ABufferStepWalk(this, s, renderState);
   pixelGeometry(this, s);
-  if (s->currentX >= s->rightMax) s->done = 1;
   return 1;
-}
-
-void ABufferStepWalk(const CScanlineIntersect* c, SCANLINESTEP* s, INT renderState) {
-  if (s->done) return;
-  advance(c, s, renderState);
-  if (s->currentX >= s->rightMax) s->done = 1;
 }
 
 void ABufferPixelGeometry(CScanlineIntersect* c, SCANLINESTEP* s) { pixelGeometry(c, s); }
