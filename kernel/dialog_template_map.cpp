@@ -10,189 +10,97 @@
 
 #include "kernel/dialog_templates.h"
 #include "kernel/lang_resources.h"
+#include "platform/dialog_template.h"
 #include "platform/memory.h"
 #include "platform/string_compare.h"
 
 namespace {
 
-const DWORD kSetFont = 0x40;  // DS_SETFONT
-
-struct Reader {
-  const BYTE* base;
-  size_t size;
-  size_t pos = 0;
-  bool ok = true;
-
-  bool need(size_t n) {
-    if (!ok || n > size - pos) ok = false;
-    return ok;
-  }
-  WORD word() {
-    WORD v = 0;
-    if (need(2)) std::memcpy(&v, base + pos, 2), pos += 2;
-    return v;
-  }
-  DWORD dword() {
-    DWORD v = 0;
-    if (need(4)) std::memcpy(&v, base + pos, 4), pos += 4;
-    return v;
-  }
-  BYTE byte() {
-    BYTE v = 0;
-    if (need(1)) v = base[pos++];
-    return v;
-  }
-  void align4() {
-    const size_t next = (pos + 3) & ~size_t(3);
-    if (next > size)
-      ok = false;
-    else
-      pos = next;
-  }
-  // A zero-terminated text inside the template: its offset and length in characters.
-  bool text(size_t* offset, size_t* chars) {
-    *offset = pos;
-    size_t n = 0;
-    for (;;) {
-      const WORD c = word();
-      if (!ok) return false;
-      if (!c) break;
-      ++n;
-    }
-    *chars = n;
-    return true;
-  }
-};
+using platform::TemplateField;
 
 // Copies into the block's text area after the records.
 struct Store {
+  const BYTE* base;  // the template
   BYTE* block;
   size_t pos;
 
-  const WCHAR* text(const Reader& r, size_t offset, size_t chars) {
+  const WCHAR* text(const TemplateField& f) {
     pos = (pos + 1) & ~size_t(1);
     WCHAR* p = reinterpret_cast<WCHAR*>(block + pos);
-    std::memcpy(p, r.base + offset, chars * sizeof(WCHAR));  // the terminator is the block's zero
-    pos += (chars + 1) * sizeof(WCHAR);
+    std::memcpy(p, base + f.offset, f.chars * sizeof(WCHAR));  // the terminator is the block's zero
+    pos += (f.chars + 1) * sizeof(WCHAR);
     return p;
   }
-  const void* bytes(const Reader& r, size_t offset, size_t n) {
+  const void* bytes(size_t offset, size_t n) {
     void* p = block + pos;
-    std::memcpy(p, r.base + offset, n);
+    std::memcpy(p, base + offset, n);
     pos += n;
     return p;
   }
+  // A menu, class or title: absent, a number or a text. emptyIsNull: an empty text
+  // stays null.
+  const WCHAR* nameOrNumber(const TemplateField& f, bool emptyIsNull) {
+    if (f.kind == TemplateField::Number) return reinterpret_cast<const WCHAR*>(static_cast<uintptr_t>(f.number));
+    if (f.kind == TemplateField::None || (emptyIsNull && !f.chars)) return nullptr;
+    return text(f);
+  }
 };
-
-const WCHAR* asNumber(WORD v) { return reinterpret_cast<const WCHAR*>(static_cast<uintptr_t>(v)); }
-
-// A menu, class or title array: absent (0), the number form (0xFFFF, number) or a text.
-// emptyIsNull: an empty text stays null.
-const WCHAR* nameOrNumber(Reader& r, Store& s, bool emptyIsNull) {
-  const size_t start = r.pos;
-  const WORD first = r.word();
-  if (!r.ok) return nullptr;
-  if (first == 0xFFFF) return asNumber(r.word());
-  if (first == 0) return emptyIsNull ? nullptr : s.text(r, start, 0);
-  r.pos = start;
-  size_t offset = 0, chars = 0;
-  if (!r.text(&offset, &chars)) return nullptr;
-  return s.text(r, offset, chars);
-}
 
 }  // namespace
 
 QV_API INT32 QvMapDialogTemplate(const void* dialogTemplate, INT32 size, _qvdlghdrcreateex** out) {
   if (out) *out = nullptr;
   if (!dialogTemplate || size <= 0 || !out) return 0;
-  Reader r{static_cast<const BYTE*>(dialogTemplate), static_cast<size_t>(size)};
-  const bool extended = size >= 4 && r.base[2] == 0xFF && r.base[3] == 0xFF;
-
-  // The fixed part first, for the count.
-  DWORD helpId = 0, exStyle = 0, style = 0;
-  if (extended) {
-    r.word();
-    r.word();
-    helpId = r.dword();
-    exStyle = r.dword();
-    style = r.dword();
-  } else {
-    style = r.dword();
-    exStyle = r.dword();
-  }
-  const WORD count = r.word();
-  if (!r.ok) return 0;
+  platform::DialogTemplateFields t;
+  if (!platform::readDialogTemplate(dialogTemplate, static_cast<size_t>(size), true, &t)) return 0;
 
   // Texts and creation data are copied at most once each and are no longer than in the
   // template; each copy may add a byte to align it and a terminator of 2 bytes.
-  const size_t records = QVDLG_MAPPED_HEADER + size_t(QVDLG_MAPPED_CONTROL) * count;
-  const size_t bytes = records + size_t(size) + 3 * (4 + 3 * size_t(count)) + 8;
+  const size_t records = QVDLG_MAPPED_HEADER + size_t(QVDLG_MAPPED_CONTROL) * t.count;
+  const size_t bytes = records + size_t(size) + 3 * (4 + 3 * size_t(t.count)) + 8;
   HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
   if (!handle) return 0;
   BYTE* block = static_cast<BYTE*>(GlobalLock(handle));
   auto* h = reinterpret_cast<_qvdlghdrcreateex*>(block);
   auto* c = reinterpret_cast<_qvdlgctrlcreateex*>(block + QVDLG_MAPPED_HEADER);
-  Store s{block, records};
+  Store s{static_cast<const BYTE*>(dialogTemplate), block, records};
 
-  h->helpId = helpId;
-  h->exStyle = exStyle;
-  h->style = style;
-  h->count = count;
-  h->x = static_cast<SHORT>(r.word());
-  h->y = static_cast<SHORT>(r.word());
-  h->cx = static_cast<SHORT>(r.word());
-  h->cy = static_cast<SHORT>(r.word());
-  h->menu = nameOrNumber(r, s, true);
-  h->windowClass = nameOrNumber(r, s, true);
-  size_t offset = 0, chars = 0;
-  if (r.text(&offset, &chars) && chars) h->title = s.text(r, offset, chars);
-  if (style & kSetFont) {
-    h->pointSize = static_cast<SHORT>(r.word());
-    if (extended) {
-      h->weight = r.word();
-      h->italic = r.byte();
-      h->charset = r.byte();
-    } else {
-      h->weight = 400;
-      h->italic = 0;
-      h->charset = 1;
-    }
-    if (r.text(&offset, &chars)) {
-      const WCHAR* face = s.text(r, offset, chars);
-      if (h->pointSize == 8 && lstrcmpW(face, u"MS Sans Serif") == 0) face = nullptr;  // rebuilt with the default face
-      h->face = face;
-    }
+  h->helpId = t.helpId;
+  h->exStyle = t.exStyle;
+  h->style = t.style;
+  h->count = t.count;
+  h->x = t.x;
+  h->y = t.y;
+  h->cx = t.cx;
+  h->cy = t.cy;
+  h->menu = s.nameOrNumber(t.menu, true);
+  h->windowClass = s.nameOrNumber(t.windowClass, true);
+  if (t.title.chars) h->title = s.text(t.title);
+  if (t.style & DS_SETFONT) {
+    h->pointSize = static_cast<SHORT>(t.pointSize);
+    h->weight = t.weight;
+    h->italic = t.italic;
+    h->charset = t.charset;
+    const WCHAR* face = s.text(t.face);
+    if (h->pointSize == 8 && lstrcmpW(face, u"MS Sans Serif") == 0) face = nullptr;  // rebuilt with the default face
+    h->face = face;
   }
-
-  for (WORD i = 0; i < count && r.ok; ++i) {
-    r.align4();
-    if (extended) {
-      c[i].helpId = r.dword();
-      c[i].exStyle = r.dword();
-      c[i].style = r.dword();
-    } else {
-      c[i].style = r.dword();
-      c[i].exStyle = r.dword();
+  for (WORD i = 0; i < t.count; ++i) {
+    const platform::DialogItemFields& item = t.items[i];
+    c[i].helpId = item.helpId;
+    c[i].exStyle = item.exStyle;
+    c[i].style = item.style;
+    c[i].x = item.x;
+    c[i].y = item.y;
+    c[i].cx = item.cx;
+    c[i].cy = item.cy;
+    c[i].id = static_cast<WORD>(item.id);
+    c[i].windowClass = s.nameOrNumber(item.windowClass, false);
+    c[i].title = s.nameOrNumber(item.title, true);
+    if (item.dataSize) {
+      c[i].dataSize = static_cast<DWORD>(item.dataSize);
+      c[i].data = s.bytes(item.dataOffset, item.dataSize);
     }
-    c[i].x = static_cast<SHORT>(r.word());
-    c[i].y = static_cast<SHORT>(r.word());
-    c[i].cx = static_cast<SHORT>(r.word());
-    c[i].cy = static_cast<SHORT>(r.word());
-    c[i].id = extended ? static_cast<WORD>(r.dword()) : r.word();
-    c[i].windowClass = nameOrNumber(r, s, false);
-    c[i].title = nameOrNumber(r, s, true);
-    size_t data = r.word();
-    if (!extended) data = data > 2 ? data - 2 : 0;  // the plain count includes its own 2 bytes
-    if (data && r.need(data)) {
-      c[i].dataSize = static_cast<DWORD>(data);
-      c[i].data = s.bytes(r, r.pos, data);
-      r.pos += data;
-    }
-  }
-  if (!r.ok) {
-    GlobalUnlock(handle);
-    GlobalFree(handle);
-    return 0;
   }
   *out = h;
   return static_cast<INT32>(records);

@@ -229,6 +229,21 @@ ModuleResourceImage::~ModuleResourceImage() {
   delete static_cast<LinkedImage*>(registered_);
 }
 
+size_t resourceBytesFrom(const void* p) {
+  const BYTE* at = static_cast<const BYTE*>(p);
+  std::lock_guard<std::mutex> hold(g_mutex);
+  auto within = [at](const Resources& r) -> size_t {
+    for (const ResourceEntry& e : r.entries)
+      if (e.data && at >= e.data && at < e.data + e.size) return size_t(e.data + e.size - at);
+    return 0;
+  };
+  for (const LinkedImage* image : linkedImages())
+    if (size_t n = within(image->resources)) return n;
+  for (const DataModule* module : dataModules())
+    if (size_t n = within(module->resources)) return n;
+  return 0;
+}
+
 bool isDataModule(HMODULE module) { return (reinterpret_cast<ULONG_PTR>(module) & 1) != 0; }
 
 HMODULE loadDataModule(const char* path) {

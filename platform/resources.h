@@ -83,6 +83,11 @@ class ModuleResourceImage {
   void* registered_ = nullptr;
 };
 
+// The bytes from p to the end of the loaded resource whose data holds p; 0 when p lies
+// in no resource. Readers of templates handed over without their size bound their reads
+// by it.
+size_t resourceBytesFrom(const void* p);
+
 // Data modules, for platform/library.cpp.
 bool isDataModule(HMODULE module);
 HMODULE loadDataModule(const char* path);
