@@ -102,3 +102,18 @@ QV_API UINT QvErrorHandler_DumpStackValues(char* buffer, UINT size, const ULONG_
 QV_API BOOL QvErrorHandler_IsDebuggerPresent();
 // Appends text to dest in place (dest must hold both); answers dest.
 QV_API WCHAR* QvErrorHandler_AppendText(WCHAR* dest, const WCHAR* text);
+
+// Shows a message with the details and the link of the block (which is then cleared) in
+// the custom message box, "Warning: " before it with warning; answers the button that
+// closed the box. The message is shown as it stands, never read as a format.
+QV_API INT32 QvErrorHandler_MsgBoxText(HWND owner, UINT style, const WCHAR* message, BOOL warning);
+// The composed message of context, hr and argument through QvErrorHandler_MsgBoxText; 1
+// (IDOK) without showing anything for QV_E_CANCELLED.
+QV_API INT32 QvErrorHandler_MsgBox(HWND owner, UINT style, const WCHAR* context, HRESULT hr, const WCHAR* argument,
+                                   BOOL warning);
+// For an unhandled exception: reports it (the application title and the exception
+// report as detail lines under QV_E_EXCEPTION) in a box without owner and answers
+// EXCEPTION_EXECUTE_HANDLER; EXCEPTION_CONTINUE_SEARCH for a datatype misalignment,
+// under a debugger, or without a record. It shows a dialog, so it runs on an ordinary
+// thread: a signal handler hands the record over instead of calling it.
+QV_API LONG QvErrorHandler_ExceptionFilter(EXCEPTION_POINTERS* pointers, const char* threadName);

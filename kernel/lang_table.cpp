@@ -48,3 +48,17 @@ QVLS_ENTRY(qvls_ErrorWarning, 0xF022, u"Warning: ");
 // destination.
 QVLS_ENTRY(qvls_FolderMoveLeftCopy, 0xF023,
            u"The folder %1 was left as it was; %2 holds the files copied before the move failed.");
+// The custom message box's buttons, details button and check box.
+QVLS_ENTRY(qvls_MsgBoxOK, 0xF024, u"OK");
+QVLS_ENTRY(qvls_MsgBoxCancel, 0xF025, u"Cancel");
+QVLS_ENTRY(qvls_MsgBoxAbort, 0xF026, u"&Abort");
+QVLS_ENTRY(qvls_MsgBoxRetry, 0xF027, u"&Retry");
+QVLS_ENTRY(qvls_MsgBoxIgnore, 0xF028, u"&Ignore");
+QVLS_ENTRY(qvls_MsgBoxYes, 0xF029, u"&Yes");
+QVLS_ENTRY(qvls_MsgBoxNo, 0xF02A, u"&No");
+QVLS_ENTRY(qvls_MsgBoxYesToAll, 0xF02B, u"Yes to &All");
+QVLS_ENTRY(qvls_MsgBoxDelete, 0xF02C, u"D&elete");
+QVLS_ENTRY(qvls_MsgBoxNoToAll, 0xF02D, u"N&o to All");
+QVLS_ENTRY(qvls_MsgBoxDetailsOpen, 0xF02E, u"&Details >>");
+QVLS_ENTRY(qvls_MsgBoxDetailsClose, 0xF02F, u"No &Details");
+QVLS_ENTRY(qvls_MsgBoxDontShowAgain, 0xF030, u"Do no&t show this message again.");

@@ -50,3 +50,17 @@ extern QVLANGSTRINGID qvls_ErrorMessageMissing;  // "\n\nError 0x%08x (message m
 extern QVLANGSTRINGID qvls_ErrorWarning;         // "Warning: "
 // Folders: "%1" the source, "%2" the destination.
 extern QVLANGSTRINGID qvls_FolderMoveLeftCopy;  // "The folder %1 was left as it was; ..."
+// The custom message box.
+extern QVLANGSTRINGID qvls_MsgBoxOK;             // "OK"
+extern QVLANGSTRINGID qvls_MsgBoxCancel;         // "Cancel"
+extern QVLANGSTRINGID qvls_MsgBoxAbort;          // "&Abort"
+extern QVLANGSTRINGID qvls_MsgBoxRetry;          // "&Retry"
+extern QVLANGSTRINGID qvls_MsgBoxIgnore;         // "&Ignore"
+extern QVLANGSTRINGID qvls_MsgBoxYes;            // "&Yes"
+extern QVLANGSTRINGID qvls_MsgBoxNo;             // "&No"
+extern QVLANGSTRINGID qvls_MsgBoxYesToAll;       // "Yes to &All"
+extern QVLANGSTRINGID qvls_MsgBoxDelete;         // "D&elete"
+extern QVLANGSTRINGID qvls_MsgBoxNoToAll;        // "N&o to All"
+extern QVLANGSTRINGID qvls_MsgBoxDetailsOpen;    // "&Details >>"
+extern QVLANGSTRINGID qvls_MsgBoxDetailsClose;   // "No &Details"
+extern QVLANGSTRINGID qvls_MsgBoxDontShowAgain;  // "Do no&t show this message again."

@@ -468,3 +468,19 @@ HRESULT QvCchPrintF(WCHAR* dest, UINT size, UINT* written, const WCHAR* format_,
   va_end(args);
   return hr;
 }
+
+namespace qvprint {
+
+std::u16string formattedText(const WCHAR* format_, va_list args, size_t chars) {
+  if (!format_) return std::u16string();
+  bool isFormat = false;
+  for (const WCHAR* p = format_; *p && !isFormat; ++p) isFormat = *p == u'%' || *p == u'$';
+  if (!isFormat) return format_;
+  std::u16string text(chars, u'\0');
+  UINT n = 0;
+  QvNVPrintF(&text[0], (UINT)chars, &n, format_, args);
+  text.resize(n);
+  return text;
+}
+
+}  // namespace qvprint

@@ -9,3 +9,13 @@
 // With 0 the text is written with its tokens ("$(Name)"), "$$", "%%" and separator
 // items only.
 HRESULT QvPrintF_Limited(WCHAR* dest, UINT size, UINT* written, const WCHAR* format, unsigned arguments, ...);
+
+#include <cstdarg>
+#include <string>
+
+namespace qvprint {
+// The formatting rule of the library's showing and setting functions: a text holding
+// '%' or '$' is the caller's format, formatted with args into `chars` characters; any
+// other text is taken as it stands. Null is an empty text.
+std::u16string formattedText(const WCHAR* format, va_list args, size_t chars);
+}  // namespace qvprint
