@@ -111,6 +111,13 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
         "QvGetMetricAny", "QvRegDeleteKey", "QvIsPowerUser", "QvRegisterServer", "QvSelfRegister_Register",
         "QvGuidToString", "QvGuidFromString", "QvIsExplorerFileExtHidden"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name :
+       {"QvCreateDirectory", "QvMoveFolder", "QvFormatDiskFreeSpace", "QvGetSpecialFolderVer",
+        "QvErrorHandler_GetErrorMessage", "QvErrorHandler_AddErrorTable(_qverror_table const*, unsigned int)",
+        "QvErrorHandler_AddErrorTable(_qvlang*, _qverror_table_rcid const*, unsigned int)",
+        "QvErrorHandler_ExceptionFilter", "QvMessageBox", "QvMsgBox_CustomExLinkF", "QvWndCenter", "QvWindowPlacement",
+        "QvMEditPrintF", "Edit_CursorToEnd"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvOleInit",
                            "QvDllCreateInstance",
                            "QvDllCreateInstanceFromFile",
@@ -214,10 +221,10 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
     const bool known = name.rfind("Ofx", 0) == 0 || name.rfind("Qv", 0) == 0 || name.rfind("QV", 0) == 0 ||
                        name.rfind("Dib", 0) == 0 || name.rfind("YUV_OpenCL_", 0) == 0 ||
                        name.rfind("HotCheck", 0) == 0 || name == "IsQVLANGSTRINGID" || name == "IsQvGroupCursorPtr" ||
-                       name.rfind("IsLikelyCursor", 0) == 0 || name.rfind("A_Buffer::", 0) == 0 ||
-                       name.rfind("CScanlineIntersect::", 0) == 0 || name.rfind("CMappingOfQvMemoryToken::", 0) == 0 ||
-                       name.rfind("CLog::", 0) == 0 || name.rfind("Internet_", 0) == 0 ||
-                       name.rfind("CMonitored_CoInitializeEx::", 0) == 0;
+                       name.rfind("IsLikelyCursor", 0) == 0 || name == "Edit_CursorToEnd" ||
+                       name.rfind("A_Buffer::", 0) == 0 || name.rfind("CScanlineIntersect::", 0) == 0 ||
+                       name.rfind("CMappingOfQvMemoryToken::", 0) == 0 || name.rfind("CLog::", 0) == 0 ||
+                       name.rfind("Internet_", 0) == 0 || name.rfind("CMonitored_CoInitializeEx::", 0) == 0;
     EXPECT_TRUE(known) << name;
   }
 }
