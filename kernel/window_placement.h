@@ -68,6 +68,13 @@ QV_API void Edit_CursorToEnd(HWND edit, BOOL newLine);
 QV_API BOOL QvSetHorizHookControlPos(HWND hook, HWND mainDialog, INT32 controlId, INT32 referenceId);
 QV_API BOOL QvLineupHookWithMainDialog(HWND hook, HWND mainDialog);
 
+// A toolbar without buttons ("ToolbarWindow32", the identifier as its menu, the handle's
+// instance), told the button record's size; null on failure.
+QV_API HWND QvCreateToolbarEmpty(HQVLANG lang, HWND parent, DWORD style, UINT id);
+// The width of the shown buttons together and the tallest one's height; (0, 0) without
+// buttons.
+QV_API BOOL QvGetToolbarSize(HWND toolbar, SIZE* out);
+
 // Window classes; unregistering a null name or a class the instance lacks answers 0.
 QV_API ATOM QvRegisterClass(const WNDCLASSW* windowClass);
 QV_API BOOL QvUnregisterClass(const WCHAR* name, HINSTANCE instance);

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/display.h"
 #include "platform/memory.h"
+#include "platform/toolbar.h"
 #include "platform/window_hooks.h"
 #include "platform/window_input.h"
 #include "tests/kernel/registry_fixture.h"
@@ -366,6 +367,27 @@ TEST_F(Controls, TextSetters) {
   EXPECT_EQ(6, QvSetWindowTextNoF(dialog, u"50% on"));
   GetWindowTextW(dialog, text, 64);
   EXPECT_EQ(u"50% on", std::u16string(text));
+}
+
+TEST_F(Controls, ToolbarSizeSkipsHiddenButtons) {
+  HWND toolbar = QvCreateToolbarEmpty(nullptr, dialog, WS_CHILD | WS_VISIBLE, 77);
+  ASSERT_NE(nullptr, toolbar);
+  EXPECT_EQ(toolbar, GetDlgItem(dialog, 77));
+  SIZE size = {5, 5};
+  EXPECT_TRUE(QvGetToolbarSize(toolbar, &size));
+  EXPECT_EQ(0, size.cx);  // no buttons
+  EXPECT_EQ(0, size.cy);
+  TBBUTTON buttons[4] = {};
+  buttons[0].fsState = TBSTATE_ENABLED;
+  buttons[1].fsStyle = TBSTYLE_SEP;
+  buttons[1].iBitmap = 6;
+  buttons[2].fsState = TBSTATE_ENABLED | TBSTATE_HIDDEN;
+  buttons[3].fsState = TBSTATE_ENABLED;
+  SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELONG(30, 26));
+  SendMessageW(toolbar, TB_ADDBUTTONSW, 4, reinterpret_cast<LPARAM>(buttons));
+  EXPECT_TRUE(QvGetToolbarSize(toolbar, &size));
+  EXPECT_EQ(30 + 6 + 30, size.cx);
+  EXPECT_EQ(26, size.cy);
 }
 
 LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
