@@ -333,6 +333,7 @@ BOOL DestroyWindow(HWND window) {
   for (UINT_PTR k : owned) DestroyWindow(handleOf(k));
   for (UINT_PTR k : children) DestroyWindow(handleOf(k));
   SendMessageW(window, WM_NCDESTROY, 0, 0);
+  platform::destroyWindowMenus(window);
   Guard guard(t.lock);
   if (find(t, window)) {
     unlink(t, keyOf(window));

@@ -16,6 +16,9 @@ LRESULT comboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT toolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT dialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Destroys the menu bar and system menu of a window being destroyed (platform/menu.cpp).
+void destroyWindowMenus(HWND window);
+
 // The extra bytes of a dialog window (DLGWINDOWEXTRA).
 constexpr int kDialogExtraBytes = 30;
 

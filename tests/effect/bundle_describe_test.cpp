@@ -150,6 +150,10 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
        {"QvCreateDialogTemplate", "QvCreateDialogTemplateEx", "QvMapDialogTemplate", "QvStrCpyNW", "QvGetDialogSizeEx",
         "QvGetDialogUnitsForFont", "QvGetDialogSize(_qvlang*, _qvdlghdrcreate const*, tagSIZE*)"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name :
+       {"QvLoadMenu", "QvLoadCulledMenu", "QvCullMenu", "QvCleanMenu", "QvGrayMenu", "QvGrayAllMenuItems",
+        "QvEnableAllMenuItems", "QvFindSubMenu", "QvGetSubmenuByID", "QvMenuReplaceTokens"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvBltStandardUIGlyph", "QvDrawStandardUIGlyph", "QvDrawEdge", "QvDrawOutline"})
     EXPECT_TRUE(names.count(name)) << name;
   // The OpenCL programs of the DIB engine and the YUV conversion; their work-size choice and runs stay inside.

@@ -12,26 +12,12 @@
 #include "platform/library.h"
 #include "platform/resources.h"
 #include "platform/window_input.h"
+#include "tests/platform/template_bytes.h"
 
 namespace {
 
-// Template bytes, written field by field.
-struct Bytes {
-  std::vector<BYTE> b;
-  Bytes& word(WORD v) {
-    b.push_back(BYTE(v));
-    b.push_back(BYTE(v >> 8));
-    return *this;
-  }
-  Bytes& dword(DWORD v) { return word(WORD(v)).word(WORD(v >> 16)); }
-  Bytes& text(const char16_t* s) {
-    for (; *s; ++s) word(*s);
-    return word(0);
-  }
-  Bytes& align() {
-    while (b.size() % 4) b.push_back(0);
-    return *this;
-  }
+// Template bytes, with a view of them as a dialog template.
+struct Bytes : TemplateBytes {
   const DLGTEMPLATE* dialog() const { return reinterpret_cast<const DLGTEMPLATE*>(b.data()); }
 };
 
