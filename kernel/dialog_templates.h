@@ -99,8 +99,8 @@ QV_API INT32 QvStrCpyNW(WCHAR* dst, const WCHAR* src, INT32 cch);
 // of that face at the header's point size (plain headers: weight 400, character set 1,
 // not italic); otherwise, or when the face gives no units, in the size of "0" in UI
 // font 100. cx becomes MulDiv(cx, unit x, 4), cy MulDiv(cy, unit y, 8). Answers 1; 0
-// for a null header or size. (The form taking a dialog resource's identifier is
-// declared with the resource functions.)
+// for a null header or size. (The form taking a dialog resource's identifier is in
+// kernel/dialogs.h.)
 QV_VISIBLE INT32 QvGetDialogSize(HQVLANG lang, const _qvdlghdrcreate* header, SIZE* size);
 QV_API INT32 QvGetDialogSizeEx(HQVLANG lang, const _qvdlghdrcreateex* header, SIZE* size);
 // The dialog resource name found through the handle (kernel/lang_resources.h): its

@@ -154,6 +154,11 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
        {"QvLoadMenu", "QvLoadCulledMenu", "QvCullMenu", "QvCleanMenu", "QvGrayMenu", "QvGrayAllMenuItems",
         "QvEnableAllMenuItems", "QvFindSubMenu", "QvGetSubmenuByID", "QvMenuReplaceTokens"})
     EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name : {"QvCreateDialogParam", "QvDialogBoxParam", "QvCreateDialogIndirectParam",
+                           "QvDialogBoxIndirectParam", "QvGetDialogSizeIndirect",
+                           "QvGetDialogSize(_qvlang*, unsigned short, long (*)(HWND__*, unsigned int, unsigned long, "
+                           "long), long, tagSIZE*)"})
+    EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvBltStandardUIGlyph", "QvDrawStandardUIGlyph", "QvDrawEdge", "QvDrawOutline"})
     EXPECT_TRUE(names.count(name)) << name;
   // The OpenCL programs of the DIB engine and the YUV conversion; their work-size choice and runs stay inside.

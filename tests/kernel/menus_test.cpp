@@ -9,7 +9,7 @@
 
 #include "kernel/printf.h"
 #include "platform/library.h"
-#include "tests/kernel/lang_fixture.h"
+#include "tests/kernel/german_lang_fixture.h"
 
 namespace {
 
@@ -35,28 +35,16 @@ std::u16string describe(HMENU menu) {
   return out;
 }
 
-struct MenuTest : LangTest {
+struct MenuTest : GermanLangTest {
   HMENU menu = nullptr;
-  HMODULE languageModule = nullptr;
   void TearDown() override {
     if (menu) DestroyMenu(menu);
-    if (languageModule) FreeLibrary(languageModule);
-    LangTest::TearDown();
+    GermanLangTest::TearDown();
   }
   HMENU load(HQVLANG h) {
     if (menu) DestroyMenu(menu);
     menu = QvLoadMenu(h, MAKEINTRESOURCEW(500));
     return menu;
-  }
-  // A handle in German whose language module is the test language module, in use.
-  HQVLANG german() {
-    HQVLANG h = open(0x407);
-    const std::u16string path = wideOf(QV_LANGUAGE_MODULE);
-    languageModule = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    EXPECT_NE(languageModule, nullptr);
-    h->languageModule = languageModule;
-    h->languageInUse = 1;
-    return h;
   }
 };
 
