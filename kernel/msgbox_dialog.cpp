@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/icons.h"
 #include "platform/memory.h"
+#include "platform/menu.h"
 #include "platform/notify.h"
 #include "platform/window_input.h"
 
@@ -106,6 +107,8 @@ void setUp(HWND dialog, qvmsgbox::Request& r) {
   const qvmsgbox::ButtonSet set = qvmsgbox::buttonsOf(r.style);
   if (set.count == 1) r.style &= ~UINT(MB_TYPEMASK);  // unknown sets are set 0
   r.noClose = set.noClose;
+  // A set without Cancel cannot be closed: its Close item says so.
+  if (r.noClose) EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
   SetWindowTextW(dialog, r.title ? r.title : qvmsgbox::app().title);
   HFONT font = QvGetUIFont(100);
   const SIZE* unit = QvGetUIFontSize(100);

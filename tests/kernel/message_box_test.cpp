@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/display.h"
+#include "platform/menu.h"
 #include "platform/notify.h"
 #include "platform/shell.h"
 #include "platform/window.h"
@@ -264,7 +265,7 @@ TEST_F(MessageBoxes, UnknownSetShowsOnlyOkAndEscapeAnswersOne) {
   EXPECT_EQ(1, userTurns);
 }
 
-TEST_F(MessageBoxes, YesNoIgnoresEscapeAndTheCloseBox) {
+TEST_F(MessageBoxes, YesNoIgnoresEscapeAndTheCloseBoxAndGreysItsCloseItem) {
   user = [](HWND dialog) {
     click(dialog, IDCANCEL);
     SendMessageW(dialog, WM_CLOSE, 0, 0);
@@ -274,9 +275,16 @@ TEST_F(MessageBoxes, YesNoIgnoresEscapeAndTheCloseBox) {
     click(dialog, 250);
     EXPECT_EQ(u"&Yes", windowText(GetDlgItem(dialog, IDYES)));
     EXPECT_EQ(u"&No", windowText(GetDlgItem(dialog, IDNO)));
+    EXPECT_EQ(UINT(MF_GRAYED), GetMenuState(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
     click(dialog, IDNO);
   };
   EXPECT_EQ(IDNO, QvMsgBox_TitledF(nullptr, MB_YESNO, u"Question", nullptr, u"Go on?"));
+  // A set with Cancel keeps its Close item.
+  user = [](HWND dialog) {
+    EXPECT_EQ(0u, GetMenuState(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    click(dialog, IDCANCEL);
+  };
+  EXPECT_EQ(IDCANCEL, QvMsgBox_TitledF(nullptr, MB_YESNOCANCEL, u"Question", nullptr, u"Go on?"));
 }
 
 TEST_F(MessageBoxes, ButtonsShareOneWidthAndStandAboveTheBottom) {
