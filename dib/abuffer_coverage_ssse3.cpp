@@ -2,11 +2,12 @@
 // step. Each row's
 // sub-columns from c = x >> 9 on are the bytes min(8, (32 - c) - 8 b) ones of byte b,
 // looked up with a byte shuffle; the set bits are counted with a nibble table. The
-// mask and the count are those of the plain kernel (abuffer_coverage.cpp), the column
-// sums those of ABufferColumnSum.
+// mask and the count are those of the plain kernel (abuffer_coverage.cpp); the column
+// sums are ABufferColumnSumWide's (abuffer_pixel_count.h), those of ABufferColumnSum.
 #include <tmmintrin.h>
 
 #include "dib/abuffer_internal.h"
+#include "dib/abuffer_pixel_count.h"
 
 #define QV_SSSE3 __attribute__((target("ssse3")))
 
@@ -73,25 +74,6 @@ QV_SSSE3 INT ABufferCoverageCountSSSE3(const SCANLINESTEP* s, SUBPIXELMASK* mask
   return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sum, sum));
 }
 
-QV_SSSE3 INT ABufferColumnSumSSSE3(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
-  if (first >= end) return 0;
-  INT sum = 0;
-  if (first == g.r0) sum += g.x0 >> ABUFFER_SUBPIXEL_SHIFT, ++first;
-  const INT x = g.x1 + (first - g.r0 - 1) * g.step, n = end - first;
-  // Four rows a step; the lanes past the last row are left out of the last step.
-  __m128i xs = _mm_setr_epi32(x, x + g.step, x + 2 * g.step, x + 3 * g.step);
-  const __m128i step4 = _mm_set1_epi32(4 * g.step);
-  __m128i acc = _mm_setzero_si128();
-  INT j = 0;
-  for (; j + 4 <= n; j += 4) {
-    acc = _mm_add_epi32(acc, _mm_srai_epi32(xs, ABUFFER_SUBPIXEL_SHIFT));
-    xs = _mm_add_epi32(xs, step4);
-  }
-  if (j < n) {
-    const __m128i keep = _mm_cmpgt_epi32(_mm_set1_epi32(n - j), _mm_setr_epi32(0, 1, 2, 3));
-    acc = _mm_add_epi32(acc, _mm_and_si128(_mm_srai_epi32(xs, ABUFFER_SUBPIXEL_SHIFT), keep));
-  }
-  acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
-  acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
-  return sum + _mm_cvtsi128_si32(acc);
+INT ABufferColumnSumSSSE3(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
+  return ABufferColumnSumWide(g, first, end);
 }

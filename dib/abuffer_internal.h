@@ -117,7 +117,7 @@ inline INT ABufferColumnSum(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
   return sum + s0 + s1 + s2 + s3;
 }
 
-// ABufferColumnSum four rows a step (the same sums).
+// ABufferColumnSum eight rows a step (the same sums): ABufferColumnSumWide.
 INT ABufferColumnSumSSSE3(const ABUFFERSEGMENTROWS& g, INT first, INT end);
 
 // The step record's segments (0 to 4) cut to the pixel and set up for the mask rows;
@@ -191,7 +191,8 @@ inline bool ABufferWholePixel(const CScanlineIntersect* c, const SCANLINESTEP* s
 // The coverage count of the walk's current pixel: for a pixel that the crossing
 // covers whole ABUFFER_FULL_COVERAGE, else what ABufferCoverageOnlyCount counts for
 // the segments that Step or PreStep lays out there (which need not be laid out).
-// The SSSE3 form sums the sub-columns with ABufferColumnSumSSSE3 (the same sums).
+// The SSSE3 form sums the sub-columns with ABufferColumnSumWide (the same sums); both
+// are inline in abuffer_pixel_count.h for the row resolve.
 typedef INT (*ABUFFERPIXELCOUNTPROC)(CScanlineIntersect* crossing, const SCANLINESTEP* step);
 INT ABufferPixelCount(CScanlineIntersect* crossing, const SCANLINESTEP* step);
 INT ABufferPixelCountSSSE3(CScanlineIntersect* crossing, const SCANLINESTEP* step);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dib/abuffer_internal.h"
+#include "dib/abuffer_pixel_count.h"
 
 namespace {
 
@@ -85,8 +86,13 @@ void A_Buffer::DrawScanLine(INT y) {
   const ABUFFERCOVERAGEPROC coverage = m_pfnCoverage ? m_pfnCoverage : ABufferCoverageCountPlain;
   // The SSSE3 counts and bilinear runs go with the SSSE3 masks that BeginFrame chose
   // for the processor.
-  const ABUFFERPIXELCOUNTPROC pixelCount =
-      coverage == ABufferCoverageCountSSSE3 ? ABufferPixelCountSSSE3 : ABufferPixelCount;
+  // The counts are taken in line, with the wide column sums where SSSE3 is allowed.
+  const bool wideSums = coverage == ABufferCoverageCountSSSE3;
+  auto pixelCount = [wideSums](CScanlineIntersect* c, const SCANLINESTEP* s,
+                               abuffer_count::HeightMemo* memo = nullptr) {
+    return wideSums ? abuffer_count::pixelCount<ABufferColumnSumWide>(c, s, memo)
+                    : abuffer_count::pixelCount<ABufferColumnSum>(c, s, memo);
+  };
   const ABUFFERBILINEARRUNPROC bilinearRun =
       coverage == ABufferCoverageCountSSSE3 ? ABufferBilinearRun32SSSE3 : ABufferBilinearRun32;
 
@@ -197,8 +203,9 @@ void A_Buffer::DrawScanLine(INT y) {
       CScanlineIntersect* c = only->pIntersect;
       const tA_BUFFER_SURFACE* bilinear = only->flat ? nullptr : ABufferBilinearRunTexture(only, &m_param);
       BYTE* p = tx->pDst;
+      abuffer_count::HeightMemo memo;
       for (;;) {
-        const INT n = pixelCount(c, &s);
+        const INT n = pixelCount(c, &s, &memo);
         tQVPIXEL32 colour;
         if (only->flat)
           colour = only->flat32;

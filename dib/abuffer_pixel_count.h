@@ -1,0 +1,164 @@
+// The coverage count of the pixel that a crossing's walk is on, straight from the
+// crossing's edges: the number ABufferCoverageOnlyCount gives for the pixel's segments
+// (as Step and PreStep lay them out), without laying them out.
+//
+// Most partial pixels of a row are crossed by one edge while the other lies wholly on
+// its outer side. Such a pixel's segments are that edge cut to the pixel (one slanted
+// part, and the pixel's left side up to where the edge comes in when it comes in
+// through the left side), plus for the right edge the left edge's side of the pixel.
+// Their sub-rows do not overlap but where that side lies under them, so the count is
+// the slanted part's sub-columns summed and whole sub-rows otherwise. Other pixels are
+// counted through their segments.
+//
+// The count is inline here so that the row resolve's loops take it without a call.
+#pragma once
+
+#include <emmintrin.h>
+
+#include "dib/abuffer_internal.h"
+
+// ABufferColumnSum eight rows a step on two vectors of four (the same sums). Its
+// operations are SSE2, which every x86-64 processor has; it is taken only with the
+// SSSE3 kernels, where QvGetCPUSupport allows them.
+inline INT ABufferColumnSumWide(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
+  if (first >= end) return 0;
+  INT sum = 0;
+  if (first == g.r0) sum += g.x0 >> ABUFFER_SUBPIXEL_SHIFT, ++first;
+  const INT x = g.x1 + (first - g.r0 - 1) * g.step, n = end - first;
+  __m128i xs0 = _mm_setr_epi32(x, x + g.step, x + 2 * g.step, x + 3 * g.step);
+  __m128i xs1 = _mm_add_epi32(xs0, _mm_set1_epi32(4 * g.step));
+  const __m128i step8 = _mm_set1_epi32(8 * g.step);
+  __m128i acc = _mm_setzero_si128();
+  INT j = 0;
+  for (; j + 8 <= n; j += 8) {
+    acc = _mm_add_epi32(
+        acc, _mm_add_epi32(_mm_srai_epi32(xs0, ABUFFER_SUBPIXEL_SHIFT), _mm_srai_epi32(xs1, ABUFFER_SUBPIXEL_SHIFT)));
+    xs0 = _mm_add_epi32(xs0, step8);
+    xs1 = _mm_add_epi32(xs1, step8);
+  }
+  if (j < n) {
+    // The lanes past the last row are left out of the last step.
+    const __m128i left = _mm_set1_epi32(n - j);
+    const __m128i keep0 = _mm_cmpgt_epi32(left, _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i keep1 = _mm_cmpgt_epi32(left, _mm_setr_epi32(4, 5, 6, 7));
+    acc = _mm_add_epi32(acc, _mm_and_si128(_mm_srai_epi32(xs0, ABUFFER_SUBPIXEL_SHIFT), keep0));
+    acc = _mm_add_epi32(acc, _mm_and_si128(_mm_srai_epi32(xs1, ABUFFER_SUBPIXEL_SHIFT), keep1));
+  }
+  acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+  acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+  return sum + _mm_cvtsi128_si32(acc);
+}
+
+namespace abuffer_count {
+
+// A row range [r0, r1) of a segment (empty when r1 <= r0).
+struct Rows {
+  INT r0, r1;
+  INT count() const { return r1 > r0 ? r1 - r0 : 0; }
+  bool inside(const Rows& o) const { return count() == 0 || (r0 >= o.r0 && r1 <= o.r1); }
+  bool apart(const Rows& o) const { return count() == 0 || o.count() == 0 || r1 <= o.r0 || o.r1 <= r0; }
+};
+
+// The rows of a segment on the pixel's left side from height a to height b.
+inline Rows sideRows(INT a, INT b) {
+  a = a < 0 ? 0 : (a > QV_ONE14 ? QV_ONE14 : a);
+  b = b < 0 ? 0 : (b > QV_ONE14 ? QV_ONE14 : b);
+  return a < b ? Rows{a >> ABUFFER_SUBPIXEL_SHIFT, b >> ABUFFER_SUBPIXEL_SHIFT}
+               : Rows{b >> ABUFFER_SUBPIXEL_SHIFT, a >> ABUFFER_SUBPIXEL_SHIFT};
+}
+
+// The last height found on each edge of one crossing's walk across its row (0 the
+// left edge, 1 the right), by the pixel boundary it was found at: a pixel's right
+// side is the next pixel's left side, so each height is found once.
+struct HeightMemo {
+  INT at[2];
+  INT height[2];
+  bool held[2] = {false, false};
+};
+
+// One edge of the crossing cut to the pixel [cur, next) of the row whose top is rowTop,
+// as ClipToPixelBoundries cuts it; memo (or null) keeps its heights for the next pixel.
+struct EdgeCut {
+  const ABUFFEREDGEENDS& e;
+  INT cur, next;
+  long long rowTop;
+  HeightMemo* memo = nullptr;
+  int which = 0;
+
+  INT relX(INT x) const { return (INT)((long long)x - next + QV_ONE14); }
+  INT relY(long long y) const { return (INT)(y - rowTop); }
+  // The edge's height where it crosses x = c.
+  INT heightAt(INT c) const {
+    if (memo && memo->held[which] && memo->at[which] == c) return memo->height[which];
+    const INT h =
+        relY((long long)e.py + QvClampToLong(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px)));
+    if (memo) memo->at[which] = c, memo->height[which] = h, memo->held[which] = true;
+    return h;
+  }
+  // The slanted part inside the pixel, and (for an edge that comes in through the
+  // left side) the rows of the left side from where it comes in to its end P.
+  void slanted(ABUFFERSEGMENTROWS* g, Rows* side) const {
+    INT x0, y0;
+    if (e.px < cur) {
+      x0 = 0;
+      y0 = heightAt(cur);
+      *side = sideRows(y0, relY(e.py));
+    } else {
+      x0 = relX(e.px);
+      y0 = relY(e.py);
+      *side = Rows{0, 0};
+    }
+    const bool qInside = e.qx < next;
+    const INT x1 = qInside ? relX(e.qx) : QV_ONE14, y1 = qInside ? relY(e.qy) : heightAt(next);
+    if (!ABufferPrepareSegment(x0, y0, x1, y1, g)) g->r0 = g->r1 = 0;
+  }
+};
+
+inline INT countBySegments(CScanlineIntersect* c, const SCANLINESTEP* s) {
+  SCANLINESTEP t;
+  t.currentX = s->currentX;
+  t.nextBoundary = s->nextBoundary;
+  t.rowBottom = s->rowBottom;
+  c->ClipToPixelBoundries(&t);
+  return ABufferCoverageOnlyCount(&t);
+}
+
+// memo (or null) carries the edges' heights from one pixel of the walk to the next; it
+// belongs to one crossing's walk across one row.
+template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
+inline INT pixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* memo = nullptr) {
+  const INT cur = s->currentX, next = s->nextBoundary;
+  const long long rowTop = (long long)s->rowBottom - QV_ONE14;
+  if (cur > s->leftMax && next < s->rightMin) {
+    // Between the edges: the whole pixel, or every sub-column of a partial band's rows.
+    if ((c->leftTopY & QV_FRACTION14) == 0 && c->leftBottomY - c->leftTopY == QV_ONE14) return ABUFFER_FULL_COVERAGE;
+    return 32 * sideRows((INT)(c->leftTopY - rowTop), (INT)(c->leftBottomY - rowTop)).count();
+  }
+  const ABUFFEREDGEENDS left = ABufferOrderEnds(c->edgeX[0], c->leftTopY, c->edgeX[1], c->leftBottomY);
+  const ABUFFEREDGEENDS right = ABufferOrderEnds(c->edgeX[2], c->rightTopY, c->edgeX[3], c->rightBottomY);
+  ABUFFERSEGMENTROWS g;
+  Rows side;
+  if (right.px >= next && left.qx >= cur && left.px < next) {
+    // The left edge alone: its slanted part, and the left side above or below it.
+    EdgeCut{left, cur, next, rowTop, memo, 0}.slanted(&g, &side);
+    const Rows part{g.r0, g.r1};
+    if (!part.apart(side)) return countBySegments(c, s);
+    if (part.count() == 0) return 32 * side.count();
+    return 32 * (side.count() + part.count()) - kColumnSum(g, g.r0, g.r1);
+  }
+  if (left.qx < cur && right.qx >= cur && right.px < next) {
+    // The right edge, with the left edge's side of the pixel over the band: the side
+    // alone where neither part of the right edge lies, nothing under its own side, the
+    // sub-columns left of its slanted part.
+    const EdgeCut cut{left, cur, next, rowTop};
+    const Rows band = sideRows(cut.relY(left.py), cut.relY(left.qy));
+    EdgeCut{right, cur, next, rowTop, memo, 1}.slanted(&g, &side);
+    const Rows part{g.r0, g.r1};
+    if (!part.inside(band) || !side.inside(band) || !part.apart(side)) return countBySegments(c, s);
+    const INT sum = part.count() ? kColumnSum(g, g.r0, g.r1) : 0;
+    return 32 * (band.count() - part.count() - side.count()) + sum;
+  }
+  return countBySegments(c, s);
+}
+
+}  // namespace abuffer_count
