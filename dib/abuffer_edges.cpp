@@ -48,6 +48,16 @@ namespace {
 // Selection sort by x at h: the smallest x first, then the smallest of the rest;
 // between equal x the smaller slope comes first.
 void sortByXAt(tACTIVEEDGE* edges, INT count, FLOAT h) {
+  if (count == 2) {
+    // Most rows of a polygon have two edges: one comparison.
+    const long long x0 = ABufferEdgeXAt(edges[0].edge, h), x1 = ABufferEdgeXAt(edges[1].edge, h);
+    if (x1 < x0 || (x1 == x0 && edges[1].edge->slope < edges[0].edge->slope)) {
+      const tACTIVEEDGE e = edges[0];
+      edges[0] = edges[1];
+      edges[1] = e;
+    }
+    return;
+  }
   long long x[QV3D_MAX_VERTICES];
   for (INT i = 0; i < count; ++i) x[i] = ABufferEdgeXAt(edges[i].edge, h);
   for (INT i = 0; i < count; ++i) {
