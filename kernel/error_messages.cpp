@@ -1,6 +1,8 @@
 // The error handler's tables and messages: registered tables in front of the built-in
 // one, context sentences, the composed message and the error translations.
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "kernel/error_handler.h"
 #include "kernel/error_handler_internal.h"
@@ -23,11 +25,17 @@ struct Registered {
   bool byId;
 };
 Registered tables[kMaxTables];
-UINT tableCount = 0;
+// Registrations take their places one at a time; a place is counted only once it is
+// written, so a lookup beside a registration reads whole records.
+std::atomic<UINT> tableCount{0};
+std::mutex registering;
 
 HRESULT add(const void* rows, UINT count, HQVLANG lang, bool byId) {
-  if (tableCount >= kMaxTables) return S_FALSE;
-  tables[tableCount++] = Registered{rows, count, lang, byId};
+  std::lock_guard<std::mutex> hold(registering);
+  const UINT at = tableCount.load(std::memory_order_relaxed);
+  if (at >= kMaxTables) return S_FALSE;
+  tables[at] = Registered{rows, count, lang, byId};
+  tableCount.store(at + 1, std::memory_order_release);
   return S_OK;
 }
 
@@ -43,7 +51,8 @@ HRESULT QvErrorHandler_AddErrorTable(HQVLANG lang, const _qverror_table_rcid* ro
 
 const WCHAR* QvErrorHandler_GetHresultString(HRESULT hr) {
   const DWORD code = DWORD(hr);
-  for (UINT t = 0; t < tableCount; ++t) {
+  const UINT registered = tableCount.load(std::memory_order_acquire);
+  for (UINT t = 0; t < registered; ++t) {
     const Registered& table = tables[t];
     if (!table.rows) continue;
     for (UINT i = 0; i < table.count; ++i) {

@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -411,6 +412,52 @@ TEST_F(RegisteredTables, RegisteredRowsComeFirstAndAreNeverFormats) {
   static const _qverror_table late[] = {{0x8004E0F4, u"too late"}};
   EXPECT_EQ(S_FALSE, QvErrorHandler_AddErrorTable(late, 1));
   EXPECT_EQ(nullptr, QvErrorHandler_GetHresultString(HRESULT(0x8004E0F4L)));
+}
+
+}  // namespace
+
+namespace {
+
+// Tables registered from several threads at once: each place is taken by one table,
+// none is written twice or past the last, every registered code finds its own text,
+// and twice as many tables as there are places leave none free.
+TEST_F(RegisteredTables, RegistrationsFromSeveralThreadsTakeEachPlaceOnce) {
+  const int kThreads = 8, kEach = 8;  // twice as many tables as there are places
+  static _qverror_table rows[kThreads * kEach][1];
+  static WCHAR texts[kThreads * kEach][16];
+  for (int i = 0; i < kThreads * kEach; ++i) {
+    QvCchPrintF(texts[i], 16, nullptr, u"table %d", i);
+    rows[i][0] = _qverror_table{DWORD(0x8004EA00 + i), texts[i]};
+  }
+  std::atomic<int> waiting{kThreads};
+  std::vector<HRESULT> answers(kThreads * kEach, E_FAIL);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      --waiting;
+      while (waiting.load() > 0) {
+      }
+      for (int k = 0; k < kEach; ++k) {
+        const int i = t * kEach + k;
+        answers[i] = QvErrorHandler_AddErrorTable(rows[i], 1);
+        QvErrorHandler_GetHresultString(HRESULT(0x8004EA00 + i));  // readers run beside the writers
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  int registered = 0;
+  for (int i = 0; i < kThreads * kEach; ++i) {
+    ASSERT_TRUE(answers[i] == S_OK || answers[i] == S_FALSE) << i;
+    const WCHAR* text = QvErrorHandler_GetHresultString(HRESULT(0x8004EA00 + i));
+    if (answers[i] == S_OK) {
+      ++registered;
+      EXPECT_EQ("table " + std::to_string(i), narrow(text));
+    } else {
+      EXPECT_EQ(nullptr, text) << i;
+    }
+  }
+  EXPECT_LE(registered, 32);
+  static const _qverror_table late[] = {{0x8004E9FF, u"too late"}};
+  EXPECT_EQ(S_FALSE, QvErrorHandler_AddErrorTable(late, 1));
 }
 
 }  // namespace
