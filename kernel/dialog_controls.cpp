@@ -44,8 +44,10 @@ void QvDlgShowControls(HWND dialog, const INT32* ids, INT32 count, BOOL show) {
 }
 
 INT32 QvDlgWhichRadioButton(HWND dialog, INT32 first, INT32 last, INT32 none) {
-  for (INT32 id = first; id <= last; ++id)
-    if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) return id;
+  // A 64-bit counter: a range that ends at the largest identifier ends there instead of
+  // wrapping round to the smallest and scanning on.
+  for (INT64 id = first; id <= last; ++id)
+    if (IsDlgButtonChecked(dialog, static_cast<int>(id)) == BST_CHECKED) return static_cast<INT32>(id);
   return none;
 }
 

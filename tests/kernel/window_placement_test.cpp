@@ -299,6 +299,8 @@ TEST_F(Controls, WhichRadioButton) {
   EXPECT_EQ(22, QvDlgWhichRadioButton(dialog, 20, 23, -1));
   EXPECT_EQ(-1, QvDlgWhichRadioButton(dialog, 20, 21, -1));
   EXPECT_EQ(-7, QvDlgWhichRadioButton(dialog, 23, 20, -7));  // first above last
+  // A range up to the largest identifier ends there.
+  EXPECT_EQ(-3, QvDlgWhichRadioButton(dialog, INT32_MAX - 1, INT32_MAX, -3));
 }
 
 TEST_F(Controls, UndropComboBoxAndEditCaret) {
