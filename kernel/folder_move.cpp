@@ -104,6 +104,13 @@ HRESULT processTree(Walk& walk, const std::u16string& source, const std::u16stri
 
 bool sameText(const std::u16string& a, const std::u16string& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
 
+// The path made full ("." and ".." resolved), or as written when it cannot be.
+std::u16string fullPath(const WCHAR* path) {
+  WCHAR full[kPathCharacters];
+  const DWORD n = QvGetFullPathName(path, kPathCharacters, full, nullptr);
+  return n > 0 && n < kPathCharacters ? std::u16string(full, n) : std::u16string(path);
+}
+
 std::u16string upper(std::u16string text) {
   CharUpperW(&text[0]);
   return text;
@@ -118,8 +125,10 @@ HRESULT QvMoveFolder(const WCHAR* destination, const WCHAR* source, UINT* count,
   if (lstrcmpiW(destination, source) == 0) return S_OK;
   const std::u16string to = withSlash(destination);
   const std::u16string from = withSlash(source);
-  // Under the source means inside it: the source folder followed by a separator.
-  if (upper(to).compare(0, from.size(), upper(from)) == 0) return QV_E_DESTUNDERSOURCE;
+  // Under the source means inside it: the source folder followed by a separator, the
+  // two compared as full paths, so that a destination written with ".." is caught too.
+  const std::u16string fullTo = withSlash(fullPath(to.c_str())), fullFrom = withSlash(fullPath(from.c_str()));
+  if (upper(fullTo).compare(0, fullFrom.size(), upper(fullFrom)) == 0) return QV_E_DESTUNDERSOURCE;
 
   WCHAR toRoot[kPathCharacters], fromRoot[kPathCharacters];
   if (!QvGetRootPathFromFilePath(to.c_str(), toRoot, kPathCharacters) ||

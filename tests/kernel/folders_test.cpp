@@ -293,6 +293,14 @@ TEST_F(Folders, DestinationUnderTheSourceIsAPathPrefix) {
   EXPECT_FALSE(exists("Data/inner"));
   EXPECT_EQ(QV_E_DESTUNDERSOURCE,
             QvMoveFolder(onDrive("Data/").c_str(), onDrive("Data").c_str(), &count, nullptr, nullptr));
+  // Written with "." and "..", a folder inside the source, or the source itself, is
+  // still under the source.
+  EXPECT_EQ(QV_E_DESTUNDERSOURCE,
+            QvMoveFolder(onDrive("Other/../Data/inner").c_str(), onDrive("Data").c_str(), &count, nullptr, nullptr));
+  EXPECT_FALSE(exists("Data/inner"));
+  EXPECT_EQ(QV_E_DESTUNDERSOURCE,
+            QvMoveFolder(onDrive("Data/./x/..").c_str(), onDrive("Data").c_str(), &count, nullptr, nullptr));
+  EXPECT_EQ("a", readFile("Data/a"));
   // A sibling whose name starts with the source's is no folder inside it.
   EXPECT_EQ(S_OK, QvMoveFolder(onDrive("Data2").c_str(), onDrive("Data").c_str(), &count, nullptr, nullptr));
   EXPECT_EQ("a", readFile("Data2/a"));
