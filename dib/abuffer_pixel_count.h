@@ -87,11 +87,12 @@ struct EdgeCut {
 
   INT relX(INT x) const { return (INT)((long long)x - next + QV_ONE14); }
   INT relY(long long y) const { return (INT)(y - rowTop); }
-  // The edge's height where it crosses x = c.
+  // The edge's height where it crosses x = c. Only asked for px < c <= qx, so that the
+  // quotient is a number no larger than qy - py (a band inside one row) and converts
+  // without a limit.
   INT heightAt(INT c) const {
     if (memo && memo->held[which] && memo->at[which] == c) return memo->height[which];
-    const INT h =
-        relY((long long)e.py + QvClampToLong(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px)));
+    const INT h = relY((long long)e.py + (LONG)(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px)));
     if (memo) memo->at[which] = c, memo->height[which] = h, memo->held[which] = true;
     return h;
   }
