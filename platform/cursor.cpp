@@ -24,7 +24,7 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
   const UINT_PTR id = reinterpret_cast<UINT_PTR>(name);
   if (instance) {
     // A module's own cursor comes from its cursor resources.
-    return platform::loadModuleCursor(instance, name);
+    return platform::loadModuleImage(instance, name, FALSE, 0, LR_DEFAULTSIZE | LR_SHARED);
   }
   if (id < 0x10000)
     for (WORD known : kSystemCursors)

@@ -1,11 +1,13 @@
 // Cursors of the Windows API: the system's cursors as handles that name them, and the
-// cursor the calling thread shows. Nothing is drawn.
+// cursor the calling thread shows. Nothing is drawn. Icons and cursors are one kind of
+// object, as on Windows (HCURSOR is HICON).
 #pragma once
 
 #include "platform/resources.h"
 #include "platform/types.h"
 
-QV_DECLARE_HANDLE(HCURSOR);
+QV_DECLARE_HANDLE(HICON);
+typedef HICON HCURSOR;
 
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
 #define IDC_IBEAM MAKEINTRESOURCEW(32513)

@@ -33,11 +33,12 @@ size_t rowBytes(size_t width, size_t bits) { return (width * bits + 31) / 32 * 4
 
 }  // namespace
 
-HCURSOR CreateIconFromResourceEx(const BYTE* data, DWORD size, BOOL icon, DWORD version, int, int, UINT flags) {
-  if (icon) return refuse(ERROR_NOT_SUPPORTED);
+HICON CreateIconFromResourceEx(const BYTE* data, DWORD size, BOOL icon, DWORD version, int, int, UINT flags) {
   if (version != 0x30000) return refuse(ERROR_INVALID_PARAMETER);
-  if (!data || size < 4 + 40) return refuse(ERROR_INVALID_DATA);
-  const BYTE* h = data + 4;
+  // A cursor's header follows its hotspot; an icon's starts the data.
+  const size_t at = icon ? 0 : 4;
+  if (!data || size < at + 40) return refuse(ERROR_INVALID_DATA);
+  const BYTE* h = data + at;
   const LONG width = (LONG)u32(h + 4), doubled = (LONG)u32(h + 8);
   const WORD planes = u16(h + 12), bits = u16(h + 14);
   const DWORD compression = u32(h + 16), used = u32(h + 32);
@@ -48,15 +49,15 @@ HCURSOR CreateIconFromResourceEx(const BYTE* data, DWORD size, BOOL icon, DWORD 
   const size_t height = (size_t)doubled / 2;
   const size_t colours = bits <= 8 ? (used && used <= (1u << bits) ? used : (1u << bits)) : 0;
   const size_t xorRow = rowBytes((size_t)width, bits), andRow = rowBytes((size_t)width, 1);
-  const size_t table = 4 + 40, xorAt = table + colours * 4, andAt = xorAt + xorRow * height;
+  const size_t table = at + 40, xorAt = table + colours * 4, andAt = xorAt + xorRow * height;
   if (andAt + andRow * height > size) return refuse(ERROR_INVALID_DATA);
 
   auto image = std::make_unique<platform::CursorImage>();
   if (!image) return refuse(ERROR_NOT_ENOUGH_MEMORY);
   image->width = (int)width;
   image->height = (int)height;
-  image->hotspotX = u16(data);
-  image->hotspotY = u16(data + 2);
+  image->hotspotX = icon ? (int)width / 2 : u16(data);
+  image->hotspotY = icon ? (int)height / 2 : u16(data + 2);
   image->shared = (flags & LR_SHARED) != 0;
   image->pixels.resize((size_t)width * height);
   for (size_t row = 0; row < height; ++row) {
@@ -86,13 +87,16 @@ HCURSOR CreateIconFromResourceEx(const BYTE* data, DWORD size, BOOL icon, DWORD 
 }
 
 int LookupIconIdFromDirectoryEx(const BYTE* directory, BOOL icon, int cx, int, UINT) {
-  if (!directory || icon || u16(directory) != 0 || u16(directory + 2) != 2) return 0;
+  if (!directory || u16(directory) != 0 || u16(directory + 2) != (icon ? 1 : 2)) return 0;
   const int count = u16(directory + 4), wanted = cx ? cx : 32;
   int best = 0, bestDistance = 0, bestBits = 0;
   bool found = false;
   for (int i = 0; i < count; ++i) {
     const BYTE* e = directory + 6 + 14 * i;
-    const int width = u16(e), bits = u16(e + 6), distance = width > wanted ? width - wanted : wanted - width;
+    const int width = !icon  ? u16(e)
+                      : e[0] ? e[0]
+                             : 256,
+              bits = u16(e + 6), distance = width > wanted ? width - wanted : wanted - width;
     if (!found || distance < bestDistance || (distance == bestDistance && bits > bestBits)) {
       found = true;
       best = u16(e + 12);
@@ -103,15 +107,22 @@ int LookupIconIdFromDirectoryEx(const BYTE* directory, BOOL icon, int cx, int, U
   return best;
 }
 
-BOOL DestroyCursor(HCURSOR cursor) {
+namespace {
+
+BOOL destroy(HICON image, DWORD error) {
   Cursors& c = cursors();
   std::lock_guard<std::mutex> guard(c.lock);
-  if (!c.live.erase(cursor)) {
-    SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+  if (!c.live.erase(image)) {
+    SetLastError(error);
     return FALSE;
   }
   return TRUE;
 }
+
+}  // namespace
+
+BOOL DestroyCursor(HCURSOR cursor) { return destroy(cursor, ERROR_INVALID_CURSOR_HANDLE); }
+BOOL DestroyIcon(HICON icon) { return destroy(icon, ERROR_INVALID_ICON_HANDLE); }
 
 namespace platform {
 
@@ -124,19 +135,18 @@ bool cursorImage(HCURSOR cursor, CursorImage* image) {
   return true;
 }
 
-HCURSOR loadModuleCursor(HMODULE module, LPCWSTR name) {
-  HRSRC group = FindResourceW(module, name, RT_GROUP_CURSOR);
+HICON loadModuleImage(HMODULE module, LPCWSTR name, BOOL icon, int cx, UINT flags) {
+  HRSRC group = FindResourceW(module, name, icon ? RT_GROUP_ICON : RT_GROUP_CURSOR);
   if (!group) return nullptr;
   const BYTE* directory = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
   const DWORD size = SizeofResource(module, group);
   if (!directory || size < 6 || 6 + 14 * (size_t)u16(directory + 4) > size) return refuse(ERROR_INVALID_DATA);
-  const int id = LookupIconIdFromDirectoryEx(directory, FALSE, 0, 0, LR_DEFAULTSIZE);
+  const int id = LookupIconIdFromDirectoryEx(directory, icon, cx, cx, flags);
   if (!id) return refuse(ERROR_INVALID_DATA);
-  HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), RT_CURSOR);
+  HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), icon ? RT_ICON : RT_CURSOR);
   if (!image) return nullptr;
   const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
-  return CreateIconFromResourceEx(data, SizeofResource(module, image), FALSE, 0x30000, 0, 0,
-                                  LR_DEFAULTSIZE | LR_SHARED);
+  return CreateIconFromResourceEx(data, SizeofResource(module, image), icon, 0x30000, cx, cx, flags);
 }
 
 size_t liveCursors() {

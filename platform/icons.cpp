@@ -1,6 +1,7 @@
-// The system icons as shared handles.
+// The system icons as shared handles, and a module's icons from its resources.
 #include "platform/icons.h"
 
+#include "platform/cursor_resources.h"
 #include "platform/last_error.h"
 
 namespace {
@@ -12,8 +13,9 @@ char icons[kLast - kFirst + 1];
 }  // namespace
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
+  if (instance) return platform::loadModuleImage(instance, name, TRUE, 0, LR_DEFAULTSIZE | LR_SHARED);
   const ULONG_PTR id = reinterpret_cast<ULONG_PTR>(name);
-  if (instance || id < kFirst || id > kLast) {
+  if (id < kFirst || id > kLast) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }

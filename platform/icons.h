@@ -1,6 +1,7 @@
-// The system's icons of the Windows API (LoadIconW with no instance). This machine draws
-// no icons: each system icon is a shared handle that names it, which controls keep and
-// answer back (STM_SETICON, STM_GETICON).
+// Icons of the Windows API. This machine draws no icons: each system icon (LoadIconW with
+// no instance) is a shared handle that names it, which controls keep and answer back
+// (STM_SETICON, STM_GETICON); a module's icons are made from its icon resources as
+// objects that hold their pixels (platform/cursor_resources.h).
 #pragma once
 
 #include "platform/resources.h"
@@ -17,8 +18,9 @@
 #define IDI_INFORMATION IDI_ASTERISK
 
 // With a null instance, the system icon of that identifier (the same handle at every
-// call); otherwise, or for another identifier, null with ERROR_RESOURCE_NAME_NOT_FOUND
-// (no module carries icons here).
+// call), or null with ERROR_RESOURCE_NAME_NOT_FOUND for another identifier. With a
+// module, its icon of that name at the default size (RT_GROUP_ICON, shared), or null
+// with the lookup's error.
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 // The identifier of a system icon's handle, 0 for any other handle.
 namespace platform {

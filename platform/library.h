@@ -54,6 +54,9 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // often it is freed. FALSE with a null handle for a module not loaded, an address in
 // no module, an unknown flag or PIN together with UNCHANGED_REFCOUNT.
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module);
+// GetModuleHandleExW with GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT: the handle does
+// not count as a load. A null name is the program.
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
 
 // The Windows form (platform/path_map.h) of a module's file: a null module is the
 // program. With a buffer too small the name is cut to size - 1 characters and

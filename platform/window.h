@@ -28,7 +28,6 @@
 #include "platform/types.h"
 
 QV_DECLARE_HANDLE(HMENU);
-QV_DECLARE_HANDLE(HICON);
 typedef WORD ATOM;
 
 typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -76,7 +76,7 @@ TEST(CursorResources, RefusalsAndDestruction) {
     BOOL icon;
     DWORD version, error;
   } cases[] = {
-      {good, TRUE, 0x30000, ERROR_NOT_SUPPORTED},
+      {good, TRUE, 0x30000, ERROR_INVALID_DATA},  // read as an icon, its hotspot is no header
       {good, FALSE, 0x20000, ERROR_INVALID_PARAMETER},
       {std::vector<BYTE>(good.begin(), good.end() - 1), FALSE, 0x30000, ERROR_INVALID_DATA},
       {with(4, 12), FALSE, 0x30000, ERROR_INVALID_DATA},      // an old header
@@ -131,6 +131,33 @@ TEST(CursorResources, TheBestImageOfADirectory) {
   };
   for (const auto& c : cases) EXPECT_EQ(LookupIconIdFromDirectoryEx(c.dir.data(), FALSE, c.cx, c.cx, 0), c.id);
   const std::vector<BYTE> d = directory({{32, 1, 2}});
-  EXPECT_EQ(LookupIconIdFromDirectoryEx(d.data(), TRUE, 0, 0, 0), 0);
+  EXPECT_EQ(LookupIconIdFromDirectoryEx(d.data(), TRUE, 0, 0, 0), 0);  // a cursor directory
+  // Icon directories give their widths in a byte each, 0 for 256.
+  std::vector<BYTE> icons(6 + 14 * 3);
+  put16(icons, 2, 1), put16(icons, 4, 3);
+  const unsigned widths[] = {16, 40, 0}, ids[] = {4, 5, 6};
+  for (size_t i = 0; i < 3; ++i)
+    icons[6 + 14 * i] = BYTE(widths[i]), put16(icons, 6 + 14 * i + 6, 4), put16(icons, 6 + 14 * i + 12, ids[i]);
+  EXPECT_EQ(LookupIconIdFromDirectoryEx(icons.data(), TRUE, 0, 0, 0), 5);    // 40 is nearest 32
+  EXPECT_EQ(LookupIconIdFromDirectoryEx(icons.data(), TRUE, 200, 0, 0), 6);  // 256
+  EXPECT_EQ(LookupIconIdFromDirectoryEx(icons.data(), TRUE, 16, 0, 0), 4);
+  EXPECT_EQ(LookupIconIdFromDirectoryEx(icons.data(), FALSE, 0, 0, 0), 0);
   EXPECT_EQ(LookupIconIdFromDirectoryEx(nullptr, FALSE, 0, 0, 0), 0);
+}
+
+TEST(CursorResources, IconsAreCursorImagesWithoutAHotspotInFront) {
+  // The cursor resource without its hotspot is an icon resource; its hotspot is its centre.
+  const std::vector<BYTE> r = resource(4);
+  const std::vector<BYTE> iconData(r.begin() + 4, r.end());
+  HICON icon = CreateIconFromResourceEx(iconData.data(), (DWORD)iconData.size(), TRUE, 0x30000, 0, 0, 0);
+  platform::CursorImage image;
+  ASSERT_TRUE(platform::cursorImage(icon, &image));
+  EXPECT_EQ(image.hotspotX, 1);
+  EXPECT_EQ(image.hotspotY, 1);
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF000000u, 0, 0}));
+  EXPECT_EQ(CreateIconFromResourceEx(iconData.data(), (DWORD)iconData.size() - 1, TRUE, 0x30000, 0, 0, 0), nullptr);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_DATA);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(icon));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_ICON_HANDLE);
 }

@@ -54,3 +54,13 @@ struct DcCanvas {
     return dcPicture(dc, width, height, keys);
   }
 };
+
+// One pixel of a bitmap that no DC holds, read through a memory DC.
+inline COLORREF bitmapPixel(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+  const COLORREF c = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
+}
