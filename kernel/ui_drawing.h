@@ -98,3 +98,14 @@ QV_API BOOL QvDrawEdge(HDC dc, RECT* rc, UINT32 edge, UINT32 flags);
 // the edge flags it does not draw (BF_DIAGONAL, BF_SOFT, BF_FLAT, BF_MONO), a rectangle
 // less than a pixel wide or high, or a null rectangle or description; else 1.
 QV_API BOOL QvDrawOutline(HDC dc, RECT* rc, const QVDRAWOUTLINE* d);
+
+// Marker kinds: 1 and 5 a flag with its tail at the bottom right; 2 and 6 a body whose
+// top falls from the top-left corner to the right; 3 and 7 its mirror (the top rising to
+// the right); any other kind (4 and 8 among them) a flag with its tail at the bottom left.
+// Kinds 4 and above are hollow: their inside is the UI face colour (QvGetUIColor(15)).
+// The marker is as wide as rc but never wider than its height less one; its body is
+// bodyHeight high and its tail the rest of rc's height (limited to 0 to the width). It
+// is filled in colour, outlined in its dark shade (2c / 3 a channel) and lit along its
+// top and left in its light shade ((2c + 255) / 3). Answers 0; a null DC or rectangle
+// draws nothing.
+QV_API INT32 QvMarker_Create(HDC dc, const RECT* rc, UINT32 kind, COLORREF colour, INT32 bodyHeight);

@@ -223,6 +223,16 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LP
   return TRUE;
 }
 
+BOOL SetEndOfFile(HANDLE handle) {
+  std::shared_ptr<FileObject> file = fileOf(handle);
+  if (!file) return FALSE;
+  if (file->directory) return failBool(ERROR_INVALID_FUNCTION);
+  if (!(file->access & kWrite)) return failBool(ERROR_ACCESS_DENIED);
+  std::lock_guard<std::mutex> guard(file->positionLock);
+  if (ftruncate(file->fd, file->position) != 0) return failBool(platform::win32ErrorOfErrno(errno, std::string()));
+  return TRUE;
+}
+
 BOOL FlushFileBuffers(HANDLE handle) {
   std::shared_ptr<FileObject> file = fileOf(handle);
   if (!file) return FALSE;

@@ -90,6 +90,8 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPP
 // Writes all bytes (at the end with FILE_APPEND_DATA alone); needs write access.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
 BOOL FlushFileBuffers(HANDLE file);
+// Makes the file end at the handle's position (longer or shorter); needs write access.
+BOOL SetEndOfFile(HANDLE file);
 
 // The new position's low 32 bits (the high ones through distanceHigh); with a null
 // distanceHigh the distance is a signed 32-bit value. INVALID_SET_FILE_POINTER with

@@ -182,3 +182,14 @@ void failCreateFont(int count);
 // last error for a missing resource, one whose header, table or rows do not fit in it,
 // another layout, or a null module (the system's own bitmaps do not exist here).
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
+
+#define CBM_INIT 0x04L
+#define DIB_RGB_COLORS 0
+
+// A bitmap like the screen's (32 bits a pixel) of the header's size; with CBM_INIT its
+// pixels from the rows at bits, read by the header and the colour table of info
+// (DIB_RGB_COLORS only), which must hold them all: the Windows API reads them unchecked.
+// Null with ERROR_INVALID_PARAMETER for a header LoadBitmapW would refuse, unknown init
+// flags, or CBM_INIT without bits, info or DIB_RGB_COLORS.
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);

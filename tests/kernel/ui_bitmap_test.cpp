@@ -1,12 +1,16 @@
-// UI bitmaps: a colour replaced by another and the transparent colour's mask, pixel by
-// pixel in memory bitmaps.
+// UI bitmaps: 16-colour resources with their standard colours replaced (and resources
+// that cannot be recoloured refused before anything is written), a colour replaced by
+// another and the transparent colour's mask, pixel by pixel in memory bitmaps.
 #include "kernel/ui_bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "kernel/lang_resources.h"
 #include "platform/gdi_draw.h"
+#include "tests/kernel/lang_fixture.h"
+#include "tests/platform/dc_picture.h"
 
 namespace {
 
@@ -105,4 +109,49 @@ TEST(UIBitmap, TheMaskOfTheTransparentColour) {
   SelectObject(dc, old);
   DeleteObject((HGDIOBJ)b);
   DeleteDC(dc);
+}
+
+TEST_F(LangTest, SixteenColourResourcesGetTheStandardColoursReplaced) {
+  // Bitmap 301: the top row colours 0, 1, 10 and 2, the bottom row 7, 8, 11 and 15; colour
+  // i of its table is red 0x30 + i, green 0x20 + i, blue 0x10 + i.
+  auto table = [](int i) { return RGB(0x30 + i, 0x20 + i, 0x10 + i); };
+  const COLORREF c0 = RGB(1, 2, 3), c7 = RGB(4, 5, 6), c8 = RGB(7, 8, 9), c15 = RGB(10, 11, 12), c11 = RGB(13, 14, 15),
+                 c10 = RGB(16, 17, 18);
+  HQVLANG h = open();
+  DWORD size = 0;
+  const BYTE* resource =
+      static_cast<const BYTE*>(LockResource(QvLoadResourceCustom(h, MAKEINTRESOURCEW(301), RT_BITMAP, &size)));
+  ASSERT_NE(resource, nullptr);
+  const std::vector<BYTE> before(resource, resource + size);
+  HBITMAP b = QvLoadUIBitmapEx(h, MAKEINTRESOURCEW(301), c0, c7, c8, c15, c11, c10);
+  ASSERT_NE(b, nullptr);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) pixels.push_back(bitmapPixel(b, x, y));
+  EXPECT_EQ(pixels, (std::vector<COLORREF>{c0, table(1), c10, table(2), c7, c8, c11, c15}));
+  EXPECT_TRUE(DeleteObject((HGDIOBJ)b));
+  EXPECT_EQ(std::vector<BYTE>(resource, resource + size), before);  // the copy was patched
+
+  // By the language rule: the language module's bitmap while it is in use.
+  HMODULE module = LoadLibraryExW(wideOf(QV_LANGUAGE_MODULE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  h->languageModule = module;
+  h->languageInUse = 1;
+  h->languageId = 0x407;
+  b = QvLoadUIBitmapEx(h, MAKEINTRESOURCEW(301), c0, c7, c8, c15, c11, c10);
+  EXPECT_EQ(bitmapPixel(b, 0, 0), table(3));
+  EXPECT_EQ(bitmapPixel(b, 3, 1), table(3));
+  EXPECT_TRUE(DeleteObject((HGDIOBJ)b));
+  h->languageModule = h->baseModule;
+  h->languageInUse = 0;
+  FreeLibrary(module);
+}
+
+TEST_F(LangTest, ResourcesWithoutASixteenColourTableAreRefused) {
+  // 303 is 8 bits with one colour, 304 a 4-bit header cut after four colours, 305 an old
+  // header: patching entry 15 would write past the first two, reading 16 colours past all.
+  HQVLANG h = open();
+  for (UINT id : {303u, 304u, 305u, 999u})
+    EXPECT_EQ(QvLoadUIBitmapEx(h, MAKEINTRESOURCEW(id), 0, 0, 0, 0, 0, 0), nullptr) << id;
+  EXPECT_EQ(QvLoadUIBitmapEx(nullptr, MAKEINTRESOURCEW(301), 0, 0, 0, 0, 0, 0), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "platform/gdi_dc.h"
 #include "platform/gdi_draw.h"
 #include "platform/gdi_objects.h"
+#include "platform/hresult.h"
 #include "platform/last_error.h"
 #include "platform/library.h"
 #include "platform/resources.h"
@@ -78,4 +79,33 @@ TEST(LoadBitmap, MissingAndDamagedResourcesLoadNothing) {
   EXPECT_EQ(LoadBitmapW(program(), MAKEINTRESOURCEW(999)), nullptr);
   EXPECT_EQ(LoadBitmapW(nullptr, MAKEINTRESOURCEW(101)), nullptr);    // the system's bitmaps
   EXPECT_EQ(LoadBitmapW(program(), MAKEINTRESOURCEW(300)), nullptr);  // not a bitmap resource
+}
+
+TEST(LoadBitmap, DeviceIndependentBitsBecomeAColourBitmap) {
+  // 2 x 2 at 1 bit in black and white, bottom row first: even a black-and-white image is
+  // a colour bitmap like the screen's.
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[2];
+  } info = {};
+  info.header = {40, 2, 2, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  info.colours[1] = {255, 255, 255, 0};
+  const BYTE rows[] = {0x40, 0, 0, 0, 0x80, 0, 0, 0};
+  const BITMAPINFO* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+  HBITMAP b = CreateDIBitmap(nullptr, &info.header, CBM_INIT, rows, bmi, DIB_RGB_COLORS);
+  ASSERT_NE(b, nullptr);
+  BITMAP bm = {};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(b), sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+  EXPECT_EQ(picture(b), (std::vector<std::string>{".#", "#."}));
+  EXPECT_TRUE(DeleteObject(reinterpret_cast<HGDIOBJ>(b)));
+  b = CreateDIBitmap(nullptr, &info.header, 0, nullptr, nullptr, 0);  // not initialised: black
+  EXPECT_EQ(picture(b), (std::vector<std::string>{"##", "##"}));
+  EXPECT_TRUE(DeleteObject(reinterpret_cast<HGDIOBJ>(b)));
+  EXPECT_EQ(CreateDIBitmap(nullptr, &info.header, CBM_INIT, nullptr, bmi, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(CreateDIBitmap(nullptr, &info.header, CBM_INIT, rows, bmi, 1), nullptr);
+  EXPECT_EQ(CreateDIBitmap(nullptr, nullptr, 0, nullptr, nullptr, 0), nullptr);
+  info.header.biBitCount = 2;
+  EXPECT_EQ(CreateDIBitmap(nullptr, &info.header, CBM_INIT, rows, bmi, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
 }

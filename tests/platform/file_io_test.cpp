@@ -129,6 +129,26 @@ TEST_F(MappedDrive, ReadWritePositionsAndSizes) {
   EXPECT_TRUE(CloseHandle(b));
 }
 
+TEST_F(MappedDrive, TheEndOfAFileMovesToThePosition) {
+  DWORD error, done = 0;
+  HANDLE h = open(u"C:\\end.bin", GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, &error);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(WriteFile(h, "hello world", 11, &done, nullptr));
+  EXPECT_EQ(SetFilePointer(h, 5, nullptr, FILE_BEGIN), 5u);
+  EXPECT_TRUE(SetEndOfFile(h));  // shorter
+  EXPECT_EQ(GetFileSize(h, nullptr), 5u);
+  EXPECT_EQ(SetFilePointer(h, 8, nullptr, FILE_BEGIN), 8u);
+  EXPECT_TRUE(SetEndOfFile(h));  // longer, with zeros
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(contents(posix("end.bin")), std::string("hello\0\0\0", 8));
+  h = open(u"C:\\end.bin", GENERIC_READ, 0, OPEN_EXISTING, &error);
+  SetLastError(0);
+  EXPECT_FALSE(SetEndOfFile(h));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_FALSE(SetEndOfFile(h));
+}
+
 TEST_F(MappedDrive, AccessRightsAreKeptPerHandle) {
   writeFile("f.txt", "abc");
   DWORD error, done = 9;
