@@ -27,3 +27,16 @@ QV_API LPVOID QvFindResourceInResPool(const _QVRESPOOL* pool, DWORD* size, LPCWS
                                       DWORD* foundLanguage);
 // The same for a dialog template (type 5).
 QV_API LPVOID QvFindDialogTemplateInResPool(const _QVRESPOOL* pool, DWORD* size, LPCWSTR name, DWORD language);
+
+// Readies a dialog template of the pool for showing, in place. Each static control (class
+// number 0x0082 or the class name "static" in any case) with the bitmap style (SS_BITMAP,
+// low five style bits 14) and a title (a number or a text that is not empty) gets the
+// class "QvKrn_Static_Class", which the host application registers; where the pool holds
+// a bitmap (type 2) of that title, in the kernel handle's language, the control's title
+// becomes empty and its creation data the 10 bytes {u16 1, the 8-byte handle of a bitmap
+// made from that packed DIB}, which the class shows. When a control changed, the template
+// is rebuilt (QvCreateDialogTemplateEx with g_qvKernelLang) and copied over the caller's
+// when it fits the buffer's capacity in bytes; the bitmaps then belong to the caller, who
+// deletes them once the dialog is gone (they are deleted at once when it does not fit).
+// Answers the template's size: the rebuilt one's when it was copied, else size.
+QV_API DWORD QvPrepareResPoolTemplate(const _QVRESPOOL* pool, void* dialogTemplate, DWORD size, DWORD capacity);

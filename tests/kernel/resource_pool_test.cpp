@@ -1,5 +1,6 @@
 // Resource pools: entries found by type, name and language in images built here, the
-// language fallbacks, text names with their letter case, and malformed images.
+// language fallbacks, text names with their letter case, and malformed images; dialog
+// templates of a pool readied with the bitmaps of their bitmap statics.
 #include "kernel/resource_pool.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "kernel/dialog_templates.h"
+#include "platform/memory.h"
 #include "platform/resources.h"
 #include "tests/kernel/lang_fixture.h"
+#include "tests/platform/dc_picture.h"
 
 namespace {
 
@@ -178,4 +182,178 @@ TEST_F(ResourcePool, MalformedImagesEndTheSearchWithWhatWasFoundBefore) {
   EXPECT_EQ(QvFindResourceInResPool(&pool, nullptr, MAKEINTRESOURCEW(1), nullptr, 0x409, nullptr), nullptr);
   // The empty entry at the image's start is no resource.
   EXPECT_EQ(QvFindResourceInResPool(&pool, nullptr, MAKEINTRESOURCEW(0), MAKEINTRESOURCEW(0), 0, nullptr), nullptr);
+}
+
+namespace {
+
+const WCHAR* number(UINT n) { return reinterpret_cast<const WCHAR*>(ULONG_PTR(n)); }
+
+std::vector<BYTE> bytes(std::initializer_list<unsigned> v) { return std::vector<BYTE>(v.begin(), v.end()); }
+
+// Packed DIBs: 2 x 1 pixels.
+std::vector<BYTE> infoDib(WORD bits, DWORD colourCount, const std::vector<BYTE>& table, const std::vector<BYTE>& row) {
+  std::vector<BYTE> v;
+  u32(v, 40), u32(v, 2), u32(v, 1), u16(v, 1), u16(v, bits), u32(v, 0), u32(v, 0), u32(v, 0), u32(v, 0);
+  u32(v, colourCount), u32(v, 0);
+  v.insert(v.end(), table.begin(), table.end());
+  v.insert(v.end(), row.begin(), row.end());
+  return v;
+}
+
+HBITMAP bitmapIn(const _qvdlgctrlcreateex& c) {
+  if (c.dataSize != 10) return nullptr;
+  const BYTE* d = static_cast<const BYTE*>(c.data);
+  EXPECT_EQ(d[0] | (d[1] << 8), 1);
+  uint64_t handle = 0;
+  for (int k = 0; k < 8; ++k) handle |= uint64_t(d[2 + k]) << (8 * k);
+  return reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(handle));
+}
+
+std::u16string titleOf(const WCHAR* t) {
+  if (!t) return u"";
+  if (IS_INTRESOURCE(t)) return u"#" + wideOf(std::to_string(ULONG_PTR(t)).c_str());
+  return t;
+}
+
+// A control of an extended template: its class and title each a number (when the text
+// is null) or a text.
+struct Control {
+  WORD classNumber;
+  const char16_t* className;
+  WORD titleNumber;
+  const char16_t* title;
+  DWORD style;
+};
+
+void nameOrNumber(std::vector<BYTE>& v, WORD n, const char16_t* text) {
+  if (text) return field(v, Field(text));
+  u16(v, 0xFFFF), u16(v, n);
+}
+
+// A DLGTEMPLATEEX titled "Pool" in 8-point "MS Shell Dlg" with the controls, their titles
+// in the number form where they are numbers.
+std::vector<BYTE> extendedTemplate(const std::vector<Control>& controls) {
+  std::vector<BYTE> v;
+  u16(v, 1), u16(v, 0xFFFF), u32(v, 0), u32(v, 0), u32(v, 0x80C80040), u16(v, WORD(controls.size()));
+  u16(v, 0), u16(v, 0), u16(v, 100), u16(v, 50);
+  u16(v, 0), u16(v, 0), field(v, Field(u"Pool"));
+  u16(v, 8), u16(v, 400), v.push_back(0), v.push_back(1), field(v, Field(u"MS Shell Dlg"));
+  WORD id = 1;
+  for (const Control& c : controls) {
+    while (v.size() % 4) v.push_back(0);
+    u32(v, 0), u32(v, 0), u32(v, c.style), u16(v, 0), u16(v, 0), u16(v, 10), u16(v, 10), u32(v, id++);
+    nameOrNumber(v, c.classNumber, c.className);
+    nameOrNumber(v, c.titleNumber, c.title);
+    u16(v, 0);
+  }
+  return v;
+}
+
+struct PoolTemplates : ResourcePool {
+  std::vector<BYTE> image = emptyImage();
+  std::vector<BYTE> dialog;
+  void SetUp() override {
+    ResourcePool::SetUp();
+    // 101: 24 bits; "LOGO": the old 12-byte header with 3-byte entries, black and blue;
+    // "WIDE": 8 bits with an explicit count of 2 colours; "BROKEN": its row cut short.
+    entry(image, 2, 101, 0x409, infoDib(24, 0, {}, bytes({1, 2, 3, 4, 5, 6, 0, 0})));
+    std::vector<BYTE> core;
+    u32(core, 12), u16(core, 2), u16(core, 1), u16(core, 1), u16(core, 1);
+    for (unsigned b : {0u, 0u, 0u, 255u, 0u, 0u, 0x40u, 0u, 0u, 0u}) core.push_back(BYTE(b));
+    entry(image, 2, u"LOGO", 0x409, core);
+    entry(image, 2, u"WIDE", 0x409, infoDib(8, 2, bytes({9, 8, 7, 0, 30, 20, 10, 0}), bytes({1, 0, 0, 0})));
+    entry(image, 2, u"BROKEN", 0x409, infoDib(24, 0, {}, bytes({1, 2, 3})));
+    // The controls: bitmap statics by number and by names, a missing bitmap, and
+    // controls that are left as they are.
+    const DWORD child = 0x50000000, bitmap = child | 0x0E, icon = child | 0x03;
+    dialog = extendedTemplate({{0x82, nullptr, 101, nullptr, bitmap},
+                               {0, u"STATIC", 0, u"LOGO", bitmap},
+                               {0, u"Static", 0, u"WIDE", bitmap},
+                               {0x82, nullptr, 0, u"MISSING", bitmap},
+                               {0x82, nullptr, 0, u"BROKEN", bitmap},
+                               {0x82, nullptr, 101, nullptr, icon},
+                               {0x80, nullptr, 101, nullptr, bitmap},
+                               {0x82, nullptr, 0, u"", bitmap}});
+    entry(image, 5, 300, 0x409, dialog);
+  }
+};
+
+}  // namespace
+
+TEST_F(PoolTemplates, BitmapStaticsGetTheKernelsClassAndThePoolsBitmaps) {
+  _QVRESPOOL pool = poolOf(image);
+  std::vector<BYTE> buffer = dialog;
+  buffer.resize(dialog.size() + 512);
+  const DWORD size = QvPrepareResPoolTemplate(&pool, buffer.data(), DWORD(dialog.size()), DWORD(buffer.size()));
+  ASSERT_NE(size, dialog.size());
+  _qvdlghdrcreateex* m = nullptr;
+  ASSERT_GT(QvMapDialogTemplate(buffer.data(), INT32(size), &m), 0);
+  ASSERT_EQ(m->count, 8);
+  EXPECT_EQ(titleOf(m->title), u"Pool");
+  const auto* c = reinterpret_cast<const _qvdlgctrlcreateex*>(reinterpret_cast<const BYTE*>(m) + QVDLG_MAPPED_HEADER);
+  const struct {
+    const char16_t* windowClass;  // null: the static class number
+    // null: a number title, which the rebuilt template holds as the builder writes a
+    // text reference below 0x10000 (the kernel handle's string of that number)
+    const char16_t* title;
+    bool bitmap;
+  } expected[] = {
+      {u"QvKrn_Static_Class", u"", true},
+      {u"QvKrn_Static_Class", u"", true},
+      {u"QvKrn_Static_Class", u"", true},
+      {u"QvKrn_Static_Class", u"MISSING", false},
+      {u"QvKrn_Static_Class", u"BROKEN", false},
+      {nullptr, nullptr, false},
+      {nullptr, nullptr, false},
+      {nullptr, u"", false},
+  };
+  std::vector<HBITMAP> bitmaps;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    if (expected[i].windowClass)
+      EXPECT_EQ(titleOf(c[i].windowClass), expected[i].windowClass);
+    else
+      EXPECT_TRUE(IS_INTRESOURCE(c[i].windowClass));
+    if (expected[i].title) {
+      EXPECT_EQ(titleOf(c[i].title), expected[i].title);
+    }
+    EXPECT_EQ(bitmapIn(c[i]) != nullptr, expected[i].bitmap);
+    if (expected[i].bitmap) bitmaps.push_back(bitmapIn(c[i]));
+  }
+  EXPECT_EQ(c[5].windowClass, number(0x82));
+  EXPECT_EQ(c[5].style & 0x1F, 0x03u);
+  EXPECT_EQ(c[6].windowClass, number(0x80));
+  ASSERT_EQ(bitmaps.size(), 3u);
+  EXPECT_EQ(bitmapPixel(bitmaps[0], 0, 0), RGB(3, 2, 1));
+  EXPECT_EQ(bitmapPixel(bitmaps[0], 1, 0), RGB(6, 5, 4));
+  EXPECT_EQ(bitmapPixel(bitmaps[1], 0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(bitmapPixel(bitmaps[1], 1, 0), RGB(0, 0, 255));
+  EXPECT_EQ(bitmapPixel(bitmaps[2], 0, 0), RGB(10, 20, 30));  // the rows follow the two colours
+  EXPECT_EQ(bitmapPixel(bitmaps[2], 1, 0), RGB(7, 8, 9));
+  for (HBITMAP b : bitmaps) EXPECT_TRUE(DeleteObject(reinterpret_cast<HGDIOBJ>(b)));
+  GlobalFree(GlobalHandle(m));
+}
+
+TEST_F(PoolTemplates, ATemplateThatCannotTakeTheChangesIsLeftAsItIs) {
+  _QVRESPOOL pool = poolOf(image);
+  const int objects = platform::liveGdiObjects();
+  std::vector<BYTE> buffer = dialog;
+  // No room for the rebuilt template: it stays, and the bitmaps made for it are gone.
+  EXPECT_EQ(QvPrepareResPoolTemplate(&pool, buffer.data(), DWORD(dialog.size()), DWORD(dialog.size())), dialog.size());
+  EXPECT_EQ(buffer, dialog);
+  EXPECT_EQ(platform::liveGdiObjects(), objects);
+  EXPECT_EQ(QvPrepareResPoolTemplate(nullptr, buffer.data(), DWORD(dialog.size()), 4096), dialog.size());
+  EXPECT_EQ(QvPrepareResPoolTemplate(&pool, buffer.data(), 10, 4096), 10u);  // not a template
+  EXPECT_EQ(QvPrepareResPoolTemplate(&pool, nullptr, DWORD(dialog.size()), 4096), dialog.size());
+  EXPECT_EQ(buffer, dialog);
+  // A template without bitmap statics is not rebuilt.
+  _qvdlghdrcreateex header = {u"Plain", 0x80C80000, 0, nullptr, nullptr, 1, 0, 0, 10, 10, 0, nullptr};
+  const _qvdlgctrlcreateex button = {number(0x80), u"OK", 1, 0, 0, 10, 10, 0, 0x50000000, 0, 0, nullptr};
+  WORD size = 0;
+  void* t = QvCreateDialogTemplateEx(nullptr, &header, &button, &size);
+  std::vector<BYTE> plain(static_cast<BYTE*>(t), static_cast<BYTE*>(t) + size), copy = plain;
+  GlobalFree(GlobalHandle(t));
+  copy.resize(plain.size() + 256);
+  EXPECT_EQ(QvPrepareResPoolTemplate(&pool, copy.data(), DWORD(plain.size()), DWORD(copy.size())), plain.size());
+  EXPECT_EQ(std::vector<BYTE>(copy.begin(), copy.begin() + long(plain.size())), plain);
 }
