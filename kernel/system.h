@@ -21,3 +21,16 @@ QV_API BOOL QvIsAllMonitorsHighColor();
 // Not exported: the same, measured again when forced (or never measured), else cached.
 BOOL QvIsHighColorForced(BOOL force);
 BOOL QvIsAllMonitorsHighColorForced(BOOL force);
+
+// The operating system's name: "Windows 95", "Windows 98", "Windows 98 SE", "Windows Me",
+// "Windows NT", "Windows 2000", "Windows XP", "Windows Vista", "Windows 7" or
+// "Windows 8", from 5.0 on followed by " (32-bit)" or " (64-bit)" for an x86 or x64
+// system, cut to fit the buffer of cch characters; TRUE. Any other system is written
+// "Unknown <platform>-<major>.<minor>" and answered FALSE. With cch below 1 nothing is
+// written.
+QV_API BOOL QvGetOS(WCHAR* buffer, INT32 cch);
+// The text valueName ("CompanyName", "FileVersion", ...) of the file's version
+// resource, in its first translation, cut to fit the buffer of cch characters (nothing
+// is written for cch below 1). S_OK; QV_E_NOTFOUND, with the buffer unchanged, for every
+// failure: no file, no version resource, no translation or no such text.
+QV_API HRESULT QvVersion_GetString(const WCHAR* path, const WCHAR* valueName, WCHAR* buffer, INT32 cch);

@@ -97,6 +97,8 @@ void QvTimer_Switch(QVTIMERSTATE* s, DWORD flag) {
   s->functions[3](s, &s->base);
 }
 
+QVTIMERSTATE QvTimer_ProcessState() { return g_qvTimer; }
+
 DWORD QvGetMillisec() { return run(2, &g_qvTimer.base); }
 DWORD QvGetMicrosec() { return run(1, &g_qvTimer.base); }
 DWORD QvGetMillisecEx(LONGLONG* reading) { return run(2, reading); }

@@ -50,6 +50,8 @@ struct QVTIMERSTATE {
 
 // The state at load: on GetTickCount.
 QVTIMERSTATE QvTimer_LoadState();
+// A copy of the process's own state (what start-up has switched).
+QVTIMERSTATE QvTimer_ProcessState();
 // The switch: with a non-zero flag and not yet switched, moves to the performance counter
 // when there is one; either way restarts the base.
 void QvTimer_Switch(QVTIMERSTATE* state, DWORD flag);

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "platform/hresult.h"
 #include "platform/last_error.h"
@@ -23,6 +25,15 @@ constexpr uint64_t pack(DWORD platformId, DWORD major, DWORD minor, WORD service
 constexpr uint64_t kDefaultVersion = pack(VER_PLATFORM_WIN32_NT, 6, 2, 0);
 std::atomic<uint64_t> g_version{kDefaultVersion};
 
+// The service-pack text and the native architecture tests have asked for.
+const int kMachineArchitecture = -1;
+std::atomic<int> g_architecture{kMachineArchitecture};
+std::mutex g_servicePackLock;
+std::u16string& servicePackText() {
+  static std::u16string* text = new std::u16string;  // never destroyed: read during exit too
+  return *text;
+}
+
 ReportedVersion reported() {
   uint64_t v = g_version.load();
   return {(DWORD)(v >> 48), (DWORD)(v >> 32 & 0xFFFF), (DWORD)(v >> 16 & 0xFFFF), (WORD)(v & 0xFFFF)};
@@ -33,7 +44,16 @@ namespace platform {
 void setReportedVersion(DWORD platformId, DWORD major, DWORD minor, WORD servicePackMajor) {
   g_version.store(pack(platformId, major, minor, servicePackMajor));
 }
-void resetReportedVersion() { g_version.store(kDefaultVersion); }
+void setReportedServicePack(const WCHAR* text) {
+  std::lock_guard<std::mutex> hold(g_servicePackLock);
+  servicePackText() = text ? text : u"";
+}
+void setReportedNativeArchitecture(WORD architecture) { g_architecture.store(architecture); }
+void resetReportedVersion() {
+  g_version.store(kDefaultVersion);
+  g_architecture.store(kMachineArchitecture);
+  setReportedServicePack(nullptr);
+}
 }  // namespace platform
 
 void GetSystemInfo(LPSYSTEM_INFO info) {
@@ -60,6 +80,12 @@ void GetSystemInfo(LPSYSTEM_INFO info) {
   info->dwAllocationGranularity = 65536;
 }
 
+void GetNativeSystemInfo(LPSYSTEM_INFO info) {
+  GetSystemInfo(info);
+  const int architecture = g_architecture.load();
+  if (info && architecture != kMachineArchitecture) info->u.s.wProcessorArchitecture = (WORD)architecture;
+}
+
 BOOL GetVersionExW(LPOSVERSIONINFOW info) {
   if (!info) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -77,6 +103,12 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info) {
   info->dwMinorVersion = v.minor;
   info->dwBuildNumber = (v.major == 6 && v.minor == 2) ? 9200 : 0;
   info->dwPlatformId = v.platformId;
+  {
+    std::lock_guard<std::mutex> hold(g_servicePackLock);
+    const std::u16string& text = servicePackText();
+    const size_t n = text.size() < 127 ? text.size() : 127;
+    std::memcpy(info->szCSDVersion, text.data(), n * sizeof(WCHAR));
+  }
   if (size == sizeof(OSVERSIONINFOEXW)) {
     auto* ex = reinterpret_cast<LPOSVERSIONINFOEXW>(info);
     ex->wServicePackMajor = v.servicePackMajor;

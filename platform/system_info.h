@@ -37,6 +37,9 @@ typedef struct _SYSTEM_INFO {
 } SYSTEM_INFO, *LPSYSTEM_INFO;
 
 void GetSystemInfo(LPSYSTEM_INFO info);
+// GetSystemInfo as a process of the machine's own architecture sees it (the same here:
+// the library runs only in 64-bit processes), unless a test has asked for another.
+void GetNativeSystemInfo(LPSYSTEM_INFO info);
 
 #define VER_PLATFORM_WIN32s 0
 #define VER_PLATFORM_WIN32_WINDOWS 1
@@ -72,6 +75,10 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info);
 namespace platform {
 // Test seam: the version GetVersionExW reports from now on (process-wide).
 void setReportedVersion(DWORD platformId, DWORD major, DWORD minor, WORD servicePackMajor);
-// Back to the default answer.
+// Test seams: the service-pack text (szCSDVersion, at most 127 characters; none by
+// default) and the architecture GetNativeSystemInfo reports from now on.
+void setReportedServicePack(const WCHAR* text);
+void setReportedNativeArchitecture(WORD architecture);
+// Back to the default answers (the version, the service-pack text and the architecture).
 void resetReportedVersion();
 }  // namespace platform

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "kernel/error_codes.h"
 #include "platform/display.h"
 #include "platform/system_info.h"
+#include "tests/kernel/root_drive.h"
 
 namespace {
 struct VersionTest : ::testing::Test {
@@ -43,6 +47,80 @@ TEST_F(VersionTest, Win95AndSixtyFourBit) {
   platform::setReportedVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 10, 0);
   EXPECT_FALSE(QvIsWin95());  // measured once
   EXPECT_TRUE(QvIsOS64Bit());
+}
+
+TEST_F(VersionTest, OperatingSystemNames) {
+  const WORD x86 = PROCESSOR_ARCHITECTURE_INTEL, x64 = PROCESSOR_ARCHITECTURE_AMD64, arm = 5;
+  const struct {
+    DWORD platform, major, minor;
+    const WCHAR* servicePack;
+    WORD architecture;
+    const WCHAR* name;
+    BOOL known;
+  } cases[] = {
+      {2, 6, 1, u"", x64, u"Windows 7 (64-bit)", TRUE},
+      {2, 6, 3, u"", x64, u"Unknown 2-6.3", FALSE},
+      {2, 6, 0, u"", x86, u"Windows Vista (32-bit)", TRUE},
+      {2, 6, 2, u"", arm, u"Windows 8", TRUE},  // other architectures have no suffix
+      {2, 5, 0, u"", x86, u"Windows 2000 (32-bit)", TRUE},
+      {2, 5, 1, u"", x64, u"Windows XP (64-bit)", TRUE},
+      {2, 5, 2, u"", x64, u"Windows XP (64-bit)", TRUE},
+      {2, 4, 0, u"", x64, u"Windows NT", TRUE},  // no suffix before 5.0
+      {2, 10, 0, u"", x64, u"Unknown 2-10.0", FALSE},
+      {1, 4, 10, u" A", x86, u"Windows 98 SE", TRUE},
+      {1, 4, 10, u" B", x86, u"Windows 98", TRUE},
+      {1, 4, 10, u"", x86, u"Windows 98", TRUE},
+      {1, 4, 90, u"", x86, u"Windows Me", TRUE},
+      {1, 4, 0, u"", x86, u"Windows 95", TRUE},
+      {1, 3, 95, u"", x86, u"Windows 95", TRUE},
+      {1, 5, 0, u"", x86, u"Unknown 1-5.0", FALSE},
+      {0, 3, 1, u"", x86, u"Unknown 0-3.1", FALSE},
+  };
+  for (const auto& c : cases) {
+    platform::setReportedVersion(c.platform, c.major, c.minor, 0);
+    platform::setReportedServicePack(c.servicePack);
+    platform::setReportedNativeArchitecture(c.architecture);
+    WCHAR name[64] = u"untouched";
+    EXPECT_EQ(QvGetOS(name, 64), c.known) << c.platform << " " << c.major << "." << c.minor;
+    EXPECT_EQ(std::u16string(name), std::u16string(c.name)) << c.platform << " " << c.major << "." << c.minor;
+  }
+  // Cut to fit, the suffix too; nothing written without room.
+  platform::setReportedVersion(2, 6, 1, 0);
+  platform::setReportedNativeArchitecture(x64);
+  WCHAR name[12] = u"untouched";
+  EXPECT_TRUE(QvGetOS(name, 12));
+  EXPECT_EQ(std::u16string(name), u"Windows 7 (");
+  EXPECT_TRUE(QvGetOS(name, 0));
+  EXPECT_EQ(std::u16string(name), u"Windows 7 (");
+  EXPECT_TRUE(QvGetOS(nullptr, 0));
+}
+
+struct VersionStrings : RootDriveTest {};
+
+TEST_F(VersionStrings, TextsOfTheFirstTranslation) {
+  const std::u16string file = windowsPath(QV_PLAIN_VERSION);
+  WCHAR text[32] = {};
+  EXPECT_EQ(QvVersion_GetString(file.c_str(), u"CompanyName", text, 32), S_OK);
+  EXPECT_EQ(std::u16string(text), u"Quonmark");
+  EXPECT_EQ(QvVersion_GetString(file.c_str(), u"FileVersion", text, 32), S_OK);
+  EXPECT_EQ(std::u16string(text), u"2.5.0.7");
+  EXPECT_EQ(QvVersion_GetString(file.c_str(), u"FileVersion", text, 4), S_OK);
+  EXPECT_EQ(std::u16string(text), u"2.5");
+  // Every failure leaves the buffer as it was.
+  const std::u16string noVersion = windowsPath(QV_LANGUAGE_MODULE);  // its version block is malformed
+  const std::u16string longName(200, u'N');
+  for (const auto& c : {std::make_pair(file, std::u16string(u"ProductName")), std::make_pair(file, longName),
+                        std::make_pair(noVersion, std::u16string(u"CompanyName")),
+                        std::make_pair(std::u16string(u"C:\\no\\such\\file.dll"), std::u16string(u"CompanyName"))}) {
+    WCHAR kept[8] = u"kept";
+    EXPECT_EQ(QvVersion_GetString(c.first.c_str(), c.second.c_str(), kept, 8), QV_E_NOTFOUND);
+    EXPECT_EQ(std::u16string(kept), u"kept");
+  }
+  WCHAR kept[8] = u"kept";
+  EXPECT_EQ(QvVersion_GetString(nullptr, u"CompanyName", kept, 8), QV_E_NOTFOUND);
+  EXPECT_EQ(QvVersion_GetString(file.c_str(), nullptr, kept, 8), QV_E_NOTFOUND);
+  EXPECT_EQ(QvVersion_GetString(file.c_str(), u"CompanyName", kept, 0), S_OK);
+  EXPECT_EQ(std::u16string(kept), u"kept");
 }
 
 TEST_F(DisplayTest, HighColorTestsAreCachedUntilForced) {
