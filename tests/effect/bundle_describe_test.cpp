@@ -221,6 +221,15 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
                            "IsQvGroupCursorPtr", "IsLikelyCursorRESPtr", "IsLikelyCursorFilePtr"})
     EXPECT_TRUE(names.count(name)) << name;
   for (const char* name : {"QvBitmapColorTranslate", "QvCreateBitmapMask"}) EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name :
+       {"QvFindResourceMulti", "QvFindResInstance", "QvLoadResourceCustom", "QvLoadAccelerators", "QvLoadBitmap",
+        "QvLoadIcon", "QvLoadImage", "QvLoadCursor", "QvImageList_LoadImage", "QvLoadUIBitmapEx",
+        "QvExtractResourceToFile", "QvMarker_Create", "QvPrepareResPoolTemplate"})
+    EXPECT_TRUE(names.count(name)) << name;
+  for (const char* name :
+       {"QvKernel_EarlyInitialize", "QvKernel_LateTerminate", "QvKernel_GetAppKernel", "QvKernel_GetAppKernelPathName",
+        "QvKernel_SetSplash", "QvKernel_UserPrefChanges", "QvGetOS", "QvVersion_GetString"})
+    EXPECT_TRUE(names.count(name)) << name;
   // The log file, with its members.
   for (const char* name : {"CLog::CLog()", "CLog::~CLog()", "CLog::Init(char16_t const*, CLog::LOGFLAGS, int, int)",
                            "CLog::Write(CLog::LOGFLAGS, char16_t const*, int, char16_t const*, ...)",
