@@ -10,6 +10,7 @@
 #pragma once
 
 #include "kernel/lang.h"
+#include "platform/dialog.h"
 #include "platform/export.h"
 #include "platform/types.h"
 
@@ -27,6 +28,14 @@ QV_API LPVOID QvFindResourceInResPool(const _QVRESPOOL* pool, DWORD* size, LPCWS
                                       DWORD* foundLanguage);
 // The same for a dialog template (type 5).
 QV_API LPVOID QvFindDialogTemplateInResPool(const _QVRESPOOL* pool, DWORD* size, LPCWSTR name, DWORD language);
+
+// Shows the pool's dialog template `name` modally (QvDialogBoxIndirectParam on the
+// handle): the one in the handle's language (1033 when it has none), readied as
+// QvPrepareResPoolTemplate readies it in a copy of its own; the bitmaps made for it are
+// deleted when the dialog has ended. The dialog's result, or -1 when the template is
+// missing or the dialog cannot be made.
+QV_API INT_PTR QvResPoolDialogBox(const _QVRESPOOL* pool, HQVLANG lang, LPCWSTR name, HWND parent, DLGPROC proc,
+                                  LPARAM param);
 
 // Readies a dialog template of the pool for showing, in place. Each static control (class
 // number 0x0082 or the class name "static" in any case) with the bitmap style (SS_BITMAP,

@@ -224,7 +224,7 @@ TEST(Bundle, ExportsTheEntryPointsAndTheCommonLibraryOnly) {
   for (const char* name :
        {"QvFindResourceMulti", "QvFindResInstance", "QvLoadResourceCustom", "QvLoadAccelerators", "QvLoadBitmap",
         "QvLoadIcon", "QvLoadImage", "QvLoadCursor", "QvImageList_LoadImage", "QvLoadUIBitmapEx",
-        "QvExtractResourceToFile", "QvMarker_Create", "QvPrepareResPoolTemplate"})
+        "QvExtractResourceToFile", "QvMarker_Create", "QvPrepareResPoolTemplate", "QvResPoolDialogBox"})
     EXPECT_TRUE(names.count(name)) << name;
   for (const char* name :
        {"QvKernel_EarlyInitialize", "QvKernel_LateTerminate", "QvKernel_GetAppKernel", "QvKernel_GetAppKernelPathName",

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "kernel/dialog_templates.h"
+#include "platform/dialog.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 #include "tests/kernel/lang_fixture.h"
 #include "tests/platform/dc_picture.h"
 
@@ -275,6 +277,9 @@ struct PoolTemplates : ResourcePool {
                                {0x80, nullptr, 101, nullptr, bitmap},
                                {0x82, nullptr, 0, u"", bitmap}});
     entry(image, 5, 300, 0x409, dialog);
+    std::vector<BYTE> german = extendedTemplate({{0x82, nullptr, 101, nullptr, 0x5000000E}});
+    german[30] = BYTE(u'F');  // titled "Fool" in German
+    entry(image, 5, 300, 0x407, german);
   }
 };
 
@@ -356,4 +361,77 @@ TEST_F(PoolTemplates, ATemplateThatCannotTakeTheChangesIsLeftAsItIs) {
   copy.resize(plain.size() + 256);
   EXPECT_EQ(QvPrepareResPoolTemplate(&pool, copy.data(), DWORD(plain.size()), DWORD(copy.size())), plain.size());
   EXPECT_EQ(std::vector<BYTE>(copy.begin(), copy.begin() + long(plain.size())), plain);
+}
+
+namespace {
+
+// What the kernel's static class and the user saw of a dialog shown from the pool.
+struct Seen {
+  std::vector<HBITMAP> bitmaps;  // from the creation data of the class's controls
+  std::vector<SIZE> sizes;       // of those bitmaps while the dialog was made
+  std::u16string title;
+};
+Seen* g_seen = nullptr;
+
+LRESULT staticClassProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_CREATE && g_seen) {
+    const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
+    _qvdlgctrlcreateex c = {};
+    c.dataSize = cs->lpCreateParams ? 10 : 0;
+    c.data = cs->lpCreateParams;
+    if (HBITMAP b = bitmapIn(c)) {
+      BITMAP bm = {};
+      GetObjectW(reinterpret_cast<HGDIOBJ>(b), sizeof bm, &bm);
+      g_seen->bitmaps.push_back(b);
+      g_seen->sizes.push_back(SIZE{bm.bmWidth, bm.bmHeight});
+    }
+  }
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+BOOL endWith42(HWND dialog, void*) {
+  WCHAR title[32] = {};
+  GetWindowTextW(dialog, title, 32);
+  g_seen->title = title;
+  EndDialog(dialog, 42);
+  return FALSE;
+}
+
+INT_PTR quietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+}  // namespace
+
+TEST_F(PoolTemplates, DialogsShowTheirBitmapsAndLetThemGoAfterwards) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = staticClassProc;
+  wc.lpszClassName = u"QvKrn_Static_Class";
+  wc.hInstance = reinterpret_cast<HINSTANCE>(programModule());  // as the host application registers it
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  Seen seen;
+  g_seen = &seen;
+  platform::setModalResponder(endWith42, nullptr);
+  _QVRESPOOL pool = poolOf(image);
+  const int objects = platform::liveGdiObjects();
+
+  HQVLANG english = open(0);  // no language: 1033
+  EXPECT_EQ(QvResPoolDialogBox(&pool, english, number(300), nullptr, quietProc, 0), 42);
+  EXPECT_EQ(seen.title, u"Pool");
+  ASSERT_EQ(seen.bitmaps.size(), 3u);
+  EXPECT_EQ(seen.sizes[0].cx, 2);
+  EXPECT_EQ(seen.sizes[0].cy, 1);
+  EXPECT_EQ(platform::liveGdiObjects(), objects);  // deleted once the dialog ended
+  for (HBITMAP b : seen.bitmaps) EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(b)), 0u);
+
+  seen = Seen();
+  EXPECT_EQ(QvResPoolDialogBox(&pool, open(0x407), number(300), nullptr, quietProc, 0), 42);
+  EXPECT_EQ(seen.title, u"Fool");
+  EXPECT_EQ(seen.bitmaps.size(), 1u);
+
+  EXPECT_EQ(QvResPoolDialogBox(&pool, english, number(301), nullptr, quietProc, 0), -1);
+  EXPECT_EQ(QvResPoolDialogBox(nullptr, english, number(300), nullptr, quietProc, 0), -1);
+  EXPECT_EQ(QvResPoolDialogBox(&pool, nullptr, number(300), nullptr, quietProc, 0), -1);
+  EXPECT_EQ(platform::liveGdiObjects(), objects);
+  platform::setModalResponder(nullptr, nullptr);
+  g_seen = nullptr;
+  UnregisterClassW(u"QvKrn_Static_Class", reinterpret_cast<HINSTANCE>(programModule()));
 }
