@@ -7,6 +7,7 @@
 
 #include "kernel/dialog_templates.h"
 #include "kernel/internet.h"
+#include "kernel/lang_resources.h"
 #include "kernel/lang_table.h"
 #include "kernel/msgbox_internal.h"
 #include "kernel/ui_fonts.h"
@@ -131,7 +132,7 @@ void setUp(HWND dialog, qvmsgbox::Request& r) {
   HWND icon = GetDlgItem(dialog, kIcon);
   LONG iconRoom = 0;
   if (const WCHAR* id = iconOf(r.style)) {
-    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, id)), 0);
+    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(QvLoadIcon(nullptr, id)), 0);
     iconRoom = iconRect.right - iconRect.left + marginX;
   } else {
     ShowWindow(icon, SW_HIDE);
