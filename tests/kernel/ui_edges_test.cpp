@@ -8,8 +8,8 @@
 
 #include "kernel/ui_drawing.h"
 #include "platform/gdiplus.h"
-#include "tests/kernel/ui_canvas.h"
 #include "tests/kernel/ui_fixture.h"
+#include "tests/platform/dc_picture.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(UiEdges, KindsSidesAndStylesPaintAsTheSystemsEdges) {
        {"......", "......", "......", "......", "......", "......"}},
   };
   for (const Case& c : cases) {
-    UiCanvas canvas(6, 6, kCanvas);
+    DcCanvas canvas(6, 6, kCanvas);
     RECT r = {0, 0, 6, 6};
     EXPECT_EQ(QvDrawEdge(canvas.dc, &r, c.edge, c.flags), c.result) << c.what;
     EXPECT_EQ(canvas.picture(kKeys), c.picture) << c.what;
@@ -102,7 +102,7 @@ TEST_F(UiEdges, KindsSidesAndStylesPaintAsTheSystemsEdges) {
 }
 
 TEST_F(UiEdges, AdjustMovesTheRectangleInsideTheBorders) {
-  UiCanvas canvas(10, 8, kCanvas);
+  DcCanvas canvas(10, 8, kCanvas);
   RECT r = {1, 1, 9, 7};
   EXPECT_TRUE(QvDrawEdge(canvas.dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST));
   EXPECT_EQ(sides(r), (std::vector<LONG>{3, 3, 7, 5}));
@@ -129,7 +129,7 @@ TEST_F(UiEdges, ColoursFromTheUIColourTableOrTheSubstitutePalette) {
       {QV_DRAW_SUBSTITUTE | QV_DRAW_UICOLORS, 0x7700EE, 0x480091},
   };
   for (const Case& c : cases) {
-    UiCanvas canvas(4, 4, kCanvas);
+    DcCanvas canvas(4, 4, kCanvas);
     RECT r = {0, 0, 4, 4};
     EXPECT_TRUE(QvDrawEdge(canvas.dc, &r, BDR_RAISEDOUTER, BF_RECT | c.flags));
     EXPECT_EQ(canvas.picture({{'L', c.light}, {'D', c.dark}, {'.', kCanvas}}),
@@ -140,7 +140,7 @@ TEST_F(UiEdges, ColoursFromTheUIColourTableOrTheSubstitutePalette) {
   for (UINT32 ui : {0u, QV_DRAW_UICOLORS}) {
     QVDRAWOUTLINE d = {QV_OUTLINE_OUTLINECOLOR, BF_LEFT | BF_MIDDLE | QV_DRAW_SUBSTITUTE | ui, 0, COLOR_BTNTEXT};
     d.outlineColor = 0xFFFFFF;  // given, and inverted under the palette: black
-    UiCanvas canvas(3, 1, kCanvas);
+    DcCanvas canvas(3, 1, kCanvas);
     RECT r = {0, 0, 3, 1};
     EXPECT_TRUE(QvDrawOutline(canvas.dc, &r, &d));
     EXPECT_EQ(canvas.picture({{'#', 0}, {'g', 0x00FF00}, {'y', 0x00FFFF}})[0], ui ? "#yy" : "#gg");
@@ -148,7 +148,7 @@ TEST_F(UiEdges, ColoursFromTheUIColourTableOrTheSubstitutePalette) {
 }
 
 TEST_F(UiEdges, TheDeviceContextKeepsItsBrushAndColour) {
-  UiCanvas canvas(6, 6, kCanvas);
+  DcCanvas canvas(6, 6, kCanvas);
   HGDIOBJ brush = GetStockObject(GRAY_BRUSH);
   SelectObject(canvas.dc, brush);
   SetDCBrushColor(canvas.dc, 0x070809);
@@ -164,7 +164,7 @@ TEST_F(UiOutlines, SquareOutlinesAreSolidBars) {
       QV_OUTLINE_OUTLINECOLOR | QV_OUTLINE_FILLCOLOR, BF_LEFT | BF_TOP | BF_MIDDLE | BF_ADJUST, 0, 0, 0, 2};
   d.outlineColor = 0x0000AA;
   d.fillColor = 0x00AA00;
-  UiCanvas canvas(6, 5, kCanvas);
+  DcCanvas canvas(6, 5, kCanvas);
   SetBkColor(canvas.dc, 0x010203);
   RECT r = {0, 0, 6, 5};
   EXPECT_TRUE(QvDrawOutline(canvas.dc, &r, &d));
@@ -176,7 +176,7 @@ TEST_F(UiOutlines, SquareOutlinesAreSolidBars) {
   // A radius more than half the width draws square corners: all four sides in the
   // outline colour index (pen width 0 is 1), nothing through GDI+.
   QVDRAWOUTLINE square = {0, BF_RECT, COLOR_3DDKSHADOW, 0, 0, 0, 10};
-  UiCanvas wide(15, 20, kCanvas);
+  DcCanvas wide(15, 20, kCanvas);
   r = {0, 0, 15, 20};
   EXPECT_TRUE(QvDrawOutline(wide.dc, &r, &square));
   const Picture got = wide.picture(kKeys);
@@ -187,14 +187,14 @@ TEST_F(UiOutlines, SquareOutlinesAreSolidBars) {
   EXPECT_EQ(sides(r), (std::vector<LONG>{0, 0, 15, 20}));
   // Without a side nothing is drawn, the middle neither.
   QVDRAWOUTLINE middle = {0, BF_MIDDLE, 0, COLOR_BTNFACE};
-  UiCanvas untouched(4, 4, kCanvas);
+  DcCanvas untouched(4, 4, kCanvas);
   r = {0, 0, 4, 4};
   EXPECT_TRUE(QvDrawOutline(untouched.dc, &r, &middle));
   EXPECT_EQ(untouched.picture(kKeys), (Picture{"....", "....", "....", "...."}));
 }
 
 TEST_F(UiOutlines, WhatIsNotDrawnIsRefused) {
-  UiCanvas canvas(10, 10, kCanvas);
+  DcCanvas canvas(10, 10, kCanvas);
   for (UINT32 refused : {BF_DIAGONAL, BF_SOFT, BF_FLAT, BF_MONO}) {
     QVDRAWOUTLINE d = {0, BF_RECT | BF_MIDDLE | refused, COLOR_BTNSHADOW, COLOR_BTNFACE};
     RECT r = {0, 0, 10, 10};
@@ -214,7 +214,7 @@ TEST_F(UiOutlines, RoundedCornersAreArcsWithHalfCornersForLoneSides) {
   // Left and bottom, radius 6, pen width 2, half corners: a full bottom-left quarter,
   // the left half of the top-left corner and the bottom half of the bottom-right one.
   QVDRAWOUTLINE d = {QV_OUTLINE_HALFCORNERS, BF_LEFT | BF_BOTTOM | BF_ADJUST, COLOR_BTNSHADOW, 0, 0, 2, 6};
-  UiCanvas canvas(60, 70, kCanvas);
+  DcCanvas canvas(60, 70, kCanvas);
   RECT r = {10, 20, 50, 60};
   EXPECT_TRUE(QvDrawOutline(canvas.dc, &r, &d));
   EXPECT_EQ(sides(r), (std::vector<LONG>{12, 22, 48, 58}));
@@ -266,7 +266,7 @@ TEST_F(UiOutlines, RoundedOutlinesWithTheMiddleAndTheCornerColour) {
                      1,
                      3};
   d.outlineColor = 0x0000AA;
-  UiCanvas canvas(20, 20, kCanvas);
+  DcCanvas canvas(20, 20, kCanvas);
   RECT r = {0, 0, 10, 8};
   EXPECT_TRUE(QvDrawOutline(canvas.dc, &r, &d));
   const std::vector<platform::GdiplusCall> calls = platform::gdiplusCalls();

@@ -10,8 +10,8 @@
 #include "kernel/ui_drawing.h"
 #include "kernel/ui_internal.h"
 #include "platform/gdi_dc.h"
-#include "tests/kernel/ui_canvas.h"
 #include "tests/kernel/ui_fixture.h"
+#include "tests/platform/dc_picture.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ struct UiGlyphs : UiTest {
 };
 
 // The canvas with '#' black, 'w' white and '.' untouched.
-Picture blackOnWhite(const UiCanvas& c) { return c.picture({{'#', 0}, {'w', 0xFFFFFF}, {'.', kCanvas}}); }
+Picture blackOnWhite(const DcCanvas& c) { return c.picture({{'#', 0}, {'w', 0xFFFFFF}, {'.', kCanvas}}); }
 
 // The rectangle of the pixels a drawing changed: left, top, width, height.
-std::vector<int> changed(const UiCanvas& c) {
+std::vector<int> changed(const DcCanvas& c) {
   int left = c.width, top = c.height, right = -1, bottom = -1;
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x)
@@ -80,7 +80,7 @@ TEST_F(UiGlyphs, ShapesOfTheStrip) {
         "www###wwwwww", "wwww#wwwwwww", "wwwwwwwwwwww"}},
   };
   for (const Case& c : cases) {
-    UiCanvas canvas(c.width, c.height, kCanvas);
+    DcCanvas canvas(c.width, c.height, kCanvas);
     const RECT whole = {0, 0, c.width, c.height};
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, nullptr, &whole, c.glyph, 0, 0, 0xFFFFFF)) << c.glyph;
     EXPECT_EQ(blackOnWhite(canvas), c.picture) << c.glyph;
@@ -91,20 +91,20 @@ TEST_F(UiGlyphs, TheArrowsOfTheRunningSystem) {
   // Windows 8 (the reported default): triangles; Windows XP: chevrons, kept once seen.
   const RECT whole = {0, 0, 12, 10};
   {
-    UiCanvas canvas(12, 10, kCanvas);
+    DcCanvas canvas(12, 10, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, nullptr, &whole, QV_GLYPH_ARROW_DOWN, 0, 0, 0xFFFFFF));
     EXPECT_EQ(blackOnWhite(canvas), kDownTriangle);
   }
   qvui::forgetArrowStyle();
   platform::setReportedVersion(VER_PLATFORM_WIN32_NT, 5, 1, 2);
   {
-    UiCanvas canvas(12, 10, kCanvas);
+    DcCanvas canvas(12, 10, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, nullptr, &whole, QV_GLYPH_ARROW_DOWN, 0, 0, 0xFFFFFF));
     EXPECT_EQ(blackOnWhite(canvas), kDownChevron);
   }
   platform::resetReportedVersion();
   {
-    UiCanvas canvas(12, 10, kCanvas);
+    DcCanvas canvas(12, 10, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, nullptr, &whole, QV_GLYPH_ARROW_DOWN, 0, 0, 0xFFFFFF));
     EXPECT_EQ(blackOnWhite(canvas), kDownChevron);  // the first answer stays
   }
@@ -131,12 +131,12 @@ TEST_F(UiGlyphs, PlacedByTheCentreOrInTheRectangleAndClippedAtItsLeftAndTop) {
       {"starting at the rectangle's left edge", &nearLeft, &rightOf, 0, 0, {6, 5, 12, 10}},
   };
   for (const Case& c : cases) {
-    UiCanvas canvas(40, 30, kCanvas);
+    DcCanvas canvas(40, 30, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, c.centre, c.rc, c.glyph, c.flags, 0, 0xFFFFFF)) << c.what;
     EXPECT_EQ(changed(canvas), c.placed) << c.what;
   }
   // A glyph moved to the rectangle's edge keeps its own left columns.
-  UiCanvas canvas(5, 5, kCanvas);
+  DcCanvas canvas(5, 5, kCanvas);
   EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, nullptr, &small, 0, 0, 0, 0xFFFFFF));
   EXPECT_EQ(blackOnWhite(canvas), (Picture{"wwwww", "wwwww", "wwwww", "wwwww", "www##"}));
 }
@@ -146,13 +146,13 @@ TEST_F(UiGlyphs, TransparentBrushAndDisabledForms) {
   const std::vector<std::pair<char, COLORREF>> keys = {{'#', 0},        {'w', 0xFFFFFF}, {'.', kCanvas}, {'r', kRed},
                                                        {'G', 0x6D6D6D}, {'b', 0x0000AA}, {'g', 0x00AA00}};
   {  // transparent: only the glyph's own pixels
-    UiCanvas canvas(12, 10, kCanvas);
+    DcCanvas canvas(12, 10, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, &at, nullptr, 1, QV_GLYPH_TRANSPARENT, kRed, 0xFFFFFF));
     EXPECT_EQ(changed(canvas), (std::vector<int>{3, 4, 6, 2}));
     EXPECT_EQ(canvas.picture(keys)[4], "...rrrrrr...");
   }
   {  // in the brush colour, the background left alone
-    UiCanvas canvas(12, 10, kCanvas);
+    DcCanvas canvas(12, 10, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, &at, nullptr, 1, QV_GLYPH_BRUSH, kRed, 0xFFFFFF));
     EXPECT_EQ(changed(canvas), (std::vector<int>{3, 4, 6, 2}));
     EXPECT_EQ(canvas.picture(keys)[5], "...rrrrrr...");
@@ -163,28 +163,28 @@ TEST_F(UiGlyphs, TransparentBrushAndDisabledForms) {
       "..............", "..............", ".....GG.......", ".....GGH......", "...GGGGGG.....", "...GGGGGGH....",
       "....HGGHHH....", ".....GGH......", "......HH......", "..............", "..............", "..............",
   };
-  auto picture = [&](const UiCanvas& c, COLORREF highlight, COLORREF grey) {
+  auto picture = [&](const DcCanvas& c, COLORREF highlight, COLORREF grey) {
     return c.picture({{'H', highlight}, {'G', grey}, {'.', kCanvas}});
   };
   {
-    UiCanvas canvas(14, 12, kCanvas);
+    DcCanvas canvas(14, 12, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, &at, nullptr, 0, QV_GLYPH_DISABLED, kRed, kRed));
     EXPECT_EQ(picture(canvas, 0xFFFFFF, 0x6D6D6D), embossed);
   }
   {  // from the UI colour table (its overrides) with bit 31, the system's otherwise
     EXPECT_TRUE(QvSetUIColor(COLOR_BTNHIGHLIGHT, 0x0000AA));
     EXPECT_TRUE(QvSetUIColor(COLOR_GRAYTEXT, 0x00AA00));
-    UiCanvas canvas(14, 12, kCanvas);
+    DcCanvas canvas(14, 12, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(canvas.dc, &at, nullptr, 0, QV_GLYPH_DISABLED | QV_GLYPH_UICOLORS, kRed, kRed));
     EXPECT_EQ(picture(canvas, 0x0000AA, 0x00AA00), embossed);
-    UiCanvas plain(14, 12, kCanvas);
+    DcCanvas plain(14, 12, kCanvas);
     EXPECT_TRUE(QvDrawStandardUIGlyph(plain.dc, &at, nullptr, 0, QV_GLYPH_DISABLED | QV_GLYPH_TRANSPARENT, 0, 0));
     EXPECT_EQ(picture(plain, 0xFFFFFF, 0x6D6D6D), embossed);
   }
 }
 
 TEST_F(UiGlyphs, TheDeviceContextKeepsItsColoursAndBrush) {
-  UiCanvas canvas(20, 20, kCanvas);
+  DcCanvas canvas(20, 20, kCanvas);
   HGDIOBJ brush = GetStockObject(GRAY_BRUSH);
   SelectObject(canvas.dc, brush);
   SetTextColor(canvas.dc, 0x010203);
@@ -199,7 +199,7 @@ TEST_F(UiGlyphs, TheDeviceContextKeepsItsColoursAndBrush) {
     EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_BRUSH), brush) << flags;
   }
   // The plain blit takes the DC's own colours.
-  UiCanvas plain(12, 10, kCanvas);
+  DcCanvas plain(12, 10, kCanvas);
   SetTextColor(plain.dc, kRed);
   const RECT whole = {0, 0, 12, 10};
   EXPECT_TRUE(QvBltStandardUIGlyph(plain.dc, nullptr, &whole, 1, 0));
@@ -207,7 +207,7 @@ TEST_F(UiGlyphs, TheDeviceContextKeepsItsColoursAndBrush) {
 }
 
 TEST_F(UiGlyphs, WhatCannotBeDrawnIsRefused) {
-  UiCanvas canvas(20, 20, kCanvas);
+  DcCanvas canvas(20, 20, kCanvas);
   const POINT at = {8, 8};
   const RECT outside = {30, 30, 40, 40};
   for (INT32 glyph : {15, 16, -5, INT32_MIN, INT32_MAX})
@@ -222,7 +222,7 @@ TEST_F(UiGlyphs, WhatCannotBeDrawnIsRefused) {
 }
 
 TEST_F(UiGlyphs, TheStripsDeviceContextLastsUntilTheReset) {
-  UiCanvas canvas(20, 20, kCanvas);
+  DcCanvas canvas(20, 20, kCanvas);
   const POINT at = {8, 8};
   const int open = platform::openDeviceContexts(), live = platform::liveGdiObjects();
   EXPECT_TRUE(QvBltStandardUIGlyph(canvas.dc, &at, nullptr, 0, 0));

@@ -6,7 +6,7 @@
 
 #include "kernel/ui_colours.h"
 #include "kernel/ui_drawing.h"
-#include "tests/kernel/ui_canvas.h"
+#include "tests/platform/dc_picture.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kColour = RGB(90, 150, 210), kDark = RGB(60, 100, 140), kLight = RGB(145, 185, 225);
 
 // The leftmost and rightmost painted column of each row (-1, -1 for none).
-std::vector<std::pair<int, int>> extents(const UiCanvas& c) {
+std::vector<std::pair<int, int>> extents(const DcCanvas& c) {
   std::vector<std::pair<int, int>> rows;
   for (int y = 0; y < c.height; ++y) {
     int first = -1, last = -1;
@@ -33,7 +33,7 @@ std::vector<std::pair<int, int>> extents(const UiCanvas& c) {
 TEST(UiMarker, AFlagWithItsTailAtTheBottomRight) {
   // 10 x 20 at (1, 1) with a body 15 high: a tail of 5 rows, its slope from (10, 20) up to
   // (6, 16), then back left to the side.
-  UiCanvas c(13, 23, kWhite);
+  DcCanvas c(13, 23, kWhite);
   const RECT rc = {1, 1, 11, 21};
   EXPECT_EQ(QvMarker_Create(c.dc, &rc, 1, kColour, 15), 0);
   const std::vector<std::pair<int, int>> rows = extents(c);
@@ -55,7 +55,7 @@ TEST(UiMarker, HollowKindsShowTheFaceColourInside) {
   // Kind 4: the tail at the bottom left, the inside (rc moved in by 2, its bottom raised
   // by the tail less one) in the face colour.
   const COLORREF face = QvGetUIColor(15);
-  UiCanvas c(13, 23, kWhite);
+  DcCanvas c(13, 23, kWhite);
   const RECT rc = {1, 1, 11, 21};
   QvMarker_Create(c.dc, &rc, 4, kColour, 15);
   const std::vector<std::pair<int, int>> rows = extents(c);
@@ -68,7 +68,7 @@ TEST(UiMarker, HollowKindsShowTheFaceColourInside) {
   EXPECT_EQ(GetPixel(c.dc, 2, 2), kColour);
 
   // Kind 6: a falling top, the inside's top lowered by the tail less one.
-  UiCanvas six(13, 23, kWhite);
+  DcCanvas six(13, 23, kWhite);
   QvMarker_Create(six.dc, &rc, 6, kColour, 15);
   EXPECT_EQ(GetPixel(six.dc, 5, 6), kColour);
   EXPECT_EQ(GetPixel(six.dc, 5, 7), face);
@@ -87,7 +87,7 @@ TEST(UiMarker, SlopedTopsAndTheWidthLimit) {
       {7, {1, 5}, {1, 4}},
   };
   for (const auto& k : cases) {
-    UiCanvas c(13, 23, kWhite);
+    DcCanvas c(13, 23, kWhite);
     QvMarker_Create(c.dc, &rc, k.kind, kColour, 15);
     EXPECT_NE(GetPixel(c.dc, k.marked.x, k.marked.y), kWhite) << k.kind;
     EXPECT_EQ(GetPixel(c.dc, k.clear.x, k.clear.y), kWhite) << k.kind;
@@ -96,13 +96,13 @@ TEST(UiMarker, SlopedTopsAndTheWidthLimit) {
   }
   // Never wider than its height less one: 30 x 10 draws 9 columns; with a body higher
   // than the rectangle there is no tail.
-  UiCanvas wide(40, 12, kWhite);
+  DcCanvas wide(40, 12, kWhite);
   const RECT flat = {1, 1, 31, 11};
   QvMarker_Create(wide.dc, &flat, 1, kColour, 20);
   const std::vector<std::pair<int, int>> rows = extents(wide);
   for (int y = 1; y <= 10; ++y) EXPECT_EQ(rows[y], std::make_pair(1, 9)) << y;
   EXPECT_EQ(QvMarker_Create(nullptr, &rc, 1, kColour, 15), 0);
-  UiCanvas untouched(4, 4, kWhite);
+  DcCanvas untouched(4, 4, kWhite);
   EXPECT_EQ(QvMarker_Create(untouched.dc, nullptr, 1, kColour, 15), 0);
   EXPECT_EQ(untouched.picture({{'.', kWhite}}), (std::vector<std::string>{"....", "....", "....", "...."}));
 }
