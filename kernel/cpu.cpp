@@ -20,6 +20,8 @@ constexpr DWORD kEdxFpu = 1u << 0, kEdxTsc = 1u << 4, kEdxCmov = 1u << 15, kEdxM
                 kEdxSse2 = 1u << 26;
 constexpr DWORD kEcxSse3 = 1u << 0, kEcxSsse3 = 1u << 9, kEcxSse41 = 1u << 19, kEcxSse42 = 1u << 20,
                 kEcxOsxsave = 1u << 27, kEcxAvx = 1u << 28;
+// CPUID leaf 7 (sub-leaf 0) EBX bit.
+constexpr DWORD kEbx7Avx2 = 1u << 5;
 // XCR0: the SSE (XMM) and AVX (upper YMM) register states.
 constexpr DWORD kXcr0SseAvx = (1u << 1) | (1u << 2);
 constexpr DWORD kMxcsrFlushToZero = 0x8000, kMxcsrDenormalsAreZero = 0x40;
@@ -180,7 +182,8 @@ DWORD QvCPU_KernelFeatures(const QVCPUPROBESOURCE& s) {
   if (!cpuidUsable(s)) return 0;
   DWORD regs[4];
   s.cpuid(s.context, 0, regs);
-  if ((LONG)regs[0] < 1) return 0;
+  const DWORD highestLeaf = regs[0];
+  if ((LONG)highestLeaf < 1) return 0;
   s.cpuid(s.context, 1, regs);
   const DWORD ecx = regs[2], edx = regs[3];
   const struct {
@@ -191,7 +194,14 @@ DWORD QvCPU_KernelFeatures(const QVCPUPROBESOURCE& s) {
   for (const auto& f : reported)
     if (f.word & f.bit) features |= f.feature;
   const bool systemSavesAvx = (ecx & kEcxOsxsave) && s.xcr0 && (s.xcr0(s.context) & kXcr0SseAvx) == kXcr0SseAvx;
-  if ((ecx & kEcxAvx) && systemSavesAvx) features |= QVCPU_AVX;
+  if ((ecx & kEcxAvx) && systemSavesAvx) {
+    features |= QVCPU_AVX;
+    // AVX2 uses the same register state, so it stands on the AVX test.
+    if ((LONG)highestLeaf >= 7) {
+      s.cpuid(s.context, 7, regs);
+      if (regs[1] & kEbx7Avx2) features |= QVCPU_KERNEL_AVX2;
+    }
+  }
   return features;
 }
 
@@ -261,7 +271,10 @@ DWORD QvGetCPUProcessorSupport(DWORD mask) {
 
 DWORD QvGetCPUKernelSupport(DWORD mask) {
   static const DWORD features = QvCPU_KernelFeatures(QvCPU_MachineSource());
-  return g_qvCPUSupport.allow.load() & features & allBitsIfZero(mask);
+  // AVX2 has no allow bit of its own: the AVX bit allows or disallows both.
+  DWORD allow = g_qvCPUSupport.allow.load() & ~QVCPU_KERNEL_AVX2;
+  if (allow & QVCPU_AVX) allow |= QVCPU_KERNEL_AVX2;
+  return allow & features & allBitsIfZero(mask);
 }
 
 BOOL QvAllowCPUSupport(DWORD bits) {

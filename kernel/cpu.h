@@ -47,6 +47,10 @@ QV_API void QvFourCCToStringCPU(INT32 value, WCHAR* text);
 
 // Not exported: features the processor reports, AND allow AND mask.
 DWORD QvGetCPUProcessorSupport(DWORD mask);
+// Not in any exported mask: AVX2, which only QvGetCPUKernelSupport answers, and only
+// while the allow mask holds QVCPU_AVX.
+#define QVCPU_KERNEL_AVX2 0x00100000u
+
 // Not exported: the instruction sets the module's own row kernels may run on this
 // machine (QvCPU_KernelFeatures), AND allow AND mask; the one CPU dispatch of every SIMD
 // kernel outside the exported DIB and YUV entry points, and of the AVX forms inside them

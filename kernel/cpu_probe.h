@@ -31,7 +31,9 @@ QVCPUPROBERESULT QvCPU_RunProbe(const QVCPUPROBESOURCE& source);
 // The instruction sets the module's own row kernels may run, from CPUID alone (the
 // floating-point control is never touched): SSE to SSE4.2 as the processor reports them
 // (every x86-64 system saves their registers), and AVX where the processor reports it
-// and the system saves its registers too (OSXSAVE, and XCR0 with the SSE and AVX states).
+// and the system saves its registers too (OSXSAVE, and XCR0 with the SSE and AVX states),
+// and AVX2 (QVCPU_KERNEL_AVX2, CPUID leaf 7) where AVX is answered and the processor
+// reports it.
 DWORD QvCPU_KernelFeatures(const QVCPUPROBESOURCE& source);
 HRESULT QvCPU_VendorText(const QVCPUPROBESOURCE& source, WCHAR* text, size_t size);
 HRESULT QvCPU_BrandText(const QVCPUPROBESOURCE& source, WCHAR* text, size_t size);

@@ -123,6 +123,26 @@ TEST(CpuProbe, KernelFeaturesAnswerAvxOnlyWhereTheSystemSavesItsRegisters) {
     EXPECT_EQ(cpu.xcr0Calls, c.xcr0Calls) << c.name;
     EXPECT_EQ(cpu.trials, 0) << c.name;  // the floating-point control is never touched
   }
+  // AVX2 comes from leaf 7 and only on top of AVX with its registers saved.
+  constexpr DWORD AVX2 = 1u << 5;
+  struct Avx2Case {
+    const char* name;
+    DWORD highestLeaf, ebx7, ecx, xcr0, features;
+  } avx2Cases[] = {
+      {"AVX2 on AVX", 7, AVX2, kAllEcx | OSXSAVE, kXmm | kYmm, kSseFamily | 0x800 | QVCPU_KERNEL_AVX2},
+      {"leaf 7 without AVX2", 7, ~AVX2, kAllEcx | OSXSAVE, kXmm | kYmm, kSseFamily | 0x800},
+      {"leaf 7 beyond the highest leaf", 6, AVX2, kAllEcx | OSXSAVE, kXmm | kYmm, kSseFamily | 0x800},
+      {"AVX2 without the AVX registers saved", 7, AVX2, kAllEcx | OSXSAVE, kXmm, kSseFamily},
+      {"AVX2 without AVX", 7, AVX2, (kAllEcx & ~AVX) | OSXSAVE, kXmm | kYmm, kSseFamily},
+  };
+  for (const Avx2Case& c : avx2Cases) {
+    FakeCpu cpu;
+    cpu.leaves[0] = {c.highestLeaf, 0, 0, 0};
+    cpu.leaves[1] = {0, 0, c.ecx, kAllEdx};
+    cpu.leaves[7] = {0, c.ebx7, 0, 0};
+    cpu.xcr0 = c.xcr0;
+    EXPECT_EQ(QvCPU_KernelFeatures(cpu.source(8664)), c.features) << c.name;
+  }
   // The exported masks keep AVX out of usable even where the kernels get it.
   FakeCpu cpu;
   cpu.leaves[0] = {1, 0, 0, 0};

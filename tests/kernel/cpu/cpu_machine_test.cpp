@@ -86,8 +86,12 @@ TEST_F(CpuMask, KernelSupportAgreesWithTheProcessorAndTheSystem) {
   EXPECT_EQ(QvGetCPUKernelSupport(QVCPU_MMX | QVCPU_CMOV | QVCPU_CLASSMASK), 0u);
   EXPECT_EQ(QvCPU_ProbeCount(), probes);
   EXPECT_EQ(_mm_getcsr(), csrBefore);
+  // AVX2 follows the AVX allow bit.
+  EXPECT_EQ(QvGetCPUKernelSupport(QVCPU_KERNEL_AVX2) != 0, __builtin_cpu_supports("avx2") != 0);
   QvDisallowCPUSupport(QVCPU_AVX | QVCPU_SSE2);
-  EXPECT_EQ(QvGetCPUKernelSupport(0) & (QVCPU_AVX | QVCPU_SSE2), 0u);
+  EXPECT_EQ(QvGetCPUKernelSupport(0) & (QVCPU_AVX | QVCPU_SSE2 | QVCPU_KERNEL_AVX2), 0u);
+  QvAllowCPUSupport(QVCPU_KERNEL_AVX2);
+  EXPECT_EQ(QvGetCPUKernelSupport(QVCPU_KERNEL_AVX2), 0u);
   QvAllowCPUSupport(QVCPU_SSE2);
   EXPECT_EQ(QvGetCPUKernelSupport(0) & (QVCPU_AVX | QVCPU_SSE2), QVCPU_SSE2);
 }
