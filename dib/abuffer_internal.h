@@ -117,7 +117,7 @@ inline INT ABufferColumnSum(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
   return sum + s0 + s1 + s2 + s3;
 }
 
-// ABufferColumnSum eight rows a step (the same sums): ABufferColumnSumWide.
+// ABufferColumnSum on 16-bit lanes (the same sums): ABufferColumnSumWide.
 INT ABufferColumnSumSSSE3(const ABUFFERSEGMENTROWS& g, INT first, INT end);
 
 // The step record's segments (0 to 4) cut to the pixel and set up for the mask rows;

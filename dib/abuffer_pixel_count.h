@@ -17,36 +17,43 @@
 
 #include "dib/abuffer_internal.h"
 
-// ABufferColumnSum eight rows a step on two vectors of four (the same sums). Its
-// operations are SSE2, which every x86-64 processor has; it is taken only with the
-// SSSE3 kernels, where QvGetCPUSupport allows them.
+// Lanes 0 to n - 1 of four vectors of eight 16-bit lanes all ones, the rest zero, for
+// n = 0 to 32.
+struct ABufferLaneMasks {
+  alignas(16) short m[33][32];
+  constexpr ABufferLaneMasks() : m() {
+    for (int n = 0; n <= 32; ++n)
+      for (int k = 0; k < n; ++k) m[n][k] = -1;
+  }
+};
+inline constexpr ABufferLaneMasks kABufferLaneMasks{};
+
+// ABufferColumnSum on 16-bit lanes, the rows after r0 all in one step (the same sums).
+// A segment that ABufferPrepareSegment set up runs from xu to xl, both in 0 to 16384:
+// step is (xl - xu) / (r1 - r0 - 1) truncated and x1 - xu is at most step / 32 of the
+// same sign, so every row's x lies between xu and xl and fits a 16-bit lane. Lanes
+// past the last row may wrap; they are masked off. Its operations are SSE2, which
+// every x86-64 processor has; it is taken only with the SSSE3 kernels, where
+// QvGetCPUSupport allows them.
 inline INT ABufferColumnSumWide(const ABUFFERSEGMENTROWS& g, INT first, INT end) {
   if (first >= end) return 0;
   INT sum = 0;
   if (first == g.r0) sum += g.x0 >> ABUFFER_SUBPIXEL_SHIFT, ++first;
-  const INT x = g.x1 + (first - g.r0 - 1) * g.step, n = end - first;
-  __m128i xs0 = _mm_setr_epi32(x, x + g.step, x + 2 * g.step, x + 3 * g.step);
-  __m128i xs1 = _mm_add_epi32(xs0, _mm_set1_epi32(4 * g.step));
-  const __m128i step8 = _mm_set1_epi32(8 * g.step);
-  __m128i acc = _mm_setzero_si128();
-  INT j = 0;
-  for (; j + 8 <= n; j += 8) {
-    acc = _mm_add_epi32(
-        acc, _mm_add_epi32(_mm_srai_epi32(xs0, ABUFFER_SUBPIXEL_SHIFT), _mm_srai_epi32(xs1, ABUFFER_SUBPIXEL_SHIFT)));
-    xs0 = _mm_add_epi32(xs0, step8);
-    xs1 = _mm_add_epi32(xs1, step8);
-  }
-  if (j < n) {
-    // The lanes past the last row are left out of the last step.
-    const __m128i left = _mm_set1_epi32(n - j);
-    const __m128i keep0 = _mm_cmpgt_epi32(left, _mm_setr_epi32(0, 1, 2, 3));
-    const __m128i keep1 = _mm_cmpgt_epi32(left, _mm_setr_epi32(4, 5, 6, 7));
-    acc = _mm_add_epi32(acc, _mm_and_si128(_mm_srai_epi32(xs0, ABUFFER_SUBPIXEL_SHIFT), keep0));
-    acc = _mm_add_epi32(acc, _mm_and_si128(_mm_srai_epi32(xs1, ABUFFER_SUBPIXEL_SHIFT), keep1));
-  }
-  acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
-  acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
-  return sum + _mm_cvtsi128_si32(acc);
+  const INT n = end - first;
+  const __m128i step = _mm_set1_epi16((short)g.step);
+  const __m128i step8 = _mm_slli_epi16(step, 3);
+  const __m128i x0 = _mm_add_epi16(_mm_set1_epi16((short)(g.x1 + (first - g.r0 - 1) * g.step)),
+                                   _mm_mullo_epi16(step, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+  const __m128i x1 = _mm_add_epi16(x0, step8), x2 = _mm_add_epi16(x1, step8), x3 = _mm_add_epi16(x2, step8);
+  const __m128i* keep = reinterpret_cast<const __m128i*>(kABufferLaneMasks.m[n]);
+  // Each lane's sum of four sub-columns is at most 128, so the bytes' sums are the
+  // lanes' sums.
+  const __m128i c = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(_mm_srai_epi16(x0, ABUFFER_SUBPIXEL_SHIFT), keep[0]),
+                                                _mm_and_si128(_mm_srai_epi16(x1, ABUFFER_SUBPIXEL_SHIFT), keep[1])),
+                                  _mm_add_epi16(_mm_and_si128(_mm_srai_epi16(x2, ABUFFER_SUBPIXEL_SHIFT), keep[2]),
+                                                _mm_and_si128(_mm_srai_epi16(x3, ABUFFER_SUBPIXEL_SHIFT), keep[3])));
+  const __m128i halves = _mm_sad_epu8(c, _mm_setzero_si128());
+  return sum + _mm_cvtsi128_si32(_mm_add_epi64(halves, _mm_unpackhi_epi64(halves, halves)));
 }
 
 namespace abuffer_count {

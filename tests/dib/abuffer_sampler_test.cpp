@@ -417,6 +417,20 @@ TEST(ABufferSampler, PixelCountsFollowTheSegments) {
     const INT first = pick(g.r0, g.r1), end = pick(first, g.r1);
     ASSERT_EQ(ABufferColumnSumSSSE3(g, first, end), ABufferColumnSum(g, first, end)) << i;
   }
+  // The extremes, over every range of their rows: one sub-row and all 32, the steepest
+  // and the flattest steps both ways, x on the pixel's sides.
+  const INT extremes[][4] = {{0, 0, T, T},     {T, 0, 0, T},       {0, 0, T, 1024},   {T, 0, 0, 1024},
+                             {0, 0, 0, T},     {T, 0, T, T},       {0, 511, T, 512},  {T, 300, 0, T},
+                             {5, T, 16000, 0}, {0, 1023, T, 1536}, {T, 1023, 0, 1536}};
+  for (int i = 0; i < (int)(sizeof extremes / sizeof extremes[0]) && ssse3; ++i) {
+    const INT* e = extremes[i];
+    ABUFFERSEGMENTROWS g;
+    ASSERT_TRUE(ABufferPrepareSegment(e[0], e[1], e[2], e[3], &g)) << i;
+    for (INT first = g.r0; first <= g.r1; ++first)
+      for (INT end = first; end <= g.r1; ++end)
+        ASSERT_EQ(ABufferColumnSumSSSE3(g, first, end), ABufferColumnSum(g, first, end))
+            << i << " rows " << first << " to " << end;
+  }
 
   AbufferFrame f(QVPIXELTYPE_RGB32, 80, 40, QVPIXELTYPE_RGB32, 1, 1);
   long pixels = 0, partial = 0;
