@@ -83,6 +83,20 @@ struct HeightMemo {
   bool held[2] = {false, false};
 };
 
+// How far an edge rises from its end P to where it crosses x = c, for px < c <= qx:
+// (qy - py)(c - px) / (qx - px) truncated toward zero. ClipToPixelBoundries takes the
+// same quotient in double precision and truncates it; the two are the same number.
+// The band lies inside one row, so |qy - py| <= 16384, and 0 < c - px <= qx - px <
+// 2^32: the product is below 2^46 in magnitude, so the factors and the divisor convert
+// to double exactly and their product is exact. The quotient q is at most 2^14 in
+// magnitude, where rounding moves it by at most 2^-39. A whole q is exact; any other
+// has a numerator at least 1 away from every multiple of the divisor, so q lies more
+// than 2^-32 from every whole number, its rounding stays strictly between the same two
+// whole numbers, and both truncate to the same one.
+inline long long edgeRise(const ABUFFEREDGEENDS& e, INT c) {
+  return ((long long)e.qy - e.py) * ((long long)c - e.px) / ((long long)e.qx - e.px);
+}
+
 // One edge of the crossing cut to the pixel [cur, next) of the row whose top is rowTop,
 // as ClipToPixelBoundries cuts it; memo (or null) keeps its heights for the next pixel.
 struct EdgeCut {
@@ -94,12 +108,10 @@ struct EdgeCut {
 
   INT relX(INT x) const { return (INT)((long long)x - next + QV_ONE14); }
   INT relY(long long y) const { return (INT)(y - rowTop); }
-  // The edge's height where it crosses x = c. Only asked for px < c <= qx, so that the
-  // quotient is a number no larger than qy - py (a band inside one row) and converts
-  // without a limit.
+  // The edge's height where it crosses x = c (only asked for px < c <= qx).
   INT heightAt(INT c) const {
     if (memo && memo->held[which] && memo->at[which] == c) return memo->height[which];
-    const INT h = relY((long long)e.py + (LONG)(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px)));
+    const INT h = relY((long long)e.py + edgeRise(e, c));
     if (memo) memo->at[which] = c, memo->height[which] = h, memo->held[which] = true;
     return h;
   }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "dib/abuffer_internal.h"
+#include "dib/abuffer_pixel_count.h"
 #include "dib/bicubic_weights.h"
 #include "kernel/cpu.h"
 #include "tests/dib/abuffer_test_util.h"
@@ -474,4 +475,49 @@ TEST(ABufferSampler, PixelCountsFollowTheSegments) {
   }
   EXPECT_GT(partial, 20000);
   EXPECT_GT(pixels - partial, 20000);
+}
+
+// An edge's rise to a pixel side, taken in integers, is the double-precision quotient
+// that the segments truncate: at the limits (the widest edge, the tallest band, a
+// quotient a hair below a whole number, both signs) and over random edges, wide and
+// narrow, at pixel sides anywhere between their ends and right next to them.
+TEST(ABufferSampler, EdgeRiseIsTheTruncatedQuotient) {
+  const INT lo = std::numeric_limits<INT>::min(), hi = std::numeric_limits<INT>::max();
+  struct Case {
+    ABUFFEREDGEENDS e;
+    INT c;
+    long long rise;
+  };
+  const Case cases[] = {
+      {{lo, 0, hi, T}, 0, 8192},
+      {{lo, 0, hi, T}, -1, 8191},
+      {{lo, 0, hi, T}, hi, T},
+      {{lo, 0, hi, T}, lo + 1, 0},
+      {{lo, 0, hi, T}, 2147221503, 16382},
+      {{lo, T, hi, 0}, 2147221503, -16382},  // 16382.99999999977
+      {{5, 100, 6, 100 - T}, 6, -T},
+      {{0, 0, T, 1}, T - 1, 0},
+      {{0, T, T, 0}, T - 1, 1 - T},
+      {{0, 0, 3, T}, 1, 5461},
+      {{0, 0, 3, T}, 2, 10922},
+      {{0, 7, 3, 7 - T}, 2, -10922},
+  };
+  auto inDouble = [](const ABUFFEREDGEENDS& e, INT c) {
+    return (long long)(((DOUBLE)e.qy - e.py) * ((DOUBLE)c - e.px) / ((DOUBLE)e.qx - e.px));
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(abuffer_count::edgeRise(k.e, k.c), k.rise) << k.e.px << " " << k.c;
+    EXPECT_EQ(inDouble(k.e, k.c), k.rise) << k.e.px << " " << k.c;
+  }
+  std::mt19937 rng(16);
+  for (int i = 0; i < 300000; ++i) {
+    const INT a = (INT)rng(), b = i % 2 ? (INT)rng() : (INT)((uint32_t)a + 1 + rng() % 70000);
+    if (a == b) continue;
+    const ABUFFEREDGEENDS e{a < b ? a : b, (INT)(rng() % (T + 1)), a < b ? b : a, (INT)(rng() % (T + 1))};
+    const uint32_t span = (uint32_t)e.qx - (uint32_t)e.px;
+    const uint32_t to = i % 3 == 0 ? 1 + rng() % span : (i % 3 == 1 ? 1 : span);
+    const INT c = (INT)((uint32_t)e.px + to);
+    ASSERT_EQ(abuffer_count::edgeRise(e, c), inDouble(e, c))
+        << e.px << " " << e.py << " " << e.qx << " " << e.qy << " " << c;
+  }
 }
