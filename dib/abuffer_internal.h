@@ -75,13 +75,21 @@ inline INT ABufferDivideSteps(INT n, INT d) {
   return n < 0 ? -q : q;
 }
 
+// A pixel-relative position limited to the pixel, 0 to 16384. Positions of the
+// crossing's own edges lie inside already, so the test of one comparison is the path
+// taken.
+inline INT ABufferClampUnit(INT v) {
+  if (__builtin_expect((uint32_t)v > (uint32_t)QV_ONE14, 0)) v = v < 0 ? 0 : QV_ONE14;
+  return v;
+}
+
 // One segment from (x0, y0) to (x1, y1), cut to the pixel, set up for the mask rows;
 // false when it covers no sub-row.
 inline bool ABufferPrepareSegment(INT x0, INT y0, INT x1, INT y1, ABUFFERSEGMENTROWS* g) {
-  x0 = x0 < 0 ? 0 : (x0 > QV_ONE14 ? QV_ONE14 : x0);
-  y0 = y0 < 0 ? 0 : (y0 > QV_ONE14 ? QV_ONE14 : y0);
-  x1 = x1 < 0 ? 0 : (x1 > QV_ONE14 ? QV_ONE14 : x1);
-  y1 = y1 < 0 ? 0 : (y1 > QV_ONE14 ? QV_ONE14 : y1);
+  x0 = ABufferClampUnit(x0);
+  y0 = ABufferClampUnit(y0);
+  x1 = ABufferClampUnit(x1);
+  y1 = ABufferClampUnit(y1);
   // The upper end has the smaller y; for equal y it is the end point.
   const bool startUpper = y0 < y1;
   const INT xu = startUpper ? x0 : x1, yu = startUpper ? y0 : y1;

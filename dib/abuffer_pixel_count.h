@@ -68,8 +68,8 @@ struct Rows {
 
 // The rows of a segment on the pixel's left side from height a to height b.
 inline Rows sideRows(INT a, INT b) {
-  a = a < 0 ? 0 : (a > QV_ONE14 ? QV_ONE14 : a);
-  b = b < 0 ? 0 : (b > QV_ONE14 ? QV_ONE14 : b);
+  a = ABufferClampUnit(a);
+  b = ABufferClampUnit(b);
   return a < b ? Rows{a >> ABUFFER_SUBPIXEL_SHIFT, b >> ABUFFER_SUBPIXEL_SHIFT}
                : Rows{b >> ABUFFER_SUBPIXEL_SHIFT, a >> ABUFFER_SUBPIXEL_SHIFT};
 }
@@ -134,7 +134,7 @@ struct EdgeCut {
   }
 };
 
-inline INT countBySegments(CScanlineIntersect* c, const SCANLINESTEP* s) {
+[[gnu::noinline]] inline INT countBySegments(CScanlineIntersect* c, const SCANLINESTEP* s) {
   SCANLINESTEP t;
   t.currentX = s->currentX;
   t.nextBoundary = s->nextBoundary;
@@ -143,17 +143,11 @@ inline INT countBySegments(CScanlineIntersect* c, const SCANLINESTEP* s) {
   return ABufferCoverageOnlyCount(&t);
 }
 
-// memo (or null) carries the edges' heights from one pixel of the walk to the next; it
-// belongs to one crossing's walk across one row.
+// A pixel that one of the edges crosses (not between them); memo as for pixelCount.
 template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
-inline INT pixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* memo = nullptr) {
+[[gnu::noinline]] INT edgePixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* memo) {
   const INT cur = s->currentX, next = s->nextBoundary;
   const long long rowTop = (long long)s->rowBottom - QV_ONE14;
-  if (cur > s->leftMax && next < s->rightMin) {
-    // Between the edges: the whole pixel, or every sub-column of a partial band's rows.
-    if ((c->leftTopY & QV_FRACTION14) == 0 && c->leftBottomY - c->leftTopY == QV_ONE14) return ABUFFER_FULL_COVERAGE;
-    return 32 * sideRows((INT)(c->leftTopY - rowTop), (INT)(c->leftBottomY - rowTop)).count();
-  }
   const ABUFFEREDGEENDS left = ABufferOrderEnds(c->edgeX[0], c->leftTopY, c->edgeX[1], c->leftBottomY);
   const ABUFFEREDGEENDS right = ABufferOrderEnds(c->edgeX[2], c->rightTopY, c->edgeX[3], c->rightBottomY);
   ABUFFERSEGMENTROWS g;
@@ -179,6 +173,20 @@ inline INT pixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* 
     return 32 * (band.count() - part.count() - side.count()) + sum;
   }
   return countBySegments(c, s);
+}
+
+// memo (or null) carries the edges' heights from one pixel of the walk to the next; it
+// belongs to one crossing's walk across one row. The pixels between the edges are
+// counted here, in line; the others by edgePixelCount.
+template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
+inline INT pixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* memo = nullptr) {
+  if (s->currentX > s->leftMax && s->nextBoundary < s->rightMin) {
+    // The whole pixel, or every sub-column of a partial band's rows.
+    if ((c->leftTopY & QV_FRACTION14) == 0 && c->leftBottomY - c->leftTopY == QV_ONE14) return ABUFFER_FULL_COVERAGE;
+    const long long rowTop = (long long)s->rowBottom - QV_ONE14;
+    return 32 * sideRows((INT)(c->leftTopY - rowTop), (INT)(c->leftBottomY - rowTop)).count();
+  }
+  return edgePixelCount<kColumnSum>(c, s, memo);
 }
 
 }  // namespace abuffer_count
