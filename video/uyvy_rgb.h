@@ -4,8 +4,9 @@
 // passed as its last row in memory with the stride negated. The matrix code is the
 // short one: 1 BT.601, 2 BT.709, anything else chosen by the image's width and height.
 // Each call runs the SSE2 row kernels when QvGetCPUSupport reports SSE2 (from UYVY:
-// the SSSE3 ones when it reports SSSE3 as well), else the plain ones; all give the same
-// bytes.
+// the SSSE3 ones when it reports SSSE3 as well, and into BGRA the AVX2 one in their
+// place on a processor with AVX2 while AVX is allowed), else the plain ones; all give
+// the same bytes.
 //
 // Results, checked in this order, nothing written on failure: E_POINTER for a null
 // source or destination; E_INVALIDARG for a width or height below 1, an odd width, or

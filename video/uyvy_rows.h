@@ -24,6 +24,8 @@ void QvUYVYRowToBgr_SSE2(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
 bool QvUYVYSSSE3Fits(const QvQ12& q);
 void QvUYVYRowToBgra_SSSE3(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
 void QvUYVYRowToBgr_SSSE3(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
+// The AVX2 form into BGRA: on the same coefficients, on a processor with AVX2.
+void QvUYVYRowToBgra_AVX2(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);
 
 // One row of 2 x pairs BGRA or BGR pixels into UYVY.
 void QvBgraRowToUYVY_Plain(BYTE* dst, const BYTE* src, INT pairs, const QvQ12& q);

@@ -1,6 +1,7 @@
 // The converter table behind the 4:2:0 exports: five reductions of a planar 4:2:0
 // image into 32-bit BGRA pixels, each in a plain form and an SSE2 form that gives the
-// same bytes. The table is filled once per process by the CPU's SSE2 bit.
+// same bytes, the full size also in an AVX2 form. The table is filled once per process
+// by the CPU's SSE2 bit and the kernels' AVX2 answer.
 #pragma once
 
 #include "platform/windows.h"
@@ -23,7 +24,8 @@ enum : int {
 };
 
 // Fills the table once per process: the SSE2 forms when QvGetCPUSupport reports the
-// SSE2 bit, else the plain forms. Concurrent first calls all see a filled table.
+// SSE2 bit (at full size the AVX2 form where QvGetCPUKernelSupport answers AVX2 as
+// well), else the plain forms. Concurrent first calls all see a filled table.
 void QvYUV420_InitConverters();
 
 // The converter of a slot, the table filled first when it is not yet.
@@ -53,3 +55,6 @@ HRESULT QvYUV420Conv_QuarterHorzHalfVertBlend_SSE2(INT, INT, BYTE*, INT64, const
                                                    const BYTE*, INT64, INT, const QVYUVCOEFFS*);
 HRESULT QvYUV420Conv_QuarterBlend_SSE2(INT, INT, BYTE*, INT64, const BYTE*, INT64, const BYTE*, INT64, const BYTE*,
                                        INT64, INT, const QVYUVCOEFFS*);
+// Only on a processor with AVX2.
+HRESULT QvYUV420Conv_Full_AVX2(INT, INT, BYTE*, INT64, const BYTE*, INT64, const BYTE*, INT64, const BYTE*, INT64, INT,
+                               const QVYUVCOEFFS*);

@@ -4,6 +4,7 @@
 #include "video/sse2_pixels.h"
 #include "video/yuv420_drivers.h"
 #include "video/yuv420_plain_rows.h"
+#include "video/yuv420_sse2_rows.h"
 
 namespace {
 
@@ -140,6 +141,11 @@ struct SSE2Rows {
 };
 
 }  // namespace
+
+void QvYUV420FullRows_SSE2(BYTE* d0, BYTE* d1, const BYTE* y0, const BYTE* y1, const BYTE* cb, const BYTE* cr, INT from,
+                           INT to, const QVYUVCOEFFS& c) {
+  SSE2Rows::full(d0, d1, y0, y1, cb, cr, from, to, c);
+}
 
 QV_YUV420_CONVERTER(QvYUV420Conv_Full_SSE2, QVYUV420_FULL, true, QvYUV420RunFull<SSE2Rows>)
 QV_YUV420_CONVERTER(QvYUV420Conv_HalfHorz_SSE2, QVYUV420_HALFHORZ, true, QvYUV420RunHalfHorz<SSE2Rows>)

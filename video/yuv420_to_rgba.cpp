@@ -27,8 +27,12 @@ void fill() {
       QvYUV420Conv_QuarterHorzHalfVertBlend_SSE2, QvYUV420Conv_QuarterBlend_SSE2};
   // The SSE2 bit itself decides: the answer also carries the CPU class, which is not 0
   // on a processor whose SSE2 has been disallowed.
-  const QvYUV420ConvProc* members = (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2) ? sse2 : plain;
+  const bool vectors = (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2) != 0;
+  const QvYUV420ConvProc* members = vectors ? sse2 : plain;
   for (int i = 0; i < QVYUV420_SLOTS; ++i) g_table.slot[i] = members[i];
+  // The AVX2 form stands where the SSE2 one would, and follows the same allow mask.
+  if (vectors && (QvGetCPUKernelSupport(QVCPU_KERNEL_AVX2) & QVCPU_KERNEL_AVX2))
+    g_table.slot[QVYUV420_FULL] = QvYUV420Conv_Full_AVX2;
   g_table.filled.store(true, std::memory_order_release);
 }
 

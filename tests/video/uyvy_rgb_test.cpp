@@ -190,7 +190,9 @@ TEST(UyvyRgb, Sse2AndPlainKernelsAgree) {
 
 // The SSSE3, SSE2 and plain kernels from UYVY (forced by the allow mask) give the same
 // bytes for every pair of chroma codes, each macro-pixel with lumas of its own, on both
-// matrices; a width of 8k + 6 leaves a plain end to each row.
+// matrices; a width of 8k + 6 leaves a plain end to each row. With AVX allowed as well,
+// into BGRA the AVX2 kernel runs on a processor with AVX2 (16 macro-pixels a step, the
+// end through SSSE3), held to the same bytes.
 TEST(UyvyRgb, Ssse3Sse2AndPlainKernelsAgreeOnEveryChromaPair) {
   const INT w = 2 * 256 + 6, h = 256;
   std::vector<BYTE> uyvy(2 * w * h);
@@ -200,22 +202,23 @@ TEST(UyvyRgb, Ssse3Sse2AndPlainKernelsAgreeOnEveryChromaPair) {
       m[0] = (BYTE)k, m[2] = (BYTE)r, m[1] = (BYTE)(7 * k + 3 * r), m[3] = (BYTE)(255 - 5 * k - r);
     }
   for (INT matrix : {1, 2}) {
-    std::vector<BYTE> outs[3][2];
-    const DWORD forms[3] = {QVCPU_SSE2 | QVCPU_SSSE3, QVCPU_SSE2, 0};
-    for (int f = 0; f < 3; ++f) {
-      QvDisallowCPUSupport(QVCPU_SSE2 | QVCPU_SSSE3);
+    std::vector<BYTE> outs[4][2];
+    const DWORD forms[4] = {QVCPU_SSE2 | QVCPU_SSSE3, QVCPU_SSE2, 0, QVCPU_SSE2 | QVCPU_SSSE3 | QVCPU_AVX};
+    for (int f = 0; f < 4; ++f) {
+      QvDisallowCPUSupport(QVCPU_SSE2 | QVCPU_SSSE3 | QVCPU_AVX);
       QvAllowCPUSupport(forms[f]);
       outs[f][0].assign(4 * w * h, 0);
       outs[f][1].assign(3 * w * h, 0);
       const HRESULT a = QvUYVY2RGBA(outs[f][0].data(), uyvy.data(), 4 * w, w, h, matrix);
       const HRESULT b = QvUYVY2RGB(outs[f][1].data(), uyvy.data(), 3 * w, w, h, matrix);
-      QvAllowCPUSupport(QVCPU_SSE2 | QVCPU_SSSE3);
+      QvAllowCPUSupport(QVCPU_SSE2 | QVCPU_SSSE3 | QVCPU_AVX);
       ASSERT_EQ(a, S_OK);
       ASSERT_EQ(b, S_OK);
     }
     for (int k = 0; k < 2; ++k) {
       EXPECT_TRUE(outs[0][k] == outs[2][k]) << "SSSE3, matrix " << matrix << " direction " << k;
       EXPECT_TRUE(outs[1][k] == outs[2][k]) << "SSE2, matrix " << matrix << " direction " << k;
+      EXPECT_TRUE(outs[3][k] == outs[2][k]) << "AVX2, matrix " << matrix << " direction " << k;
     }
   }
 }

@@ -1,5 +1,5 @@
-// The plain and SSE2 members of the 4:2:0 converter table give the same bytes, and the
-// table takes the plain ones when SSE2 is disallowed before its first use.
+// The plain, SSE2 and AVX2 members of the 4:2:0 converter table give the same bytes, and
+// the table takes the plain ones when SSE2 is disallowed before its first use.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,15 +16,19 @@ struct Members {
   const char* name;
   QvYUV420ConvProc plain, sse2;
   INT div_w, div_h;
+  QvYUV420ConvProc avx2;  // where the slot has an AVX2 form
 };
 const Members kMembers[] = {
-    {"Full", QvYUV420Conv_Full_Plain, QvYUV420Conv_Full_SSE2, 1, 1},
-    {"HalfHorz", QvYUV420Conv_HalfHorz_Plain, QvYUV420Conv_HalfHorz_SSE2, 2, 1},
-    {"HalfBlend", QvYUV420Conv_HalfBlend_Plain, QvYUV420Conv_HalfBlend_SSE2, 2, 2},
+    {"Full", QvYUV420Conv_Full_Plain, QvYUV420Conv_Full_SSE2, 1, 1, QvYUV420Conv_Full_AVX2},
+    {"HalfHorz", QvYUV420Conv_HalfHorz_Plain, QvYUV420Conv_HalfHorz_SSE2, 2, 1, nullptr},
+    {"HalfBlend", QvYUV420Conv_HalfBlend_Plain, QvYUV420Conv_HalfBlend_SSE2, 2, 2, nullptr},
     {"QuarterHorzHalfVertBlend", QvYUV420Conv_QuarterHorzHalfVertBlend_Plain,
-     QvYUV420Conv_QuarterHorzHalfVertBlend_SSE2, 4, 2},
-    {"QuarterBlend", QvYUV420Conv_QuarterBlend_Plain, QvYUV420Conv_QuarterBlend_SSE2, 4, 4},
+     QvYUV420Conv_QuarterHorzHalfVertBlend_SSE2, 4, 2, nullptr},
+    {"QuarterBlend", QvYUV420Conv_QuarterBlend_Plain, QvYUV420Conv_QuarterBlend_SSE2, 4, 4, nullptr},
 };
+
+// The AVX2 members run only where the processor has AVX2.
+bool hasAvx2() { return (QvGetCPUKernelSupport(QVCPU_KERNEL_AVX2) & QVCPU_KERNEL_AVX2) != 0; }
 
 HRESULT run(QvYUV420ConvProc fn, PlanarPicture& p, BgraRows& out, INT field, const QVYUVCOEFFS* c) {
   return fn(p.width, p.height, out.row(0), out.stride, p.y.data(), p.lumaStride, p.cb.data(), p.chromaStride,
@@ -35,6 +39,8 @@ HRESULT run(QvYUV420ConvProc fn, PlanarPicture& p, BgraRows& out, INT field, con
 
 // Every width from 2 to 72 (the vectors' ends at every offset), a few heights, both
 // field modes and both matrices, on pictures with detail and with saturated colours.
+// The AVX2 members (32 columns a step, the rest through SSE2) are held to the plain
+// ones on the same pictures.
 TEST(Yuv420Forms, PlainAndSse2MembersGiveTheSameBytes) {
   for (const Members& m : kMembers)
     for (INT w = 2; w <= 72; w += 2)
@@ -55,6 +61,11 @@ TEST(Yuv420Forms, PlainAndSse2MembersGiveTheSameBytes) {
             ASSERT_EQ(run(m.sse2, p, b, field, c), S_OK);
             ASSERT_EQ(a.bytes, b.bytes);
             ASSERT_TRUE(a.guardsIntact());
+            if (m.avx2 && hasAvx2()) {
+              BgraRows x(w / m.div_w, h / m.div_h);
+              ASSERT_EQ(run(m.avx2, p, x, field, c), S_OK);
+              ASSERT_EQ(a.bytes, x.bytes) << "AVX2";
+            }
           }
       }
 }
@@ -120,4 +131,22 @@ TEST(Yuv420FormsDeathTest, TheTableTakesThePlainMembersWithoutSse2) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT({ std::exit(quarterBlendOfNineColumns() == E_INVALIDARG ? 0 : 1); }, ::testing::ExitedWithCode(0), "");
+}
+
+// The full-size slot holds the AVX2 member on a processor with AVX2, and the SSE2 one
+// when AVX is disallowed before the table's first use (each in a fresh process).
+TEST(Yuv420FormsDeathTest, TheFullSizeSlotTakesTheAvx2MemberWhileAvxIsAllowed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const QvYUV420ConvProc want = hasAvx2() ? QvYUV420Conv_Full_AVX2 : QvYUV420Conv_Full_SSE2;
+        std::exit(QvYUV420_Converter(QVYUV420_FULL) == want ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        QvDisallowCPUSupport(QVCPU_AVX);
+        std::exit(QvYUV420_Converter(QVYUV420_FULL) == QvYUV420Conv_Full_SSE2 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
