@@ -7,15 +7,18 @@
 // part, and the pixel's left side up to where the edge comes in when it comes in
 // through the left side), plus for the right edge the left edge's side of the pixel.
 // Their sub-rows do not overlap but where that side lies under them, so the count is
-// the slanted part's sub-columns summed and whole sub-rows otherwise. Other pixels are
-// counted through their segments.
+// the slanted part's sub-columns summed and whole sub-rows otherwise; a part that
+// crosses the pixel from side to side takes its sum from tables
+// (abuffer_side_to_side.h). Other pixels are counted through their segments.
 //
-// The count is inline here so that the row resolve's loops take it without a call.
+// The pixels between the edges are counted in line, in the row resolve's loops; the
+// others with one call, which keeps those loops small.
 #pragma once
 
 #include <emmintrin.h>
 
 #include "dib/abuffer_internal.h"
+#include "dib/abuffer_side_to_side.h"
 
 // Lanes 0 to n - 1 of four vectors of eight 16-bit lanes all ones, the rest zero, for
 // n = 0 to 32.
@@ -115,14 +118,17 @@ struct EdgeCut {
     if (memo) memo->at[which] = c, memo->height[which] = h, memo->held[which] = true;
     return h;
   }
-  // The slanted part inside the pixel, and (for an edge that comes in through the
-  // left side) the rows of the left side from where it comes in to its end P.
-  void slanted(ABUFFERSEGMENTROWS* g, Rows* side) const {
+  // The slanted part inside the pixel, its rows and the sum of its sub-columns, and
+  // (for an edge that comes in through the left side) the rows of the left side from
+  // where it comes in to its end P.
+  template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
+  [[gnu::always_inline]] INT slanted(Rows* part, Rows* side) const {
     INT x0, y0;
     if (e.px < cur) {
       x0 = 0;
       y0 = heightAt(cur);
       *side = sideRows(y0, relY(e.py));
+      if (e.qx >= next) return ABufferSideToSideSum(y0, heightAt(next), &part->r0, &part->r1);
     } else {
       x0 = relX(e.px);
       y0 = relY(e.py);
@@ -130,7 +136,13 @@ struct EdgeCut {
     }
     const bool qInside = e.qx < next;
     const INT x1 = qInside ? relX(e.qx) : QV_ONE14, y1 = qInside ? relY(e.qy) : heightAt(next);
-    if (!ABufferPrepareSegment(x0, y0, x1, y1, g)) g->r0 = g->r1 = 0;
+    ABUFFERSEGMENTROWS g;
+    if (!ABufferPrepareSegment(x0, y0, x1, y1, &g)) {
+      *part = Rows{0, 0};
+      return 0;
+    }
+    *part = Rows{g.r0, g.r1};
+    return kColumnSum(g, g.r0, g.r1);
   }
 };
 
@@ -150,15 +162,12 @@ template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
   const long long rowTop = (long long)s->rowBottom - QV_ONE14;
   const ABUFFEREDGEENDS left = ABufferOrderEnds(c->edgeX[0], c->leftTopY, c->edgeX[1], c->leftBottomY);
   const ABUFFEREDGEENDS right = ABufferOrderEnds(c->edgeX[2], c->rightTopY, c->edgeX[3], c->rightBottomY);
-  ABUFFERSEGMENTROWS g;
-  Rows side;
+  Rows part, side;
   if (right.px >= next && left.qx >= cur && left.px < next) {
     // The left edge alone: its slanted part, and the left side above or below it.
-    EdgeCut{left, cur, next, rowTop, memo, 0}.slanted(&g, &side);
-    const Rows part{g.r0, g.r1};
+    const INT sum = EdgeCut{left, cur, next, rowTop, memo, 0}.slanted<kColumnSum>(&part, &side);
     if (!part.apart(side)) return countBySegments(c, s);
-    if (part.count() == 0) return 32 * side.count();
-    return 32 * (side.count() + part.count()) - kColumnSum(g, g.r0, g.r1);
+    return 32 * (side.count() + part.count()) - sum;
   }
   if (left.qx < cur && right.qx >= cur && right.px < next) {
     // The right edge, with the left edge's side of the pixel over the band: the side
@@ -166,10 +175,8 @@ template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
     // sub-columns left of its slanted part.
     const EdgeCut cut{left, cur, next, rowTop};
     const Rows band = sideRows(cut.relY(left.py), cut.relY(left.qy));
-    EdgeCut{right, cur, next, rowTop, memo, 1}.slanted(&g, &side);
-    const Rows part{g.r0, g.r1};
+    const INT sum = EdgeCut{right, cur, next, rowTop, memo, 1}.slanted<kColumnSum>(&part, &side);
     if (!part.inside(band) || !side.inside(band) || !part.apart(side)) return countBySegments(c, s);
-    const INT sum = part.count() ? kColumnSum(g, g.r0, g.r1) : 0;
     return 32 * (band.count() - part.count() - side.count()) + sum;
   }
   return countBySegments(c, s);

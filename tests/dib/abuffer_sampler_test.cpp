@@ -477,6 +477,41 @@ TEST(ABufferSampler, PixelCountsFollowTheSegments) {
   EXPECT_GT(pixels - partial, 20000);
 }
 
+// The part of an edge that crosses the pixel from side to side, taken from the tables,
+// has the rows and the sub-column sum of its segment set up and summed row by row:
+// falling and rising, for every number of rows and every position of the upper end in
+// its sub-row (every entry of both tables), for heights on, beside and between the
+// sub-row boundaries, level, and outside the pixel.
+TEST(ABufferSampler, SideToSideSumsAreTheSegmentsSums) {
+  auto check = [](INT a, INT b) {
+    INT r0, r1;
+    const INT sum = ABufferSideToSideSum(a, b, &r0, &r1);
+    ABUFFERSEGMENTROWS g;
+    if (!ABufferPrepareSegment(0, a, T, b, &g)) {
+      EXPECT_LE(r1, r0) << a << " " << b;
+      EXPECT_EQ(sum, 0) << a << " " << b;
+      return;
+    }
+    EXPECT_EQ(r0, g.r0) << a << " " << b;
+    EXPECT_EQ(r1, g.r1) << a << " " << b;
+    EXPECT_EQ(sum, ABufferColumnSum(g, g.r0, g.r1)) << a << " " << b;
+  };
+  for (INT n = 1; n < 32; ++n)
+    for (INT f = 1; f <= 512; ++f) {
+      const INT upper = 512 - f, lower = (n + 1) * 512 + f % 512;
+      check(upper, lower);
+      check(lower, upper);
+    }
+  std::vector<INT> heights = {-700, -1, T + 1, 20000};
+  for (INT r = 0; r <= 32; ++r)
+    for (INT d : {-1, 0, 1, 255})
+      if (r * 512 + d >= 0 && r * 512 + d <= T) heights.push_back(r * 512 + d);
+  std::mt19937 rng(5);
+  for (int i = 0; i < 200; ++i) heights.push_back((INT)(rng() % (T + 1)));
+  for (INT a : heights)
+    for (INT b : heights) check(a, b);
+}
+
 // An edge's rise to a pixel side, taken in integers, is the double-precision quotient
 // that the segments truncate: at the limits (the widest edge, the tallest band, a
 // quotient a hair below a whole number, both signs) and over random edges, wide and
