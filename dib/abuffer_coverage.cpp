@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dib/abuffer_internal.h"
+#include "dib/abuffer_pixel_count.h"
 #include "kernel/cpu.h"
 
 namespace {
@@ -101,7 +102,8 @@ inline DWORD rowSet(const ABUFFERSEGMENTROWS& g) {
 }
 
 // The sum of max(a, b) over the rows both segments cover, lo to hi - 1; full holds
-// each segment's sum over all its rows.
+// each segment's sum over all its rows, kColumnSum sums one segment's rows.
+template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
 INT maxSum(const ABUFFERSEGMENTROWS& a, const ABUFFERSEGMENTROWS& b, INT lo, INT hi, INT fullA, INT fullB) {
   // The first row of either is compared on its own; after it both run on straight
   // lines, so that one lies on the same side of the other at both ends of the rest
@@ -119,8 +121,8 @@ INT maxSum(const ABUFFERSEGMENTROWS& a, const ABUFFERSEGMENTROWS& b, INT lo, INT
     aAbove &= xa0 >= xb0 && xa1 >= xb1;
     bAbove &= xa0 <= xb0 && xa1 <= xb1;
   }
-  if (aAbove) return lo == a.r0 && hi == a.r1 ? fullA : ABufferColumnSum(a, lo, hi);
-  if (bAbove) return lo == b.r0 && hi == b.r1 ? fullB : ABufferColumnSum(b, lo, hi);
+  if (aAbove) return lo == a.r0 && hi == a.r1 ? fullA : kColumnSum(a, lo, hi);
+  if (bAbove) return lo == b.r0 && hi == b.r1 ? fullB : kColumnSum(b, lo, hi);
   INT sum = 0;
   for (INT r = lo; r < hi; ++r) {
     const INT ca = columnAt(a, r), cb = columnAt(b, r);
@@ -129,9 +131,8 @@ INT maxSum(const ABUFFERSEGMENTROWS& a, const ABUFFERSEGMENTROWS& b, INT lo, INT
   return sum;
 }
 
-}  // namespace
-
-INT ABufferCoverageOnlyCount(const SCANLINESTEP* s) {
+template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
+INT coverageOnlyCount(const SCANLINESTEP* s) {
   // The two sides of a pixel between a partial band's edges: every sub-column of the
   // band's sub-rows.
   if (s->segmentCount == 2 && s->segStart[0].x == 0 && s->segEnd[0].x == 0 && s->segStart[1].x == QV_ONE14 &&
@@ -159,17 +160,23 @@ INT ABufferCoverageOnlyCount(const SCANLINESTEP* s) {
         }
   INT count = 0, full[4];
   for (INT k = 0; k < n; ++k) {
-    full[k] = ABufferColumnSum(g[k], g[k].r0, g[k].r1);
+    full[k] = kColumnSum(g[k], g[k].r0, g[k].r1);
     count += 32 * (g[k].r1 - g[k].r0) - full[k];
   }
   for (INT i = 0; i < n; ++i)
     for (INT j = i + 1; j < n; ++j) {
       if (!(sets[i] & sets[j])) continue;
       const INT lo = g[i].r0 > g[j].r0 ? g[i].r0 : g[j].r0, hi = g[i].r1 < g[j].r1 ? g[i].r1 : g[j].r1;
-      count -= 64 * (hi - lo) - 2 * maxSum(g[i], g[j], lo, hi, full[i], full[j]);
+      count -= 64 * (hi - lo) - 2 * maxSum<kColumnSum>(g[i], g[j], lo, hi, full[i], full[j]);
     }
   return count;
 }
+
+}  // namespace
+
+INT ABufferCoverageOnlyCount(const SCANLINESTEP* s) { return coverageOnlyCount<ABufferColumnSum>(s); }
+
+INT ABufferCoverageOnlyCountWide(const SCANLINESTEP* s) { return coverageOnlyCount<ABufferColumnSumWide>(s); }
 
 ABUFFERCOVERAGEPROC ABufferSelectCoverage() {
   return (QvGetCPUSupport(QVCPU_SSSE3) & QVCPU_SSSE3) ? ABufferCoverageCountSSSE3 : ABufferCoverageCountPlain;

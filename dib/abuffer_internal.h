@@ -137,8 +137,11 @@ void ABufferPrepareSegments(const SCANLINESTEP* step, ABUFFERSEGMENTROWS* out, I
 typedef INT (*ABUFFERCOVERAGEPROC)(const SCANLINESTEP* step, SUBPIXELMASK* mask);
 INT ABufferCoverageCountPlain(const SCANLINESTEP* step, SUBPIXELMASK* mask);
 INT ABufferCoverageCountSSSE3(const SCANLINESTEP* step, SUBPIXELMASK* mask);
-// The number of set bits of that mask alone, without building it.
+// The number of set bits of that mask alone, without building it; the wide form sums
+// the segments' sub-columns with ABufferColumnSumWide (the same count), for where
+// SSSE3 is allowed.
 INT ABufferCoverageOnlyCount(const SCANLINESTEP* step);
+INT ABufferCoverageOnlyCountWide(const SCANLINESTEP* step);
 // The kernel for this processor and the process's allow mask.
 ABUFFERCOVERAGEPROC ABufferSelectCoverage();
 

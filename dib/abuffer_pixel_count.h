@@ -146,13 +146,24 @@ struct EdgeCut {
   }
 };
 
-[[gnu::noinline]] inline INT countBySegments(CScanlineIntersect* c, const SCANLINESTEP* s) {
+// The count through the segments that goes with each column sum.
+template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
+struct SegmentCount {
+  static INT of(const SCANLINESTEP* s) { return ABufferCoverageOnlyCount(s); }
+};
+template <>
+struct SegmentCount<ABufferColumnSumWide> {
+  static INT of(const SCANLINESTEP* s) { return ABufferCoverageOnlyCountWide(s); }
+};
+
+template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
+[[gnu::noinline]] INT countBySegments(CScanlineIntersect* c, const SCANLINESTEP* s) {
   SCANLINESTEP t;
   t.currentX = s->currentX;
   t.nextBoundary = s->nextBoundary;
   t.rowBottom = s->rowBottom;
   c->ClipToPixelBoundries(&t);
-  return ABufferCoverageOnlyCount(&t);
+  return SegmentCount<kColumnSum>::of(&t);
 }
 
 // A pixel that one of the edges crosses (not between them); memo as for pixelCount.
@@ -166,7 +177,7 @@ template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
   if (right.px >= next && left.qx >= cur && left.px < next) {
     // The left edge alone: its slanted part, and the left side above or below it.
     const INT sum = EdgeCut{left, cur, next, rowTop, memo, 0}.slanted<kColumnSum>(&part, &side);
-    if (!part.apart(side)) return countBySegments(c, s);
+    if (!part.apart(side)) return countBySegments<kColumnSum>(c, s);
     return 32 * (side.count() + part.count()) - sum;
   }
   if (left.qx < cur && right.qx >= cur && right.px < next) {
@@ -176,10 +187,10 @@ template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
     const EdgeCut cut{left, cur, next, rowTop};
     const Rows band = sideRows(cut.relY(left.py), cut.relY(left.qy));
     const INT sum = EdgeCut{right, cur, next, rowTop, memo, 1}.slanted<kColumnSum>(&part, &side);
-    if (!part.inside(band) || !side.inside(band) || !part.apart(side)) return countBySegments(c, s);
+    if (!part.inside(band) || !side.inside(band) || !part.apart(side)) return countBySegments<kColumnSum>(c, s);
     return 32 * (band.count() - part.count() - side.count()) + sum;
   }
-  return countBySegments(c, s);
+  return countBySegments<kColumnSum>(c, s);
 }
 
 // memo (or null) carries the edges' heights from one pixel of the walk to the next; it

@@ -460,6 +460,9 @@ TEST(ABufferSampler, PixelCountsFollowTheSegments) {
           ASSERT_EQ(ABufferPixelCount(c, &s), want) << "row " << y << " x " << s.currentX;
           if (ssse3) {
             ASSERT_EQ(ABufferPixelCountSSSE3(c, &s), want) << "row " << y << " x " << s.currentX;
+            if (s.segmentCount != -1) {
+              ASSERT_EQ(ABufferCoverageOnlyCountWide(&s), want) << "row " << y << " x " << s.currentX;
+            }
           }
           ++pixels;
           partial += s.segmentCount != -1;
