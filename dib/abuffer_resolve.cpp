@@ -48,6 +48,12 @@ inline void blendWeighted(BYTE* p, const tQVPIXEL32* colour, INT n, INT w) {
   for (int k = 0; k < 4; ++k) p[k] = (BYTE)(((p[k] * keep) >> 10) + ((c[k] * n) >> 10));
 }
 
+// count pixels of four bytes from p on set to px, written as a counted loop of
+// byte copies that the compiler turns into wide stores.
+inline void fill32(BYTE* p, DWORD px, long long count) {
+  for (long long i = 0; i < count; ++i) std::memcpy(p + 4 * i, &px, 4);
+}
+
 // The whole pixels from the current one on of a crossing that covers it whole: those
 // whose right side lies before the right edge's leftmost point, up to the pixel where
 // the next crossing of the row enters.
@@ -149,20 +155,27 @@ void A_Buffer::DrawScanLine(INT y) {
     if (copyRuns && only == active.tail && only->flat && ABufferWholePixel(only->pIntersect, &only->step)) {
       const long long run = wholeRun(only->step, pending, nextBoundary);
       BYTE* first = tx->pDst;
-      if (floatTarget) {
-        const tQVPIXEL128& c = only->flat128;
-        ABufferDrawSpan128(&blend, opacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
-      } else {
-        const tQVPIXEL32& c = only->flat32;
-        ABufferDrawSpan32(&blend, m_fixedOpacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
-      }
       const INT bytes = bpp / 8;
-      if (bytes == 4) {
+      if (fastFlat) {
+        // The span writer stores a flat colour at full coverage as its four bytes.
         DWORD px;
-        std::memcpy(&px, first, 4);
-        for (BYTE *p = first + 4, *end = first + run * 4; p < end; p += 4) std::memcpy(p, &px, 4);
+        std::memcpy(&px, &only->flat32, 4);
+        fill32(first, px, run);
       } else {
-        for (long long i = 1; i < run; ++i) std::memcpy(first + i * bytes, first, bytes);
+        if (floatTarget) {
+          const tQVPIXEL128& c = only->flat128;
+          ABufferDrawSpan128(&blend, opacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
+        } else {
+          const tQVPIXEL32& c = only->flat32;
+          ABufferDrawSpan32(&blend, m_fixedOpacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
+        }
+        if (bytes == 4) {
+          DWORD px;
+          std::memcpy(&px, first, 4);
+          fill32(first + 4, px, run - 1);
+        } else {
+          for (long long i = 1; i < run; ++i) std::memcpy(first + i * bytes, first, bytes);
+        }
       }
       tx->pDst = first + run * bytes;
       ABufferStepRun(only->pIntersect, &only->step, 0, (INT)run);
