@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dib/abuffer_blend_weighted.h"
 #include "dib/abuffer_internal.h"
 #include "dib/abuffer_pixel_count.h"
 
@@ -38,15 +39,6 @@ struct ActiveList {
 // A pixel's 8-bit channel, limited to a byte: a whole-pixel crossing and further
 // crossings of the same pixel can add up to more than 255.
 inline INT byteOf(INT v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-// The normal blend of a colour weighted by n sub-samples over a destination pixel at
-// coverage weight w (at most 1024): each channel D x (1024 - w) / 1024 + C x n / 1024,
-// both quotients truncated (at full coverage the colour alone).
-inline void blendWeighted(BYTE* p, const tQVPIXEL32* colour, INT n, INT w) {
-  const BYTE* c = reinterpret_cast<const BYTE*>(colour);
-  const INT keep = ABUFFER_FULL_COVERAGE - w;
-  for (int k = 0; k < 4; ++k) p[k] = (BYTE)(((p[k] * keep) >> 10) + ((c[k] * n) >> 10));
-}
 
 // count pixels of four bytes from p on set to px, written as a counted loop of
 // byte copies that the compiler turns into wide stores.
@@ -214,9 +206,9 @@ void A_Buffer::DrawScanLine(INT y) {
     if (fastFlat && only == active.tail) {
       SCANLINESTEP& s = only->step;
       CScanlineIntersect* c = only->pIntersect;
-      const tA_BUFFER_SURFACE* bilinear = only->flat ? nullptr : ABufferBilinearRunTexture(only, &m_param);
       BYTE* p = tx->pDst;
       abuffer_count::HeightMemo memo;
+      const tA_BUFFER_SURFACE* bilinear = only->flat ? nullptr : ABufferBilinearRunTexture(only, &m_param);
       for (;;) {
         const INT n = pixelCount(c, &s, &memo);
         tQVPIXEL32 colour;
@@ -226,7 +218,10 @@ void A_Buffer::DrawScanLine(INT y) {
           bilinearRun(*bilinear, s.u.i, s.v.i, 0, 0, 1, reinterpret_cast<BYTE*>(&colour));
         else
           c->pfnSample32(only, &colour, &m_param);
-        blendWeighted(p, &colour, n, m_coverageWeight[n < ABUFFER_FULL_COVERAGE ? n : ABUFFER_FULL_COVERAGE]);
+        if (wideSums)
+          ABufferBlendWeightedWide(p, colour, n, m_coverageWeight);
+        else
+          ABufferBlendWeighted(p, colour, n, m_coverageWeight);
         p += 4;
         nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
         // A flat crossing's texture values are never read again.

@@ -1,5 +1,8 @@
 // The A-buffer's span writers and blend modes, 8-bit and float, and how a row's
 // crossings add up in a pixel.
+#include <random>
+
+#include "dib/abuffer_blend_weighted.h"
 #include "dib/abuffer_internal.h"
 #include "tests/dib/abuffer_test_util.h"
 #include "tests/dib/exchange_test_util.h"
@@ -198,4 +201,34 @@ TEST(ABufferBlend, CrossingsInOnePixel) {
   EXPECT_EQ(*f.target.at(1, 0), 255);
   EXPECT_EQ(*f.target.at(4, 0), 200);
   EXPECT_EQ(*f.target.at(8, 0), 255);
+}
+
+// The partial-pixel blend of the row resolve, plain and in SSE2 lanes: the same bytes
+// for every count (those above the weight table too) and destination and colour
+// bytes from the ends of their range and at random; no coverage keeps the
+// destination, full coverage gives the colour.
+TEST(ABufferBlend, WeightedBlendFormsAgree) {
+  std::unique_ptr<A_Buffer> ab(new A_Buffer);
+  ab->BuildSubPixelMaskTable();
+  std::mt19937 rng(16);
+  const BYTE ends[][4] = {{0, 0, 0, 0}, {255, 255, 255, 255}, {0, 255, 1, 254}, {128, 127, 64, 200}};
+  for (INT n = 0; n <= ABUFFER_FULL_COVERAGE + 40; ++n) {
+    for (int t = 0; t < 12; ++t) {
+      BYTE d[4], c[4];
+      for (int k = 0; k < 4; ++k) {
+        d[k] = t < 4 ? ends[t][k] : (BYTE)rng();
+        c[k] = t < 4 ? ends[3 - t][k] : (BYTE)rng();
+      }
+      tQVPIXEL32 colour;
+      std::memcpy(&colour, c, 4);
+      BYTE plain[4], wide[4];
+      std::memcpy(plain, d, 4);
+      std::memcpy(wide, d, 4);
+      ABufferBlendWeighted(plain, colour, n, ab->m_coverageWeight);
+      ABufferBlendWeightedWide(wide, colour, n, ab->m_coverageWeight);
+      ASSERT_EQ(0, std::memcmp(plain, wide, 4)) << "n " << n << " case " << t;
+      if (n == 0) EXPECT_EQ(0, std::memcmp(wide, d, 4));
+      if (n == ABUFFER_FULL_COVERAGE) EXPECT_EQ(0, std::memcmp(wide, c, 4));
+    }
+  }
 }
