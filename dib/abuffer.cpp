@@ -260,8 +260,9 @@ INT A_Buffer::BeginFrame(const tA_BUFFER_PARAM* param) {
 void A_Buffer::EndFrame() {
   if (m_frameOpen) {
     const INT rows = m_param.targetSurface.height < ABUFFER_ROWS ? m_param.targetSurface.height : ABUFFER_ROWS;
+    ABufferFlatColours flats(m_param);
     for (INT y = 0; y < rows; ++y)
-      if (m_rowLists[y]) DrawScanLine(y);
+      if (m_rowLists[y]) ABufferResolveRow(this, y, &flats);
   }
   // The frame is over: its colour map goes, and a later EndFrame or drawing waits for
   // the next BeginFrame.

@@ -178,8 +178,46 @@ INT ABufferSortEvents(FLOAT* values, INT count);
 INT ABufferEdgesAtBand(tACTIVEEDGE* out, tACTIVEEDGE* edges, INT count, FLOAT e);
 
 // The walk started and moved on by one pixel as PreStep and Step do it, without the
-// pixel's segments (ABufferPixelGeometry lays them out).
-void ABufferPreStepWalk(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT y, INT renderState);
+// pixel's segments (ABufferPixelGeometry lays them out). The start is inline so that
+// the row resolve sets up each entering crossing without a call.
+inline void ABufferPreStepWalk(const CScanlineIntersect* c, SCANLINESTEP* s, INT y, INT renderState) {
+  s->leftMin = c->leftTopX < c->leftBottomX ? c->leftTopX : c->leftBottomX;
+  s->leftMax = c->leftTopX > c->leftBottomX ? c->leftTopX : c->leftBottomX;
+  s->rightMin = c->rightTopX < c->rightBottomX ? c->rightTopX : c->rightBottomX;
+  s->rightMax = c->rightTopX > c->rightBottomX ? c->rightTopX : c->rightBottomX;
+  s->currentX = s->leftMin;
+  s->nextBoundary = ABufferAdd(s->leftMin, QV_ONE14) & ~QV_FRACTION14;
+  s->rowBottom = (y + 1) * QV_ONE14;
+
+  // The walk starts at the crossing's leftmost point: the left edge's bottom end when
+  // that lies left of its top end, otherwise its top end, whose values every later
+  // pixel of the row also starts from.
+  const bool fromTop = c->leftTopX <= c->leftBottomX;
+  s->uLeftTop = c->uLeftTop;
+  s->vLeftTop = c->vLeftTop;
+  s->wLeftTop = c->wLeftTop;
+  s->u = fromTop ? c->uLeftTop : c->uLeftBottom;
+  s->v = fromTop ? c->vLeftTop : c->vLeftBottom;
+  s->w = fromTop ? c->wLeftTop : c->wLeftBottom;
+  s->dudx.i = s->dvdx.i = s->dwdx.i = 0;
+  if (renderState == QV3DRENDERSTATE_LINEAR) {
+    // Along the left edge up to its top end, when that lies more than a pixel right.
+    const DOUBLE run = (DOUBLE)c->leftTopX - s->leftMin;
+    if (run > QV_ONE14) {
+      s->dudx.i = QvClampToLong(((DOUBLE)c->uLeftTop.i - c->uLeftBottom.i) * QV_ONE14 / run);
+      s->dvdx.i = QvClampToLong(((DOUBLE)c->vLeftTop.i - c->vLeftBottom.i) * QV_ONE14 / run);
+    }
+  } else if (renderState == QV3DRENDERSTATE_PERSPECTIVE) {
+    s->dwdx = c->dwdx;
+    s->dudx = c->uRightTop;
+    s->dvdx = c->vRightTop;
+  } else {
+    s->u.i = s->v.i = s->w.i = 0;
+  }
+  s->started = 0;
+  s->done = 0;
+  if (s->nextBoundary >= s->rightMax) s->done = 1;
+}
 // The texture values of the walk moved on by one pixel (the first part of a step).
 void ABufferStepTexture(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState);
 inline void ABufferStepWalk(const CScanlineIntersect* crossing, SCANLINESTEP* step, INT renderState) {
@@ -261,6 +299,61 @@ void ABufferSampleRun32(tACTIVEREGIONLIST* entry, BYTE* out, INT count, tA_BUFFE
 
 // TRUE for the sampler pairs whose every sample of a 1 x 1 texture is that texel.
 bool ABufferSamplerReadsOneTexel(ABUFFERSAMPLE32PROC sampler);
+
+// The colours of a frame's flat crossings (a 1 x 1 texture and a sampler that reads
+// its one texel), found once for each texture and sampler pair of the frame instead
+// of once for each crossing. A colour is kept only where nothing the frame runs can
+// change the texel: it lies outside the target and no custom blend is called.
+struct ABufferFlatColours {
+  struct Pair {
+    ABUFFERSAMPLE32PROC sample32;
+    ABUFFERSAMPLE128PROC sample128;
+    bool flat, held;
+    tQVPIXEL32 colour32;
+    tQVPIXEL128 colour128;
+  };
+  Pair pairs[QV3D_MAX_TEXTURES];
+  bool keep[QV3D_MAX_TEXTURES];  // the texture's colour may be kept
+  bool floatTarget;
+
+  explicit ABufferFlatColours(const tA_BUFFER_PARAM& frame);
+
+  // Whether every sample of a crossing is the same colour.
+  static bool oneTexel(const CScanlineIntersect* c, const tA_BUFFER_PARAM& frame) {
+    const tA_BUFFER_SURFACE& t = frame.textureSurfaces[c->textureIndex];
+    return t.width == 1 && t.height == 1 && ABufferSamplerReadsOneTexel(c->pfnSample32);
+  }
+  // The pair of the crossing's texture and samplers, set up by its first crossing;
+  // null for a texture index outside the table.
+  Pair* pairOf(const CScanlineIntersect* c, const tA_BUFFER_PARAM& frame) {
+    const unsigned i = (unsigned)c->textureIndex;
+    if (i >= QV3D_MAX_TEXTURES) return nullptr;
+    Pair* p = &pairs[i];
+    if (p->sample32 != c->pfnSample32 || p->sample128 != c->pfnSample128) {
+      p->sample32 = c->pfnSample32;
+      p->sample128 = c->pfnSample128;
+      p->flat = oneTexel(c, frame);
+      p->held = false;
+    }
+    return p;
+  }
+  // The colour of entry's flat crossing of pair p (or null) into its flat32 (flat128
+  // for a float target), as its sampler gives it for the walk that PreStepWalk
+  // started without texture values.
+  void colourOf(tACTIVEREGIONLIST* e, Pair* p, tA_BUFFER_PARAM* frame) {
+    if (!p || !p->held)
+      sample(e, p, frame);
+    else if (floatTarget)
+      e->flat128 = p->colour128;
+    else
+      e->flat32 = p->colour32;
+  }
+  void sample(tACTIVEREGIONLIST* e, Pair* p, tA_BUFFER_PARAM* frame);
+};
+
+// Resolves target row y of the frame, with the flat colours that the frame's rows
+// share.
+void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats);
 
 // The span writers: blend one pixel of colour (red, green, blue, alpha) at coverage
 // weight w (0 to 1024) into the target at the texture record's destination cursor,

@@ -130,45 +130,6 @@ INT A_Buffer::ClipIntersect(CScanlineIntersect* c) {
   return 1;
 }
 
-void ABufferPreStepWalk(const CScanlineIntersect* c, SCANLINESTEP* s, INT y, INT renderState) {
-  s->leftMin = minOf(c->leftTopX, c->leftBottomX);
-  s->leftMax = maxOf(c->leftTopX, c->leftBottomX);
-  s->rightMin = minOf(c->rightTopX, c->rightBottomX);
-  s->rightMax = maxOf(c->rightTopX, c->rightBottomX);
-  s->currentX = s->leftMin;
-  s->nextBoundary = ABufferAdd(s->leftMin, QV_ONE14) & ~QV_FRACTION14;
-  s->rowBottom = (y + 1) * QV_ONE14;
-
-  // The walk starts at the crossing's leftmost point: the left edge's bottom end when
-  // that lies left of its top end, otherwise its top end, whose values every later
-  // pixel of the row also starts from.
-  const bool fromTop = c->leftTopX <= c->leftBottomX;
-  s->uLeftTop = c->uLeftTop;
-  s->vLeftTop = c->vLeftTop;
-  s->wLeftTop = c->wLeftTop;
-  s->u = fromTop ? c->uLeftTop : c->uLeftBottom;
-  s->v = fromTop ? c->vLeftTop : c->vLeftBottom;
-  s->w = fromTop ? c->wLeftTop : c->wLeftBottom;
-  s->dudx.i = s->dvdx.i = s->dwdx.i = 0;
-  if (renderState == QV3DRENDERSTATE_LINEAR) {
-    // Along the left edge up to its top end, when that lies more than a pixel right.
-    const DOUBLE run = (DOUBLE)c->leftTopX - s->leftMin;
-    if (run > QV_ONE14) {
-      s->dudx.i = QvClampToLong(((DOUBLE)c->uLeftTop.i - c->uLeftBottom.i) * QV_ONE14 / run);
-      s->dvdx.i = QvClampToLong(((DOUBLE)c->vLeftTop.i - c->vLeftBottom.i) * QV_ONE14 / run);
-    }
-  } else if (renderState == QV3DRENDERSTATE_PERSPECTIVE) {
-    s->dwdx = c->dwdx;
-    s->dudx = c->uRightTop;
-    s->dvdx = c->vRightTop;
-  } else {
-    s->u.i = s->v.i = s->w.i = 0;
-  }
-  s->started = 0;
-  s->done = 0;
-  if (s->nextBoundary >= s->rightMax) s->done = 1;
-}
-
 void CScanlineIntersect::PreStep(SCANLINESTEP* s, INT y, void*, INT renderState) {
   ABufferPreStepWalk(this, s, y, renderState);
   pixelGeometry(this, s);

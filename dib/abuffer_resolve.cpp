@@ -60,20 +60,20 @@ long long wholeRun(const SCANLINESTEP& s, const CScanlineIntersect* pending, INT
 
 }  // namespace
 
-void A_Buffer::DrawScanLine(INT y) {
+void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats) {
   if (y < 0 || y >= ABUFFER_ROWS) return;
-  CScanlineIntersect* pending = m_rowLists[y];
-  const tA_BUFFER_SURFACE& target = m_param.targetSurface;
+  CScanlineIntersect* pending = ab->m_rowLists[y];
+  const tA_BUFFER_SURFACE& target = ab->m_param.targetSurface;
   if (!pending || y >= target.height) return;
   if ((pending->startX >> 14) >= target.width) return;
 
-  QVXCHG* tx = &m_param.textureXchg;
-  QVXCHG* gx = &m_param.targetXchg;
+  QVXCHG* tx = &ab->m_param.textureXchg;
+  QVXCHG* gx = &ab->m_param.targetXchg;
   const INT bpp = target.bitsPerPixel;
-  const INT renderState = m_param.renderState;
-  const bool floatTarget = m_param.floatTarget != 0;
-  const tA_BUFFER_BLEND blend = {m_param.blendMode, m_param.customBlend};
-  const FLOAT opacity = m_param.opacity;
+  const INT renderState = ab->m_param.renderState;
+  const bool floatTarget = ab->m_param.floatTarget != 0;
+  const tA_BUFFER_BLEND blend = {ab->m_param.blendMode, ab->m_param.customBlend};
+  const FLOAT opacity = ab->m_param.opacity;
   const INT right = target.width * QV_ONE14;
   // Whole pixels of a flat colour in the normal blend mode are the same written pixel:
   // the first one is written, the rest copied from it.
@@ -81,7 +81,7 @@ void A_Buffer::DrawScanLine(INT y) {
   // The 32-bit types at 8-bit precision, read and written as their four bytes.
   const bool fastFlat = blend.blendMode == ABUFFER_BLEND_NORMAL && !floatTarget && tx->pfnWrite4 == QvXCHGWrite4x32 &&
                         gx->pfnRead4 == QvXCHGRead4x32;
-  const ABUFFERCOVERAGEPROC coverage = m_pfnCoverage ? m_pfnCoverage : ABufferCoverageCountPlain;
+  const ABUFFERCOVERAGEPROC coverage = ab->m_pfnCoverage ? ab->m_pfnCoverage : ABufferCoverageCountPlain;
   // The SSSE3 counts and bilinear runs go with the SSSE3 masks that BeginFrame chose
   // for the processor.
   // The counts are taken in line, with the wide column sums where SSSE3 is allowed.
@@ -113,17 +113,15 @@ void A_Buffer::DrawScanLine(INT y) {
       tACTIVEREGIONLIST* e = active.take();
       if (e) {
         e->pIntersect = pending;
-        const tA_BUFFER_SURFACE& tex = m_param.textureSurfaces[pending->textureIndex];
-        e->flat = tex.width == 1 && tex.height == 1 && ABufferSamplerReadsOneTexel(pending->pfnSample32);
+        ABufferFlatColours::Pair* pair = flats->pairOf(pending, ab->m_param);
+        e->flat = pair ? pair->flat : ABufferFlatColours::oneTexel(pending, ab->m_param);
         // The walk's segments are laid out only where a pixel's mask is built; a flat
         // crossing's texture values are never read but for its one texel.
-        ABufferPreStepWalk(pending, &e->step, y, e->flat ? 0 : renderState);
-        if (e->flat) {
-          if (floatTarget)
-            pending->pfnSample128(e, &e->flat128, &m_param);
-          else
-            pending->pfnSample32(e, &e->flat32, &m_param);
-        }
+        if (e->flat)
+          ABufferPreStepWalk(pending, &e->step, y, 0);
+        else
+          ABufferPreStepWalk(pending, &e->step, y, renderState);
+        if (e->flat) flats->colourOf(e, pair, &ab->m_param);
         active.append(e);
       }
       pending = pending->pNext;
@@ -159,7 +157,7 @@ void A_Buffer::DrawScanLine(INT y) {
           ABufferDrawSpan128(&blend, opacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
         } else {
           const tQVPIXEL32& c = only->flat32;
-          ABufferDrawSpan32(&blend, m_fixedOpacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
+          ABufferDrawSpan32(&blend, ab->m_fixedOpacity, tx, gx, ABUFFER_FULL_COVERAGE, c.red, c.green, c.blue, c.alpha);
         }
         if (bytes == 4) {
           DWORD px;
@@ -186,7 +184,7 @@ void A_Buffer::DrawScanLine(INT y) {
       const long long run = wholeRun(only->step, pending, nextBoundary);
       CScanlineIntersect* c = only->pIntersect;
       SCANLINESTEP& s = only->step;
-      ABufferSampleRun32(only, tx->pDst, (INT)run, &m_param, renderState, bilinearRun);
+      ABufferSampleRun32(only, tx->pDst, (INT)run, &ab->m_param, renderState, bilinearRun);
       tx->pDst += run * 4;
       ABufferStepRun(c, &s, renderState, (INT)run, false);
       if (s.done) {
@@ -208,7 +206,7 @@ void A_Buffer::DrawScanLine(INT y) {
       CScanlineIntersect* c = only->pIntersect;
       BYTE* p = tx->pDst;
       abuffer_count::HeightMemo memo;
-      const tA_BUFFER_SURFACE* bilinear = only->flat ? nullptr : ABufferBilinearRunTexture(only, &m_param);
+      const tA_BUFFER_SURFACE* bilinear = only->flat ? nullptr : ABufferBilinearRunTexture(only, &ab->m_param);
       for (;;) {
         const INT n = pixelCount(c, &s, &memo);
         tQVPIXEL32 colour;
@@ -217,11 +215,11 @@ void A_Buffer::DrawScanLine(INT y) {
         else if (bilinear)
           bilinearRun(*bilinear, s.u.i, s.v.i, 0, 0, 1, reinterpret_cast<BYTE*>(&colour));
         else
-          c->pfnSample32(only, &colour, &m_param);
+          c->pfnSample32(only, &colour, &ab->m_param);
         if (wideSums)
-          ABufferBlendWeightedWide(p, colour, n, m_coverageWeight);
+          ABufferBlendWeightedWide(p, colour, n, ab->m_coverageWeight);
         else
-          ABufferBlendWeighted(p, colour, n, m_coverageWeight);
+          ABufferBlendWeighted(p, colour, n, ab->m_coverageWeight);
         p += 4;
         nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
         // A flat crossing's texture values are never read again.
@@ -279,12 +277,12 @@ void A_Buffer::DrawScanLine(INT y) {
         if (e->flat)
           s128 = e->flat128;
         else
-          c->pfnSample128(e, &s128, &m_param);
+          c->pfnSample128(e, &s128, &ab->m_param);
       } else {
         if (e->flat)
           s32 = e->flat32;
         else
-          c->pfnSample32(e, &s32, &m_param);
+          c->pfnSample32(e, &s32, &ab->m_param);
       }
       if (ABufferWholePixel(c, &e->step)) {
         n = ABUFFER_FULL_COVERAGE;
@@ -343,7 +341,7 @@ void A_Buffer::DrawScanLine(INT y) {
       e = next;
     }
 
-    const INT w = m_coverageWeight[total < ABUFFER_FULL_COVERAGE ? total : ABUFFER_FULL_COVERAGE];
+    const INT w = ab->m_coverageWeight[total < ABUFFER_FULL_COVERAGE ? total : ABUFFER_FULL_COVERAGE];
     if (floatTarget) {
       ABufferDrawSpan128(&blend, opacity, tx, gx, w, accF[2], accF[1], accF[0], accF[3]);
     } else if (fastFlat) {
@@ -357,9 +355,14 @@ void A_Buffer::DrawScanLine(INT y) {
         std::memcpy(d, src, 4);
       tx->pDst += 4;
     } else {
-      ABufferDrawSpan32(&blend, m_fixedOpacity, tx, gx, w, byteOf(acc[2] >> 10), byteOf(acc[1] >> 10),
+      ABufferDrawSpan32(&blend, ab->m_fixedOpacity, tx, gx, w, byteOf(acc[2] >> 10), byteOf(acc[1] >> 10),
                         byteOf(acc[0] >> 10), byteOf(acc[3] >> 10));
     }
     nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
   }
+}
+
+void A_Buffer::DrawScanLine(INT y) {
+  ABufferFlatColours flats(m_param);
+  ABufferResolveRow(this, y, &flats);
 }

@@ -418,3 +418,19 @@ TEST(ABufferFrame, PaletteTexturesAndSubByteTargets) {
       EXPECT_EQ(index, drawn ? 6 : 3) << x << "," << y;
     }
 }
+
+// A flat texture whose texel lies in the target is read again by each row's
+// crossings, so that a row takes what the rows before it left there: blend mode 1 over
+// a target of 10s, the texel at the top row's first pixel.
+TEST(ABufferFrame, FlatTexelInsideTheTargetIsReadForEachRow) {
+  AbufferFrame f(QVPIXELTYPE_RGB32, 4, 3, QVPIXELTYPE_RGB32, 1, 1);
+  for (LONG y = 0; y < 3; ++y) std::memset(f.target.row(y), 10, 16);
+  f.param.textureBits[0] = f.target.at(0, 0);
+  f.param.blendMode = ABUFFER_BLEND_ADD;
+  ASSERT_TRUE(f.begin());
+  QV3DPOLY p = polygon({{0, 0, 0, 0}, {4, 0, 0, 0}, {4, 3, 0, 0}, {0, 3, 0, 0}});
+  f.ab->DrawPoly(&p, 1, 1);
+  f.ab->EndFrame();
+  for (LONG y = 0; y < 3; ++y)
+    for (LONG x = 0; x < 4; ++x) EXPECT_EQ(*f.target.at(x, y), y == 0 ? 20 : 30) << x << "," << y;
+}
