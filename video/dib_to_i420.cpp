@@ -41,15 +41,19 @@ void rows8(const QvDibToYUVJob& j, const QvYUVEncoder& e, Row8 row) {
 
 }  // namespace
 
-// The vector kernels where QvGetCPUSupport answers SSE2: the AVX one where
-// QvGetCPUKernelSupport answers AVX as well (QvGetCPUSupport never does), else the SSE2
-// one; without SSE2 the plain form. Both masks follow the allow mask.
+// The vector kernels where QvGetCPUSupport answers SSE2: the AVX2 one where
+// QvGetCPUKernelSupport answers AVX2, else the AVX one where it answers AVX
+// (QvGetCPUSupport answers neither), else the SSE2 one; without SSE2 the plain form.
+// Every mask follows the allow mask.
 HRESULT QvDibToYUV_I4208(QV_DIBTOYUV_ARGS) {
   const bool sse2 = (QvGetCPUSupport(QVCPU_SSE2) & QVCPU_SSE2) != 0;
-  const bool avx = sse2 && (QvGetCPUKernelSupport(QVCPU_AVX) & QVCPU_AVX) != 0;
+  const DWORD kernels = sse2 ? QvGetCPUKernelSupport(QVCPU_AVX | QVCPU_KERNEL_AVX2) : 0;
+  const Row8 vector = (kernels & QVCPU_KERNEL_AVX2) ? QvI420EncodeRow8_AVX2
+                      : (kernels & QVCPU_AVX)       ? QvI420EncodeRow8_AVX
+                                                    : QvI420EncodeRow8_SSE2;
   return QV_ENCODE(false, [&](const QvDibToYUVJob& j, const QvYUVEncoder& e, const QvDibRead8& read) {
     if (sse2 && QvI420EncodeSSE2Fits(e))
-      rows8(j, e, avx ? QvI420EncodeRow8_AVX : QvI420EncodeRow8_SSE2);
+      rows8(j, e, vector);
     else
       rows(j, e, read);
   });

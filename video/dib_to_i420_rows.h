@@ -36,3 +36,5 @@ bool QvI420EncodeSSE2Fits(const QvYUVEncoder& e);
 void QvI420EncodeRow8_SSE2(const QvI420EncodePair& p, INT width, const QvYUVEncoder& e);
 // The AVX form, for the same encoders, where QvGetCPUKernelSupport answers AVX.
 void QvI420EncodeRow8_AVX(const QvI420EncodePair& p, INT width, const QvYUVEncoder& e);
+// The AVX2 form, for the same encoders, where QvGetCPUKernelSupport answers AVX2.
+void QvI420EncodeRow8_AVX2(const QvI420EncodePair& p, INT width, const QvYUVEncoder& e);

@@ -12,8 +12,10 @@
 #include "platform/memory.h"
 #include "tests/dib/dib_test_image.h"
 #include "tests/video/yuv_image.h"
+#include "video/dib_to_i420_rows.h"
 #include "video/dib_to_yuv.h"
 #include "video/uyvy_rgb.h"
+#include "video/yuv_matrix.h"
 
 namespace {
 
@@ -263,12 +265,22 @@ TEST(DibToYuv, I420KernelsAgree) {
     }
 }
 
-// The AVX, SSE2 and plain row kernels of 8-bit I420 (forced by the allow mask) give the
-// same bytes on noise pictures of both matrices, progressive and interlaced, at widths
-// that end in the vector loops and at widths that leave SSE2 and plain ends to each row.
+// The vector and plain row kernels of 8-bit I420 give the same bytes on noise pictures
+// of both matrices, progressive and interlaced. Through the converter (the form forced by
+// the allow mask: AVX2 or AVX, SSE2, plain) at widths that end in the vector loops and
+// at widths that leave the narrower kernels' ends to each row (62 and 1072 reach every
+// narrower loop from the AVX2 one); and each row kernel this machine runs, called over
+// whole rows, against the plain columns.
 TEST(DibToYuv, I420KernelsAgreeOnNoise) {
   const DWORD forms[3] = {QVCPU_SSE2 | QVCPU_AVX, QVCPU_SSE2, 0};
-  for (LONG w : {8, 14, 30, 1024, 1030})
+  const struct {
+    const char* name;
+    DWORD feature;
+    void (*row)(const QvI420EncodePair&, INT, const QvYUVEncoder&);
+  } kernels[] = {{"AVX2", QVCPU_KERNEL_AVX2, QvI420EncodeRow8_AVX2},
+                 {"AVX", QVCPU_AVX, QvI420EncodeRow8_AVX},
+                 {"SSE2", QVCPU_SSE2, QvI420EncodeRow8_SSE2}};
+  for (LONG w : {8, 14, 30, 62, 1024, 1030, 1072})
     for (QVYUVMATRIX m : {515u, 516u})
       for (INT field : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "width " << w << " matrix " << m << " field " << field);
@@ -283,8 +295,27 @@ TEST(DibToYuv, I420KernelsAgreeOnNoise) {
           QvAllowCPUSupport(QVCPU_SSE2 | QVCPU_AVX);
           ASSERT_EQ(hr, S_OK);
         }
-        EXPECT_TRUE(out[0].bytes == out[2].bytes) << "AVX";
+        EXPECT_TRUE(out[0].bytes == out[2].bytes) << "AVX2 or AVX";
         EXPECT_TRUE(out[1].bytes == out[2].bytes) << "SSE2";
+        if (field) continue;
+        // Rows 0 and 1 of the DIB as one pair, each dither row of both luma rows.
+        const QvYUVEncoder e{
+            QvYUV_GetEncodeLevels(QVPIXELTYPE_RGB32, 0.0, QVPIXELTYPE_I420, QvYUV_GetCoeffs(m, w, 64))};
+        for (int d = 0; d < 4; ++d) {
+          std::vector<BYTE> want(3 * (size_t)w), got(3 * (size_t)w);
+          auto pair = [&](std::vector<BYTE>& o) {
+            return QvI420EncodePair{
+                o.data(),   o.data() + w,     o.data() + 2 * w,           o.data() + 2 * w + w / 2,  dib.row(0),
+                dib.row(1), g_qvYUVDither[d], g_qvYUVDither[(d + 1) & 3], g_qvYUVDither[(d + 2) & 3]};
+          };
+          QvI420EncodeColumns(pair(want), 0, w, e, QvDibRead8());
+          for (const auto& k : kernels) {
+            if (!(QvGetCPUKernelSupport(k.feature) & k.feature)) continue;
+            std::fill(got.begin(), got.end(), 0);
+            k.row(pair(got), w, e);
+            EXPECT_TRUE(got == want) << k.name << " kernel, dither row " << d;
+          }
+        }
       }
 }
 
