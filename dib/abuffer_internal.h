@@ -83,13 +83,8 @@ inline INT ABufferClampUnit(INT v) {
   return v;
 }
 
-// One segment from (x0, y0) to (x1, y1), cut to the pixel, set up for the mask rows;
-// false when it covers no sub-row.
-inline bool ABufferPrepareSegment(INT x0, INT y0, INT x1, INT y1, ABUFFERSEGMENTROWS* g) {
-  x0 = ABufferClampUnit(x0);
-  y0 = ABufferClampUnit(y0);
-  x1 = ABufferClampUnit(x1);
-  y1 = ABufferClampUnit(y1);
+// ABufferPrepareSegment for ends that lie inside the pixel already (0 to 16384).
+inline bool ABufferPrepareInsideSegment(INT x0, INT y0, INT x1, INT y1, ABUFFERSEGMENTROWS* g) {
   // The upper end has the smaller y; for equal y it is the end point.
   const bool startUpper = y0 < y1;
   const INT xu = startUpper ? x0 : x1, yu = startUpper ? y0 : y1;
@@ -103,6 +98,13 @@ inline bool ABufferPrepareSegment(INT x0, INT y0, INT x1, INT y1, ABUFFERSEGMENT
   g->x0 = xu;
   g->x1 = xu + ((g->r0 * 512 - yu + 512) * g->step) / QV_ONE14;
   return true;
+}
+
+// One segment from (x0, y0) to (x1, y1), cut to the pixel, set up for the mask rows;
+// false when it covers no sub-row.
+inline bool ABufferPrepareSegment(INT x0, INT y0, INT x1, INT y1, ABUFFERSEGMENTROWS* g) {
+  return ABufferPrepareInsideSegment(ABufferClampUnit(x0), ABufferClampUnit(y0), ABufferClampUnit(x1),
+                                     ABufferClampUnit(y1), g);
 }
 
 // The sum of the segment's sub-columns over rows first to end - 1 (inside its rows).

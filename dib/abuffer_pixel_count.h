@@ -134,10 +134,12 @@ struct EdgeCut {
       y0 = relY(e.py);
       *side = Rows{0, 0};
     }
+    // The walk's pixels are at most 16384 wide, and P and Q lie in the pixel or beyond
+    // its left and right sides, so that x0 and x1 lie inside it already.
     const bool qInside = e.qx < next;
     const INT x1 = qInside ? relX(e.qx) : QV_ONE14, y1 = qInside ? relY(e.qy) : heightAt(next);
     ABUFFERSEGMENTROWS g;
-    if (!ABufferPrepareSegment(x0, y0, x1, y1, &g)) {
+    if (!ABufferPrepareInsideSegment(x0, ABufferClampUnit(y0), x1, ABufferClampUnit(y1), &g)) {
       *part = Rows{0, 0};
       return 0;
     }
