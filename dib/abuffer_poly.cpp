@@ -2,6 +2,7 @@
 // and pair of edges, each inserted into its row's list by its left end.
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "dib/abuffer_internal.h"
 #include "dib/bicubic_weights.h"
@@ -145,6 +146,22 @@ void A_Buffer::DrawComplexPoly(QV3DPOLY* poly, DOUBLE scaleX, DOUBLE scaleY) {
       }
       return true;
     };
+    if (n == 2) {
+      // Most rows of a polygon: two edges, neither of which ends inside the row, in
+      // one band. They are ordered as the active-edge sort orders them, by x at the
+      // row's top, then by the smaller slope.
+      const FLOAT top = (FLOAT)y, bottom = (FLOAT)(y + 1);
+      const tSCANEDGE *e0 = active[0].edge, *e1 = active[1].edge;
+      const auto endsInside = [&](const tSCANEDGE* e) {
+        return (top < e->a.y && e->a.y < bottom) || (top < e->b.y && e->b.y < bottom);
+      };
+      if (!endsInside(e0) && !endsInside(e1)) {
+        const long long x0 = ABufferEdgeXAt(e0, top), x1 = ABufferEdgeXAt(e1, top);
+        if (x1 < x0 || (x1 == x0 && e1->slope < e0->slope)) std::swap(active[0], active[1]);
+        if (!addPairs(active, 2, top, bottom)) return;
+        continue;
+      }
+    }
     // One band for the whole row, or one band between each two consecutive ends of
     // edges that lie inside it and places where two edges cross inside it. The edges
     // of a band between crossings are paired in their order at the band's middle,
