@@ -88,6 +88,12 @@ void A_Buffer::DrawComplexPoly(QV3DPOLY* poly, DOUBLE scaleX, DOUBLE scaleY) {
   const INT fx = QvClampToLong(scaleX * QV_ONE14), fy = QvClampToLong(scaleY * QV_ONE14);
   const INT renderState = m_param.renderState;
   const SamplerPair samplers = chooseSamplers(renderState, m_param.qualityFlags, fx, fy);
+  // Every sample of a 1 x 1 texture whose sampler reads its one texel is that texel:
+  // the row resolve reads no texture values of such a flat polygon's crossings, so
+  // they are left 0.
+  const tA_BUFFER_SURFACE& surface = m_param.textureSurfaces[index];
+  const bool flat = surface.width == 1 && surface.height == 1 && ABufferSamplerReadsOneTexel(samplers.s32);
+  const INT crossingState = flat ? 0 : renderState;
 
   // Texture coordinates to texels, in the caller's record.
   const BITMAPINFOHEADER* texture = m_param.textures[index];
@@ -140,7 +146,7 @@ void A_Buffer::DrawComplexPoly(QV3DPOLY* poly, DOUBLE scaleX, DOUBLE scaleY) {
       for (INT k = 0; k + 1 < m; k += 2) {
         CScanlineIntersect* c = GetIntersectStructure();
         if (!c) return false;  // the frame's pool is used up
-        c->SetCurVal(pairs[k].edge, pairs[k + 1].edge, renderState, top, bottom);
+        c->SetCurVal(pairs[k].edge, pairs[k + 1].edge, crossingState, top, bottom);
         c->textureIndex = index;
         InsertIntersect(c, y, samplers.s32, samplers.s128, fx, fy);
       }

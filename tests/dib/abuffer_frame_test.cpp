@@ -434,3 +434,26 @@ TEST(ABufferFrame, FlatTexelInsideTheTargetIsReadForEachRow) {
   for (LONG y = 0; y < 3; ++y)
     for (LONG x = 0; x < 4; ++x) EXPECT_EQ(*f.target.at(x, y), y == 0 ? 20 : 30) << x << "," << y;
 }
+
+// A polygon on a 1 x 1 texture whose sampler reads that texel draws the same pixels
+// whatever its texture coordinates and w, in both render states and at both
+// qualities: its crossings carry no texture values.
+TEST(ABufferFrame, FlatPolygonIgnoresItsTextureCoordinates) {
+  for (const QV3DRENDERSTATE state : {QV3DRENDERSTATE_LINEAR, QV3DRENDERSTATE_PERSPECTIVE})
+    for (const DWORD quality : {0u, 3u}) {
+      std::vector<BYTE> drawn[2];
+      for (int k = 0; k < 2; ++k) {
+        AbufferFrame f(QVPIXELTYPE_RGB32, 16, 8, QVPIXELTYPE_RGB32, 1, 1);
+        f.param.renderState = state;
+        f.param.qualityFlags = quality;
+        ASSERT_TRUE(f.begin());
+        QV3DPOLY p = k == 0 ? polygon({{-1.5f, 0.25f, 0, 0}, {14.2f, 3.5f, 0, 0}, {3.3f, 7.75f, 0, 0}})
+                            : polygon({{-1.5f, 0.25f, 3.7f, -2.1f}, {14.2f, 3.5f, 1e4f, 0.5f}, {3.3f, 7.75f, -9, 40}});
+        if (k == 1) p.vertices[1].w = 0.125f, p.vertices[2].w = 3.0f;
+        f.ab->DrawPoly(&p, 1, 1);
+        f.ab->EndFrame();
+        for (LONG y = 0; y < 8; ++y) drawn[k].insert(drawn[k].end(), f.target.row(y), f.target.row(y) + 64);
+      }
+      EXPECT_EQ(drawn[0], drawn[1]) << state << " " << quality;
+    }
+}
