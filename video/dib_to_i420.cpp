@@ -2,6 +2,8 @@
 // converters, each pair writing its two luma rows and one chroma row of each plane,
 // dithered. The dither rows follow the pair's loop index i (0, 2, 4, ...): i & 3 for
 // the first row's luma, (i + 1) & 3 for the second's, (i / 2) & 3 for the chroma.
+#include <algorithm>
+
 #include "kernel/cpu.h"
 #include "video/dib_to_i420_rows.h"
 #include "video/dib_to_yuv.h"
@@ -31,9 +33,24 @@ void rows(const QvDibToYUVJob& j, const QvYUVEncoder& e, const Read& read) {
 
 typedef void (*Row8)(const QvI420EncodePair& p, INT width, const QvYUVEncoder& e);
 
+// The first kilobyte (at most) of both DIB rows of a pair, asked for while the pair
+// before it is converted: the AVX2 kernel asks for the rest of a row ahead of its steps,
+// but not for its start.
+void prefetchStarts(const QvDibToYUVJob& j, INT p) {
+  const QvYUV420Pair rows = QvYUV420PairOf(p, j.height, j.field);
+  const INT bytes = std::min<INT>(1024, QvDibRead8::kPixelBytes * j.width);
+  for (INT b = 0; b < bytes; b += 64) {
+    __builtin_prefetch(j.dibRow(rows.first) + b);
+    __builtin_prefetch(j.dibRow(rows.second) + b);
+  }
+}
+
 void rows8(const QvDibToYUVJob& j, const QvYUVEncoder& e, Row8 row) {
 #pragma omp parallel for schedule(static) if (QvDibToYUVTeam(j))
-  for (INT p = 0; p < j.height / 2; ++p) row(pairOf(j, p), j.width, e);
+  for (INT p = 0; p < j.height / 2; ++p) {
+    if (p + 1 < j.height / 2) prefetchStarts(j, p + 1);
+    row(pairOf(j, p), j.width, e);
+  }
 }
 
 #define QV_ENCODE(Float, body) \

@@ -2,8 +2,10 @@
 // rows a step, the float arithmetic of the AVX kernel (dib_to_i420_avx.cpp), so the
 // same bytes as the plain kernel, with the integer steps 256 bits wide: the packs of
 // the truncated values into bytes, the limits and the permutes that put the bytes in
-// order take a third of the instructions they take at 128 bits. The last columns of a
-// row go to the AVX kernel.
+// order take a third of the instructions they take at 128 bits. Both DIB rows are asked
+// for a kilobyte ahead of the step: rows come two at a time and bottom-up, and the
+// processor's own prefetch only picks each of them up after its first lines have
+// missed. The last columns of a row go to the AVX kernel.
 #include <immintrin.h>
 
 #include "video/dib_to_i420_rows.h"
@@ -11,6 +13,9 @@
 #define QV_AVX2 __attribute__((target("avx2")))
 
 namespace {
+
+// How far ahead of the step the DIB rows are asked for.
+constexpr INT kAheadBytes = 1024;
 
 struct Floats {
   __m256 r, g, b;
@@ -114,6 +119,11 @@ QV_AVX2 void QvI420EncodeRow8_AVX2(const QvI420EncodePair& p, INT width, const Q
   BYTE *lumaA = p.lumaA, *lumaB = p.lumaB, *u = p.u, *v = p.v;
   INT x = 0;
   for (; x + 32 <= width; x += 32) {
+    if (4 * x + kAheadBytes + 128 <= 4 * width)
+      for (int line = 0; line < 128; line += 64) {
+        _mm_prefetch(reinterpret_cast<const char*>(dibA + 4 * x + kAheadBytes + line), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(dibB + 4 * x + kAheadBytes + line), _MM_HINT_T0);
+      }
     const Half h0 = half(k, dibA + 4 * x, dibB + 4 * x), h1 = half(k, dibA + 4 * x + 64, dibB + 4 * x + 64);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(lumaA + x), lumaBytes(h0.lumaA, h1.lumaA));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(lumaB + x), lumaBytes(h0.lumaB, h1.lumaB));
