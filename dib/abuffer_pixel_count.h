@@ -81,9 +81,9 @@ inline Rows sideRows(INT a, INT b) {
 // left edge, 1 the right), by the pixel boundary it was found at: a pixel's right
 // side is the next pixel's left side, so each height is found once.
 struct HeightMemo {
-  INT at[2];
+  // No pixel boundary (an INT) is at these until a height is found there.
+  long long at[2] = {-(1ll << 40), -(1ll << 40)};
   INT height[2];
-  bool held[2] = {false, false};
 };
 
 // How far an edge rises from its end P to where it crosses x = c, for px < c <= qx:
@@ -113,9 +113,9 @@ struct EdgeCut {
   INT relY(long long y) const { return (INT)(y - rowTop); }
   // The edge's height where it crosses x = c (only asked for px < c <= qx).
   INT heightAt(INT c) const {
-    if (memo && memo->held[which] && memo->at[which] == c) return memo->height[which];
+    if (memo && memo->at[which] == c) return memo->height[which];
     const INT h = relY((long long)e.py + edgeRise(e, c));
-    if (memo) memo->at[which] = c, memo->height[which] = h, memo->held[which] = true;
+    if (memo) memo->at[which] = c, memo->height[which] = h;
     return h;
   }
   // The slanted part inside the pixel, its rows and the sum of its sub-columns, and
