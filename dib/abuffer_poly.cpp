@@ -62,7 +62,13 @@ void A_Buffer::DrawTriangle(const QV3DTRIANGLE* triangle) {
 void A_Buffer::InsertIntersect(CScanlineIntersect* crossing, INT row, ABUFFERSAMPLE32PROC sample32,
                                ABUFFERSAMPLE128PROC sample128, INT scaleX, INT scaleY) {
   if (!crossing || row < 0 || row >= ABUFFER_ROWS) return;
-  if (!ClipIntersect(crossing)) return;
+  // A crossing inside the target's width, as most are, is kept as it is without the
+  // cut (which would keep it unchanged).
+  const INT W = m_param.targetSurface.width * QV_ONE14;
+  const CScanlineIntersect& c = *crossing;
+  const bool inside = c.leftTopX >= 0 && c.leftBottomX >= 0 && c.rightTopX <= W && c.rightBottomX <= W &&
+                      !(c.leftTopX > W && c.leftBottomX > W) && !(c.rightTopX < 0 && c.rightBottomX < 0);
+  if (!inside && !ClipIntersect(crossing)) return;
   crossing->pfnSample32 = sample32;
   crossing->pfnSample128 = sample128;
   crossing->scaleX = scaleX;
