@@ -227,8 +227,12 @@ TEST(ABufferBlend, WeightedBlendFormsAgree) {
       ABufferBlendWeighted(plain, colour, n, ab->m_coverageWeight);
       ABufferBlendWeightedWide(wide, colour, n, ab->m_coverageWeight);
       ASSERT_EQ(0, std::memcmp(plain, wide, 4)) << "n " << n << " case " << t;
-      if (n == 0) EXPECT_EQ(0, std::memcmp(wide, d, 4));
-      if (n == ABUFFER_FULL_COVERAGE) EXPECT_EQ(0, std::memcmp(wide, c, 4));
+      if (n == 0) {
+        EXPECT_EQ(0, std::memcmp(wide, d, 4));
+      }
+      if (n == ABUFFER_FULL_COVERAGE) {
+        EXPECT_EQ(0, std::memcmp(wide, c, 4));
+      }
     }
   }
 }
