@@ -90,11 +90,6 @@ INT ABufferCoverageCountPlain(const SCANLINESTEP* s, SUBPIXELMASK* mask) {
 
 namespace {
 
-// The sub-column of segment g in row r (one of its rows).
-inline INT columnAt(const ABUFFERSEGMENTROWS& g, INT r) {
-  return (r == g.r0 ? g.x0 : g.x1 + (r - g.r0 - 1) * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
-}
-
 // The rows of a segment as bits (bit r for sub-row r).
 inline DWORD rowSet(const ABUFFERSEGMENTROWS& g) {
   const DWORD upTo = g.r1 >= 32 ? 0xFFFFFFFFu : (1u << g.r1) - 1;
@@ -105,27 +100,12 @@ inline DWORD rowSet(const ABUFFERSEGMENTROWS& g) {
 // each segment's sum over all its rows, kColumnSum sums one segment's rows.
 template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
 INT maxSum(const ABUFFERSEGMENTROWS& a, const ABUFFERSEGMENTROWS& b, INT lo, INT hi, INT fullA, INT fullB) {
-  // The first row of either is compared on its own; after it both run on straight
-  // lines, so that one lies on the same side of the other at both ends of the rest
-  // wherever it does in between.
-  INT aAbove = 1, bAbove = 1, from = lo;
-  if (from == a.r0 || from == b.r0) {
-    const INT ca = columnAt(a, from), cb = columnAt(b, from);
-    aAbove = ca >= cb;
-    bAbove = cb >= ca;
-    ++from;
-  }
-  if (from < hi) {
-    const INT xa0 = a.x1 + (from - a.r0 - 1) * a.step, xb0 = b.x1 + (from - b.r0 - 1) * b.step;
-    const INT xa1 = xa0 + (hi - 1 - from) * a.step, xb1 = xb0 + (hi - 1 - from) * b.step;
-    aAbove &= xa0 >= xb0 && xa1 >= xb1;
-    bAbove &= xa0 <= xb0 && xa1 <= xb1;
-  }
+  const bool aAbove = abuffer_count::rightOf(b, a, lo, hi), bAbove = abuffer_count::rightOf(a, b, lo, hi);
   if (aAbove) return lo == a.r0 && hi == a.r1 ? fullA : kColumnSum(a, lo, hi);
   if (bAbove) return lo == b.r0 && hi == b.r1 ? fullB : kColumnSum(b, lo, hi);
   INT sum = 0;
   for (INT r = lo; r < hi; ++r) {
-    const INT ca = columnAt(a, r), cb = columnAt(b, r);
+    const INT ca = abuffer_count::columnAt(a, r), cb = abuffer_count::columnAt(b, r);
     sum += ca > cb ? ca : cb;
   }
   return sum;

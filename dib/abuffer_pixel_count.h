@@ -9,7 +9,9 @@
 // Their sub-rows do not overlap but where that side lies under them, so the count is
 // the slanted part's sub-columns summed and whole sub-rows otherwise; a part that
 // crosses the pixel from side to side takes its sum from tables
-// (abuffer_side_to_side.h). Other pixels are counted through their segments.
+// (abuffer_side_to_side.h). In a pixel that both edges cross, where the right edge's
+// rows lie in the left edge's, at or right of its sub-columns, each row keeps the
+// sub-columns between the two. Other pixels are counted through their segments.
 //
 // The pixels between the edges are counted in line, in the row resolve's loops; the
 // others with one call, which keeps those loops small.
@@ -134,18 +136,46 @@ struct EdgeCut {
       y0 = relY(e.py);
       *side = Rows{0, 0};
     }
-    // The walk's pixels are at most 16384 wide, and P and Q lie in the pixel or beyond
-    // its left and right sides, so that x0 and x1 lie inside it already.
-    const bool qInside = e.qx < next;
-    const INT x1 = qInside ? relX(e.qx) : QV_ONE14, y1 = qInside ? relY(e.qy) : heightAt(next);
     ABUFFERSEGMENTROWS g;
-    if (!ABufferPrepareInsideSegment(x0, ABufferClampUnit(y0), x1, ABufferClampUnit(y1), &g)) {
+    if (!segmentFrom(x0, y0, &g)) {
       *part = Rows{0, 0};
       return 0;
     }
     *part = Rows{g.r0, g.r1};
     return kColumnSum(g, g.r0, g.r1);
   }
+  // The slanted part set up as ABufferPrepareSegment sets it up (false where it covers
+  // no sub-row), and the left side's rows as for slanted.
+  bool segment(ABUFFERSEGMENTROWS* g, Rows* side) const {
+    if (e.px < cur) {
+      const INT y0 = heightAt(cur);
+      *side = sideRows(y0, relY(e.py));
+      return segmentFrom(0, y0, g);
+    }
+    *side = Rows{0, 0};
+    return segmentFrom(relX(e.px), relY(e.py), g);
+  }
+  // The slanted part from (x0, y0), where it starts in the pixel, on to Q or the right side.
+  [[gnu::always_inline]] bool segmentFrom(INT x0, INT y0, ABUFFERSEGMENTROWS* g) const {
+    // The walk's pixels are at most 16384 wide, and P and Q lie in the pixel or beyond
+    // its left and right sides, so that x0 and x1 lie inside it already.
+    const bool qInside = e.qx < next;
+    const INT x1 = qInside ? relX(e.qx) : QV_ONE14, y1 = qInside ? relY(e.qy) : heightAt(next);
+    return ABufferPrepareInsideSegment(x0, ABufferClampUnit(y0), x1, ABufferClampUnit(y1), g);
+  }
+};
+
+// The pixel a crossing's walk is on, and the crossing's edges with their ends ordered.
+struct Pixel {
+  INT cur, next;
+  long long rowTop;
+  ABUFFEREDGEENDS left, right;
+  Pixel(const CScanlineIntersect* c, const SCANLINESTEP* s)
+      : cur(s->currentX),
+        next(s->nextBoundary),
+        rowTop((long long)s->rowBottom - QV_ONE14),
+        left(ABufferOrderEnds(c->edgeX[0], c->leftTopY, c->edgeX[1], c->leftBottomY)),
+        right(ABufferOrderEnds(c->edgeX[2], c->rightTopY, c->edgeX[3], c->rightBottomY)) {}
 };
 
 // The count through the segments that goes with each column sum.
@@ -168,30 +198,79 @@ template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
   return SegmentCount<kColumnSum>::of(&t);
 }
 
+// The sub-column of a set-up segment in one of its rows.
+inline INT columnAt(const ABUFFERSEGMENTROWS& g, INT r) {
+  return (r == g.r0 ? g.x0 : g.x1 + (r - g.r0 - 1) * g.step) >> ABUFFER_SUBPIXEL_SHIFT;
+}
+
+// Whether segment b's sub-column is at or right of segment a's in every row from lo to
+// hi - 1 (rows of both). After the first row of either both run on straight lines, so
+// that b lies right of a in between where it does at both ends of the rest.
+inline bool rightOf(const ABUFFERSEGMENTROWS& a, const ABUFFERSEGMENTROWS& b, INT lo, INT hi) {
+  if (lo >= hi) return true;
+  if (lo == a.r0 || lo == b.r0) {
+    if (columnAt(b, lo) < columnAt(a, lo)) return false;
+    ++lo;
+  }
+  if (lo >= hi) return true;
+  const INT xa0 = a.x1 + (lo - a.r0 - 1) * a.step, xb0 = b.x1 + (lo - b.r0 - 1) * b.step;
+  return xb0 >= xa0 && xb0 + (hi - 1 - lo) * b.step >= xa0 + (hi - 1 - lo) * a.step;
+}
+
+// A pixel that both edges cross. Each edge's segments cover the sub-columns from their
+// x on: the left edge's slanted part and the left side under it, the right edge's the
+// same. Where every row of the right edge's lies in the left edge's rows, at or right of
+// the left edge's sub-column there (the left side's rows only under the left side), each
+// of those rows keeps the sub-columns between the two: the left edge's count less the
+// right edge's. Other pixels are counted through their segments.
+template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
+[[gnu::noinline]] INT bothEdgesCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* memo) {
+  const Pixel p(c, s);
+  ABUFFERSEGMENTROWS gl, gr;
+  Rows sl, sr;
+  const bool hasL = EdgeCut{p.left, p.cur, p.next, p.rowTop, memo, 0}.segment(&gl, &sl);
+  const bool hasR = EdgeCut{p.right, p.cur, p.next, p.rowTop, memo, 1}.segment(&gr, &sr);
+  const Rows pl = hasL ? Rows{gl.r0, gl.r1} : Rows{0, 0}, pr = hasR ? Rows{gr.r0, gr.r1} : Rows{0, 0};
+  if (!pl.apart(sl) || !pr.apart(sr) || !sr.inside(sl)) return countBySegments<kColumnSum>(c, s);
+  // The left edge's rows: apart, its part and its side meet where it comes in, so that
+  // they run without a gap.
+  const INT nl = pl.count(), ns = sl.count();
+  Rows all = nl ? pl : sl;
+  if (nl && ns) all = Rows{pl.r0 < sl.r0 ? pl.r0 : sl.r0, pl.r1 > sl.r1 ? pl.r1 : sl.r1};
+  if (!pr.inside(all)) return countBySegments<kColumnSum>(c, s);
+  INT sumR = 0;
+  if (hasR) {
+    if (hasL && !rightOf(gl, gr, gl.r0 > gr.r0 ? gl.r0 : gr.r0, gl.r1 < gr.r1 ? gl.r1 : gr.r1))
+      return countBySegments<kColumnSum>(c, s);
+    sumR = kColumnSum(gr, gr.r0, gr.r1);
+  }
+  const INT sumL = hasL ? kColumnSum(gl, gl.r0, gl.r1) : 0;
+  return 32 * (nl + ns - pr.count() - sr.count()) - sumL + sumR;
+}
+
 // A pixel that one of the edges crosses (not between them); memo as for pixelCount.
 template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
 [[gnu::noinline]] INT edgePixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* memo) {
-  const INT cur = s->currentX, next = s->nextBoundary;
-  const long long rowTop = (long long)s->rowBottom - QV_ONE14;
-  const ABUFFEREDGEENDS left = ABufferOrderEnds(c->edgeX[0], c->leftTopY, c->edgeX[1], c->leftBottomY);
-  const ABUFFEREDGEENDS right = ABufferOrderEnds(c->edgeX[2], c->rightTopY, c->edgeX[3], c->rightBottomY);
+  const Pixel p(c, s);
   Rows part, side;
-  if (right.px >= next && left.qx >= cur && left.px < next) {
+  if (p.right.px >= p.next && p.left.qx >= p.cur && p.left.px < p.next) {
     // The left edge alone: its slanted part, and the left side above or below it.
-    const INT sum = EdgeCut{left, cur, next, rowTop, memo, 0}.slanted<kColumnSum>(&part, &side);
+    const INT sum = EdgeCut{p.left, p.cur, p.next, p.rowTop, memo, 0}.slanted<kColumnSum>(&part, &side);
     if (!part.apart(side)) return countBySegments<kColumnSum>(c, s);
     return 32 * (side.count() + part.count()) - sum;
   }
-  if (left.qx < cur && right.qx >= cur && right.px < next) {
+  if (p.left.qx < p.cur && p.right.qx >= p.cur && p.right.px < p.next) {
     // The right edge, with the left edge's side of the pixel over the band: the side
     // alone where neither part of the right edge lies, nothing under its own side, the
     // sub-columns left of its slanted part.
-    const EdgeCut cut{left, cur, next, rowTop};
-    const Rows band = sideRows(cut.relY(left.py), cut.relY(left.qy));
-    const INT sum = EdgeCut{right, cur, next, rowTop, memo, 1}.slanted<kColumnSum>(&part, &side);
+    const EdgeCut cut{p.left, p.cur, p.next, p.rowTop};
+    const Rows band = sideRows(cut.relY(p.left.py), cut.relY(p.left.qy));
+    const INT sum = EdgeCut{p.right, p.cur, p.next, p.rowTop, memo, 1}.slanted<kColumnSum>(&part, &side);
     if (!part.inside(band) || !side.inside(band) || !part.apart(side)) return countBySegments<kColumnSum>(c, s);
     return 32 * (band.count() - part.count() - side.count()) + sum;
   }
+  if (p.left.qx >= p.cur && p.left.px < p.next && p.right.qx >= p.cur && p.right.px < p.next)
+    return bothEdgesCount<kColumnSum>(c, s, memo);
   return countBySegments<kColumnSum>(c, s);
 }
 

@@ -480,6 +480,80 @@ TEST(ABufferSampler, PixelCountsFollowTheSegments) {
   EXPECT_GT(pixels - partial, 20000);
 }
 
+// Pixels that both edges of a crossing cross: the tips of small polygons, slivers that
+// cross a pixel from side to side, bow ties whose edges cross inside a pixel. Each
+// partial pixel's count, with the plain and the wide column sums and with the heights
+// carried from pixel to pixel along the walk, is the count of its segments.
+TEST(ABufferSampler, PixelCountsWhereBothEdgesCrossFollowTheSegments) {
+  const bool ssse3 = (QvGetCPUSupport(QVCPU_SSSE3) & QVCPU_SSSE3) != 0;
+  AbufferFrame f(QVPIXELTYPE_RGB32, 24, 12, QVPIXELTYPE_RGB32, 1, 1);
+  long both = 0;
+  auto check = [&](const std::vector<std::array<float, 4>>& corners) {
+    ASSERT_TRUE(f.begin());
+    QV3DPOLY poly = polygon(corners);
+    f.ab->DrawPoly(&poly, 1, 1);
+    for (INT y = 0; y < 12; ++y)
+      for (CScanlineIntersect* c = f.ab->m_rowLists[y]; c; c = c->pNext) {
+        SCANLINESTEP s;
+        c->PreStep(&s, y, nullptr, QV3DRENDERSTATE_LINEAR);
+        abuffer_count::HeightMemo plainMemo, wideMemo;
+        for (;;) {
+          if (s.segmentCount != -1) {
+            const INT want = ABufferCoverageOnlyCount(&s);
+            ASSERT_EQ(abuffer_count::pixelCount<ABufferColumnSum>(c, &s, &plainMemo), want)
+                << "row " << y << " x " << s.currentX;
+            if (ssse3) {
+              ASSERT_EQ(abuffer_count::pixelCount<ABufferColumnSumWide>(c, &s, &wideMemo), want)
+                  << "row " << y << " x " << s.currentX;
+            }
+            const ABUFFEREDGEENDS l = ABufferOrderEnds(c->edgeX[0], c->leftTopY, c->edgeX[1], c->leftBottomY);
+            const ABUFFEREDGEENDS r = ABufferOrderEnds(c->edgeX[2], c->rightTopY, c->edgeX[3], c->rightBottomY);
+            both += l.qx >= s.currentX && l.px < s.nextBoundary && r.qx >= s.currentX && r.px < s.nextBoundary;
+          }
+          c->Step(&s, QV3DRENDERSTATE_LINEAR, 0);
+          if (s.done) break;
+        }
+      }
+    f.ab->EndFrame();
+  };
+  // Tips inside one pixel, pointing up, down, left and right; a tip on a pixel corner; a
+  // triangle inside one pixel; slivers level, slightly falling and rising across
+  // several pixels; a sliver through a pixel's left side; bow ties crossing inside a
+  // pixel.
+  const std::vector<std::vector<std::array<float, 4>>> shapes = {
+      {{5.3f, 2.2f, 0, 0}, {9.0f, 6.9f, 0, 0}, {2.1f, 6.4f, 0, 0}},
+      {{2.0f, 2.1f, 0, 0}, {9.5f, 2.8f, 0, 0}, {5.6f, 6.7f, 0, 0}},
+      {{2.2f, 5.45f, 0, 0}, {9.7f, 2.1f, 0, 0}, {9.1f, 8.8f, 0, 0}},
+      {{12.6f, 4.3f, 0, 0}, {3.2f, 2.2f, 0, 0}, {4.0f, 9.0f, 0, 0}},
+      {{6.0f, 3.0f, 0, 0}, {10.0f, 7.0f, 0, 0}, {2.0f, 8.0f, 0, 0}},
+      {{6.1f, 3.1f, 0, 0}, {6.9f, 3.4f, 0, 0}, {6.3f, 3.9f, 0, 0}},
+      {{1.2f, 4.40f, 0, 0}, {20.7f, 4.40f, 0, 0}, {20.7f, 4.47f, 0, 0}, {1.2f, 4.47f, 0, 0}},
+      {{1.2f, 4.10f, 0, 0}, {20.7f, 4.90f, 0, 0}, {20.7f, 4.95f, 0, 0}, {1.2f, 4.16f, 0, 0}},
+      {{1.2f, 4.90f, 0, 0}, {20.7f, 4.10f, 0, 0}, {20.7f, 4.13f, 0, 0}, {1.2f, 4.97f, 0, 0}},
+      {{0.5f, 6.2f, 0, 0}, {3.9f, 6.35f, 0, 0}, {0.5f, 6.5f, 0, 0}},
+      {{2.1f, 2.2f, 0, 0}, {8.8f, 2.6f, 0, 0}, {2.1f, 2.9f, 0, 0}, {8.8f, 2.3f, 0, 0}},
+      {{3.3f, 1.1f, 0, 0}, {3.7f, 9.6f, 0, 0}, {3.9f, 1.3f, 0, 0}, {3.1f, 9.2f, 0, 0}},
+  };
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    SCOPED_TRACE(i);
+    check(shapes[i]);
+  }
+  // Small random triangles and quadrilaterals, a third of them on the 1/32 grid.
+  std::mt19937 rng(16);
+  std::uniform_real_distribution<float> at(0.5f, 11.5f), size(0.02f, 1.5f), turn(-1, 1);
+  for (int k = 0; k < 3000; ++k) {
+    SCOPED_TRACE(k);
+    const float cx = at(rng) + 6, cy = at(rng), sz = size(rng);
+    std::vector<std::array<float, 4>> corners(3 + k % 2);
+    for (auto& p : corners) {
+      p = {cx + sz * turn(rng), cy + sz * turn(rng), 0, 0};
+      if (k % 3 == 0) p = {std::round(p[0] * 32) / 32, std::round(p[1] * 32) / 32, 0, 0};
+    }
+    check(corners);
+  }
+  EXPECT_GT(both, 2000);
+}
+
 // The part of an edge that crosses the pixel from side to side, taken from the tables,
 // has the rows and the sub-column sum of its segment set up and summed row by row:
 // falling and rising, for every number of rows and every position of the upper end in
