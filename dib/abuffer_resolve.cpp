@@ -58,6 +58,19 @@ long long wholeRun(const SCANLINESTEP& s, const CScanlineIntersect* pending, INT
   return run;
 }
 
+// The sub-rows of the current row that a partial crossing's band spans, one bit each.
+inline DWORD bandRows(const tACTIVEREGIONLIST* e) {
+  const INT rowTop = e->step.rowBottom - QV_ONE14;
+  const INT r0 = (e->pIntersect->leftTopY - rowTop) >> ABUFFER_SUBPIXEL_SHIFT;
+  const INT r1 = (e->pIntersect->leftBottomY - rowTop) >> ABUFFER_SUBPIXEL_SHIFT;
+  return (r1 >= 32 ? 0xFFFFFFFFu : (1u << (r1 < 0 ? 0 : r1)) - 1) & ~((1u << (r0 < 0 ? 0 : r0 > 31 ? 31 : r0)) - 1);
+}
+
+// Two partial crossings whose bands share no sub-row.
+inline bool bandsApart(const tACTIVEREGIONLIST* a, const tACTIVEREGIONLIST* b) {
+  return (bandRows(a) & bandRows(b)) == 0;
+}
+
 }  // namespace
 
 void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats) {
@@ -237,6 +250,58 @@ void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats) {
       continue;
     }
 
+    // Two flat crossings over parts of the pixels of a 32-bit target in the normal mode
+    // whose bands share no sub-row (a polygon's two bands of the row through a vertex),
+    // with no other crossing active or entering: each is counted on its own and their
+    // colours weighted together, as below, pixel after pixel until a walk ends, another
+    // crossing enters or a pixel is covered whole by one of them.
+    tACTIVEREGIONLIST* second = only->pNext;
+    if (fastFlat && second && second == active.tail && only->flat && second->flat &&
+        !ABufferWholePixel(only->pIntersect, &only->step) && !ABufferWholePixel(second->pIntersect, &second->step) &&
+        bandsApart(only, second)) {
+      SCANLINESTEP& s0 = only->step;
+      SCANLINESTEP& s1 = second->step;
+      CScanlineIntersect* c0 = only->pIntersect;
+      CScanlineIntersect* c1 = second->pIntersect;
+      const tQVPIXEL32 k0 = only->flat32, k1 = second->flat32;
+      BYTE* p = tx->pDst;
+      abuffer_count::HeightMemo memo0, memo1;
+      for (;;) {
+        const INT n0 = pixelCount(c0, &s0, &memo0), n1 = pixelCount(c1, &s1, &memo1);
+        const INT total = n0 + n1;
+        const INT w = ab->m_coverageWeight[total < ABUFFER_FULL_COVERAGE ? total : ABUFFER_FULL_COVERAGE];
+        const BYTE src[4] = {
+            (BYTE)byteOf((k0.blue * n0 + k1.blue * n1) >> 10), (BYTE)byteOf((k0.green * n0 + k1.green * n1) >> 10),
+            (BYTE)byteOf((k0.red * n0 + k1.red * n1) >> 10), (BYTE)byteOf((k0.alpha * n0 + k1.alpha * n1) >> 10)};
+        if (w < ABUFFER_FULL_COVERAGE)
+          for (int k = 0; k < 4; ++k) p[k] = (BYTE)(((p[k] * (ABUFFER_FULL_COVERAGE - w)) >> 10) + src[k]);
+        else
+          std::memcpy(p, src, 4);
+        p += 4;
+        nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
+        ABufferStepWalk(c0, &s0, 0);
+        ABufferStepWalk(c1, &s1, 0);
+        if (s0.done || s1.done || nextBoundary - QV_ONE14 >= right || (pending && pending->startX < nextBoundary) ||
+            ABufferWholePixel(c0, &s0) || ABufferWholePixel(c1, &s1))
+          break;
+      }
+      tx->pDst = p;
+      // Those whose walk ended leave the list; the other keeps its place.
+      if (s1.done) {
+        only->pNext = nullptr;
+        active.tail = only;
+        second->pNext = active.freeList;
+        active.freeList = second;
+      }
+      if (s0.done) {
+        active.head = only->pNext;
+        if (!active.head) active.tail = nullptr;
+        only->pNext = active.freeList;
+        active.freeList = only;
+      }
+      continue;
+    }
+
     // Each active crossing in the order they entered: a whole-pixel crossing replaces
     // what was accumulated; a partial one adds only the sub-samples not yet claimed by
     // an earlier partial one of this pixel.
@@ -256,13 +321,7 @@ void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats) {
       DWORD used = 0;
       for (const tACTIVEREGIONLIST* e = active.head; e && apart; e = e->pNext) {
         if (ABufferWholePixel(e->pIntersect, &e->step)) continue;
-        const INT rowTop = e->step.rowBottom - QV_ONE14;
-        const INT r0 = (e->pIntersect->leftTopY - rowTop) >> ABUFFER_SUBPIXEL_SHIFT;
-        const INT r1 = (e->pIntersect->leftBottomY - rowTop) >> ABUFFER_SUBPIXEL_SHIFT;
-        const DWORD rows = (r1 >= 32 ? 0xFFFFFFFFu : (1u << (r1 < 0 ? 0 : r1)) - 1) & ~((1u << (r0 < 0    ? 0
-                                                                                                : r0 > 31 ? 31
-                                                                                                          : r0)) -
-                                                                                        1);
+        const DWORD rows = bandRows(e);
         if (rows & used) apart = false;
         used |= rows;
       }
