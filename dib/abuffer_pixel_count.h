@@ -103,21 +103,21 @@ inline long long edgeRise(const ABUFFEREDGEENDS& e, INT c) {
 }
 
 // One edge of the crossing cut to the pixel [cur, next) of the row whose top is rowTop,
-// as ClipToPixelBoundries cuts it; memo (or null) keeps its heights for the next pixel.
+// as ClipToPixelBoundries cuts it; memo keeps its heights for the next pixel.
 struct EdgeCut {
   const ABUFFEREDGEENDS& e;
   INT cur, next;
   long long rowTop;
-  HeightMemo* memo = nullptr;
-  int which = 0;
+  HeightMemo* memo;
+  int which;
 
   INT relX(INT x) const { return (INT)((long long)x - next + QV_ONE14); }
   INT relY(long long y) const { return (INT)(y - rowTop); }
   // The edge's height where it crosses x = c (only asked for px < c <= qx).
   INT heightAt(INT c) const {
-    if (memo && memo->at[which] == c) return memo->height[which];
+    if (memo->at[which] == c) return memo->height[which];
     const INT h = relY((long long)e.py + edgeRise(e, c));
-    if (memo) memo->at[which] = c, memo->height[which] = h;
+    memo->at[which] = c, memo->height[which] = h;
     return h;
   }
   // The slanted part inside the pixel, its rows and the sum of its sub-columns, and
@@ -248,7 +248,8 @@ template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
   return 32 * (nl + ns - pr.count() - sr.count()) - sumL + sumR;
 }
 
-// A pixel that one of the edges crosses (not between them); memo as for pixelCount.
+// A pixel that one of the edges crosses (not between them); memo keeps the heights
+// found along the walk.
 template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
 [[gnu::noinline]] INT edgePixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* memo) {
   const Pixel p(c, s);
@@ -263,8 +264,7 @@ template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
     // The right edge, with the left edge's side of the pixel over the band: the side
     // alone where neither part of the right edge lies, nothing under its own side, the
     // sub-columns left of its slanted part.
-    const EdgeCut cut{p.left, p.cur, p.next, p.rowTop};
-    const Rows band = sideRows(cut.relY(p.left.py), cut.relY(p.left.qy));
+    const Rows band = sideRows((INT)(p.left.py - p.rowTop), (INT)(p.left.qy - p.rowTop));
     const INT sum = EdgeCut{p.right, p.cur, p.next, p.rowTop, memo, 1}.slanted<kColumnSum>(&part, &side);
     if (!part.inside(band) || !side.inside(band) || !part.apart(side)) return countBySegments<kColumnSum>(c, s);
     return 32 * (band.count() - part.count() - side.count()) + sum;
@@ -275,7 +275,8 @@ template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
 }
 
 // memo (or null) carries the edges' heights from one pixel of the walk to the next; it
-// belongs to one crossing's walk across one row. The pixels between the edges are
+// belongs to one crossing's walk across one row. Without it the heights are kept for
+// the pixel alone. The pixels between the edges are
 // counted here, in line; the others by edgePixelCount.
 template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
 inline INT pixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* memo = nullptr) {
@@ -284,6 +285,10 @@ inline INT pixelCount(CScanlineIntersect* c, const SCANLINESTEP* s, HeightMemo* 
     if ((c->leftTopY & QV_FRACTION14) == 0 && c->leftBottomY - c->leftTopY == QV_ONE14) return ABUFFER_FULL_COVERAGE;
     const long long rowTop = (long long)s->rowBottom - QV_ONE14;
     return 32 * sideRows((INT)(c->leftTopY - rowTop), (INT)(c->leftBottomY - rowTop)).count();
+  }
+  if (!memo) {
+    HeightMemo once;
+    return edgePixelCount<kColumnSum>(c, s, &once);
   }
   return edgePixelCount<kColumnSum>(c, s, memo);
 }
