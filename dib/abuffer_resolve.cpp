@@ -269,14 +269,16 @@ void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats) {
       for (;;) {
         const INT n0 = pixelCount(c0, &s0, &memo0), n1 = pixelCount(c1, &s1, &memo1);
         const INT total = n0 + n1;
-        const INT w = ab->m_coverageWeight[total < ABUFFER_FULL_COVERAGE ? total : ABUFFER_FULL_COVERAGE];
-        const BYTE src[4] = {
-            (BYTE)byteOf((k0.blue * n0 + k1.blue * n1) >> 10), (BYTE)byteOf((k0.green * n0 + k1.green * n1) >> 10),
-            (BYTE)byteOf((k0.red * n0 + k1.red * n1) >> 10), (BYTE)byteOf((k0.alpha * n0 + k1.alpha * n1) >> 10)};
-        if (w < ABUFFER_FULL_COVERAGE)
-          for (int k = 0; k < 4; ++k) p[k] = (BYTE)(((p[k] * (ABUFFER_FULL_COVERAGE - w)) >> 10) + src[k]);
-        else
-          std::memcpy(p, src, 4);
+        const BYTE* a = reinterpret_cast<const BYTE*>(&k0);
+        const BYTE* b = reinterpret_cast<const BYTE*>(&k1);
+        if (total < ABUFFER_FULL_COVERAGE) {
+          // Up to a full pixel the sums stay within 255 x 1024 and, the weight being at
+          // least the count, each channel's two quotients within a byte.
+          const INT keep = ABUFFER_FULL_COVERAGE - ab->m_coverageWeight[total];
+          for (int k = 0; k < 4; ++k) p[k] = (BYTE)(((p[k] * keep) >> 10) + ((a[k] * n0 + b[k] * n1) >> 10));
+        } else {
+          for (int k = 0; k < 4; ++k) p[k] = (BYTE)byteOf((a[k] * n0 + b[k] * n1) >> 10);
+        }
         p += 4;
         nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
         ABufferStepWalk(c0, &s0, 0);
