@@ -1,14 +1,20 @@
 // Crossings of the A-buffer: filling one from a pair of edges over a band, cutting
 // it to the target's width, and walking it pixel by pixel across its row with its
 // texture values.
+#include <cmath>
+
 #include "dib/abuffer_internal.h"
 
 namespace {
 
-// An edge's x at height h: ((slope / 16384) x (h - a.y) + a.x) x 16384, in doubles.
-INT edgeXAt(const tSCANEDGE* e, FLOAT h) {
-  return QvClampToLong(((DOUBLE)e->slope / QV_ONE14 * ((DOUBLE)h - (DOUBLE)e->a.y) + (DOUBLE)e->a.x) * QV_ONE14);
+// An edge's x at height h: ((slope / 16384) x (h - a.y) + a.x) x 16384, in doubles,
+// before it is cut to a LONG.
+DOUBLE edgeXAt(const tSCANEDGE* e, FLOAT h) {
+  return ((DOUBLE)e->slope / QV_ONE14 * ((DOUBLE)h - (DOUBLE)e->a.y) + (DOUBLE)e->a.x) * QV_ONE14;
 }
+
+// Whether v lies where QvClampToLong is the plain truncation (false for a NaN).
+inline bool truncatesToLong(DOUBLE v) { return std::fabs(v) < 2147483647.0; }
 
 // trunc(slope x (h - a.y)) + start for a 2.14 texture value along an edge, the
 // product in single precision.
@@ -44,12 +50,28 @@ inline INT maxOf(INT a, INT b) { return a > b ? a : b; }
 
 void CScanlineIntersect::SetCurVal(const tSCANEDGE* left, const tSCANEDGE* right, INT renderState, FLOAT top,
                                    FLOAT bottom) {
-  leftTopX = edgeXAt(left, top);
-  rightTopX = edgeXAt(right, top);
-  leftBottomX = edgeXAt(left, bottom);
-  rightBottomX = edgeXAt(right, bottom);
-  leftTopY = rightTopY = QvClampToLong(top * QV_ONE14);
-  leftBottomY = rightBottomY = QvClampToLong(bottom * QV_ONE14);
+  const DOUBLE lt = edgeXAt(left, top), rt = edgeXAt(right, top), lb = edgeXAt(left, bottom),
+               rb = edgeXAt(right, bottom);
+  // The four ends are almost always inside the range: one test for all of them.
+  if (truncatesToLong(lt) & truncatesToLong(rt) & truncatesToLong(lb) & truncatesToLong(rb)) {
+    leftTopX = (INT)lt;
+    rightTopX = (INT)rt;
+    leftBottomX = (INT)lb;
+    rightBottomX = (INT)rb;
+  } else {
+    leftTopX = QvClampToLong(lt);
+    rightTopX = QvClampToLong(rt);
+    leftBottomX = QvClampToLong(lb);
+    rightBottomX = QvClampToLong(rb);
+  }
+  const FLOAT ty = top * QV_ONE14, by = bottom * QV_ONE14;
+  if (truncatesToLong(ty) & truncatesToLong(by)) {
+    leftTopY = rightTopY = (INT)ty;
+    leftBottomY = rightBottomY = (INT)by;
+  } else {
+    leftTopY = rightTopY = QvClampToLong(ty);
+    leftBottomY = rightBottomY = QvClampToLong(by);
+  }
   startX = minOf(leftTopX, leftBottomX);
   edgeX[0] = leftTopX;
   edgeX[1] = leftBottomX;
