@@ -188,8 +188,10 @@ struct SegmentCount<ABufferColumnSumWide> {
   static INT of(const SCANLINESTEP* s) { return ABufferCoverageOnlyCountWide(s); }
 };
 
+// Few pixels come here (about four in a thousand edge pixels): marked cold, so that the
+// edge pixel's own paths are laid out and kept in registers without it.
 template <INT (*kColumnSum)(const ABUFFERSEGMENTROWS&, INT, INT)>
-[[gnu::noinline]] INT countBySegments(CScanlineIntersect* c, const SCANLINESTEP* s) {
+[[gnu::noinline, gnu::cold]] INT countBySegments(CScanlineIntersect* c, const SCANLINESTEP* s) {
   SCANLINESTEP t;
   t.currentX = s->currentX;
   t.nextBoundary = s->nextBoundary;
