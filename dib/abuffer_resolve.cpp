@@ -220,26 +220,41 @@ void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats) {
       BYTE* p = tx->pDst;
       abuffer_count::HeightMemo memo;
       const tA_BUFFER_SURFACE* bilinear = only->flat ? nullptr : ABufferBilinearRunTexture(only, &ab->m_param);
-      for (;;) {
-        const INT n = pixelCount(c, &s, &memo);
-        tQVPIXEL32 colour;
-        if (only->flat)
-          colour = only->flat32;
-        else if (bilinear)
-          bilinearRun(*bilinear, s.u.i, s.v.i, 0, 0, 1, reinterpret_cast<BYTE*>(&colour));
-        else
-          c->pfnSample32(only, &colour, &ab->m_param);
-        if (wideSums)
+      // A flat colour with the wide sums, the common case, without the per-pixel choices.
+      if (only->flat && wideSums) {
+        const tQVPIXEL32 colour = only->flat32;
+        for (;;) {
+          const INT n = abuffer_count::pixelCount<ABufferColumnSumWide>(c, &s, &memo);
           ABufferBlendWeightedWide(p, colour, n, ab->m_coverageWeight);
-        else
-          ABufferBlendWeighted(p, colour, n, ab->m_coverageWeight);
-        p += 4;
-        nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
-        // A flat crossing's texture values are never read again.
-        ABufferStepWalk(c, &s, only->flat ? 0 : renderState);
-        if (s.done || nextBoundary - QV_ONE14 >= right || (pending && pending->startX < nextBoundary) ||
-            ABufferWholePixel(c, &s))
-          break;
+          p += 4;
+          nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
+          ABufferStepWalk(c, &s, 0);
+          if (s.done || nextBoundary - QV_ONE14 >= right || (pending && pending->startX < nextBoundary) ||
+              ABufferWholePixel(c, &s))
+            break;
+        }
+      } else {
+        for (;;) {
+          const INT n = pixelCount(c, &s, &memo);
+          tQVPIXEL32 colour;
+          if (only->flat)
+            colour = only->flat32;
+          else if (bilinear)
+            bilinearRun(*bilinear, s.u.i, s.v.i, 0, 0, 1, reinterpret_cast<BYTE*>(&colour));
+          else
+            c->pfnSample32(only, &colour, &ab->m_param);
+          if (wideSums)
+            ABufferBlendWeightedWide(p, colour, n, ab->m_coverageWeight);
+          else
+            ABufferBlendWeighted(p, colour, n, ab->m_coverageWeight);
+          p += 4;
+          nextBoundary = ABufferAdd(nextBoundary, QV_ONE14);
+          // A flat crossing's texture values are never read again.
+          ABufferStepWalk(c, &s, only->flat ? 0 : renderState);
+          if (s.done || nextBoundary - QV_ONE14 >= right || (pending && pending->startX < nextBoundary) ||
+              ABufferWholePixel(c, &s))
+            break;
+        }
       }
       tx->pDst = p;
       if (s.done) {
