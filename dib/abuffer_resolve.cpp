@@ -155,7 +155,8 @@ void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats) {
     // A run of whole pixels of one flat crossing, with no other crossing active or
     // entering: the same colour at full coverage in every pixel.
     tACTIVEREGIONLIST* only = active.head;
-    if (copyRuns && only == active.tail && only->flat && ABufferWholePixel(only->pIntersect, &only->step)) {
+    const bool onlyWhole = only == active.tail && ABufferWholePixel(only->pIntersect, &only->step);
+    if (copyRuns && onlyWhole && only->flat) {
       const long long run = wholeRun(only->step, pending, nextBoundary);
       BYTE* first = tx->pDst;
       const INT bytes = bpp / 8;
@@ -193,7 +194,7 @@ void ABufferResolveRow(A_Buffer* ab, INT y, ABufferFlatColours* flats) {
 
     // A run of whole pixels of one textured crossing on a 32-bit target in the normal
     // mode: each pixel is its sample, as below.
-    if (fastFlat && only == active.tail && ABufferWholePixel(only->pIntersect, &only->step)) {
+    if (fastFlat && onlyWhole) {
       const long long run = wholeRun(only->step, pending, nextBoundary);
       CScanlineIntersect* c = only->pIntersect;
       SCANLINESTEP& s = only->step;
