@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "dib/abuffer_internal.h"
+#include "kernel/cpu.h"
 #include "platform/memory.h"
 #include "tests/dib/abuffer_test_util.h"
 
@@ -456,4 +457,27 @@ TEST(ABufferFrame, FlatPolygonIgnoresItsTextureCoordinates) {
       }
       EXPECT_EQ(drawn[0], drawn[1]) << state << " " << quality;
     }
+}
+
+// A polygon across the whole target with vertices at height 1.25 off both sides: row
+// 1 holds two bands of it, a quarter and three quarters of the row, that cover each
+// pixel together; their sums give the colour back whole there as in every other row,
+// with the wide sums and with the plain ones.
+TEST(ABufferFrame, TwoBandsOfARowGiveTheirColourBackWhole) {
+  for (const bool plain : {false, true}) {
+    if (plain) QvDisallowCPUSupport(QVCPU_SSSE3);
+    AbufferFrame f(QVPIXELTYPE_RGB32, 16, 4, QVPIXELTYPE_RGB32, 1, 1);
+    const BYTE colour[4] = {200, 101, 57, 255};
+    std::memcpy(f.textures[0].at(0, 0), colour, 4);
+    ASSERT_TRUE(f.begin());
+    QV3DPOLY p =
+        polygon({{-2, 0, 0, 0}, {18, 0, 0, 0}, {19, 1.25f, 0, 0}, {18, 4, 0, 0}, {-2, 4, 0, 0}, {-3, 1.25f, 0, 0}});
+    f.ab->DrawPoly(&p, 1, 1);
+    f.ab->EndFrame();
+    if (plain) QvAllowCPUSupport(QVCPU_SSSE3);
+    for (LONG y = 0; y < 4; ++y)
+      for (LONG x = 0; x < 16; ++x)
+        for (int k = 0; k < 3; ++k)
+          EXPECT_EQ(f.target.at(x, y)[k], colour[k]) << plain << " " << x << "," << y << " " << k;
+  }
 }
