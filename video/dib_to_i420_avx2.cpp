@@ -8,49 +8,17 @@
 // missed. The last columns of a row go to the AVX kernel.
 #include <immintrin.h>
 
+#include "video/dib_to_i420_avx_floats.h"
 #include "video/dib_to_i420_rows.h"
 
 #define QV_AVX2 __attribute__((target("avx2")))
 
 namespace {
 
+using namespace qv_i420_avx;
+
 // How far ahead of the step the DIB rows are asked for.
 constexpr INT kAheadBytes = 1024;
-
-struct Floats {
-  __m256 r, g, b;
-};
-
-// The 32-bit mask v as eight float lanes.
-QV_AVX2 inline __m256 mask(int v) { return _mm256_castsi256_ps(_mm256_set1_epi32(v)); }
-
-// The red (times 65536), green (times 256) and blue of pixels 0-7 of a row of BGRA
-// bytes.
-QV_AVX2 inline Floats channels(const BYTE* p) {
-  const __m256 px = _mm256_loadu_ps(reinterpret_cast<const float*>(p));
-  return {_mm256_cvtepi32_ps(_mm256_castps_si256(_mm256_and_ps(px, mask(0xFF0000)))),
-          _mm256_cvtepi32_ps(_mm256_castps_si256(_mm256_and_ps(px, mask(0xFF00)))),
-          _mm256_cvtepi32_ps(_mm256_castps_si256(_mm256_and_ps(px, mask(0xFF))))};
-}
-
-QV_AVX2 inline Floats operator+(const Floats& a, const Floats& b) {
-  return {_mm256_add_ps(a.r, b.r), _mm256_add_ps(a.g, b.g), _mm256_add_ps(a.b, b.b)};
-}
-
-// In each 128-bit half: (a0 + a1, a2 + a3, b0 + b1, b2 + b3).
-QV_AVX2 inline __m256 pairSums(__m256 a, __m256 b) {
-  return _mm256_add_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)),
-                       _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-}
-
-struct Weights {
-  __m256 w[3];
-  QV_AVX2 explicit Weights(const FLOAT row[3])
-      : w{_mm256_set1_ps(row[0] / 65536.0f), _mm256_set1_ps(row[1] / 256.0f), _mm256_set1_ps(row[2])} {}
-  QV_AVX2 __m256 dot(const Floats& c) const {
-    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w[0], c.r), _mm256_mul_ps(w[1], c.g)), _mm256_mul_ps(w[2], c.b));
-  }
-};
 
 // value + dither, truncated to eight 32-bit integers (limited later, on bytes).
 QV_AVX2 inline __m256i truncated(__m256 v, __m256 dither) { return _mm256_cvttps_epi32(_mm256_add_ps(v, dither)); }
