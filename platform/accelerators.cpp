@@ -1,23 +1,14 @@
 #include "platform/accelerators.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 
+#include "platform/handle_registry.h"
 #include "platform/hresult.h"
 #include "platform/last_error.h"
 
 namespace {
 
-struct Tables {
-  std::mutex lock;
-  std::map<HACCEL, std::unique_ptr<std::vector<ACCEL>>> live;
-};
-
-Tables& tables() {
-  static Tables* t = new Tables;  // never destroyed: tables may be destroyed during exit
-  return *t;
-}
+using Tables = platform::HandleRegistry<HACCEL, std::vector<ACCEL>>;
 
 HACCEL refuse(DWORD error) {
   SetLastError(error);
@@ -30,28 +21,20 @@ HACCEL CreateAcceleratorTableW(const ACCEL* entries, int count) {
   if (!entries || count < 1) return refuse(ERROR_INVALID_PARAMETER);
   auto copy = std::make_unique<std::vector<ACCEL>>(entries, entries + count);
   for (ACCEL& a : *copy) a.fVirt &= BYTE(~QV_ACCEL_LAST_ENTRY);
-  Tables& t = tables();
-  std::lock_guard<std::mutex> guard(t.lock);
-  HACCEL handle = reinterpret_cast<HACCEL>(copy.get());
-  t.live[handle] = std::move(copy);
-  return handle;
+  return Tables::live().add(std::move(copy));
 }
 
 BOOL DestroyAcceleratorTable(HACCEL table) {
-  Tables& t = tables();
-  std::lock_guard<std::mutex> guard(t.lock);
-  return t.live.erase(table) ? TRUE : FALSE;
+  return Tables::live().take(table) ? TRUE : FALSE;
 }
 
 int CopyAcceleratorTableW(HACCEL table, LPACCEL entries, int count) {
-  Tables& t = tables();
-  std::lock_guard<std::mutex> guard(t.lock);
-  auto it = t.live.find(table);
-  if (it == t.live.end()) return 0;
-  const std::vector<ACCEL>& v = *it->second;
-  if (!entries) return int(v.size());
-  const int n = count < int(v.size()) ? (count > 0 ? count : 0) : int(v.size());
-  for (int i = 0; i < n; ++i) entries[i] = v[size_t(i)];
+  int n = 0;
+  Tables::live().read(table, [&](const std::vector<ACCEL>& v) {
+    n = !entries ? int(v.size()) : count < int(v.size()) ? (count > 0 ? count : 0) : int(v.size());
+    if (entries)
+      for (int i = 0; i < n; ++i) entries[i] = v[size_t(i)];
+  });
   return n;
 }
 
@@ -79,9 +62,7 @@ std::vector<ACCEL> acceleratorEntries(const BYTE* data, DWORD size) {
 }
 
 size_t liveAcceleratorTables() {
-  Tables& t = tables();
-  std::lock_guard<std::mutex> guard(t.lock);
-  return t.live.size();
+  return Tables::live().size();
 }
 
 }  // namespace platform

@@ -1,9 +1,8 @@
 #include "platform/cursor_resources.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 
+#include "platform/handle_registry.h"
 #include "platform/hresult.h"
 #include "platform/last_error.h"
 #include "platform/resources.h"
@@ -13,15 +12,7 @@ namespace {
 WORD u16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
 DWORD u32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
 
-struct Cursors {
-  std::mutex lock;
-  std::map<HCURSOR, std::unique_ptr<platform::CursorImage>> live;
-};
-
-Cursors& cursors() {
-  static Cursors* c = new Cursors;  // never destroyed: cursors may be destroyed during exit
-  return *c;
-}
+using Cursors = platform::HandleRegistry<HCURSOR, platform::CursorImage>;
 
 HCURSOR refuse(DWORD error) {
   SetLastError(error);
@@ -79,11 +70,7 @@ HICON CreateIconFromResourceEx(const BYTE* data, DWORD size, BOOL icon, DWORD ve
       out[i] = !masked ? 0xFF000000u | rgb : rgb ? 0x80000000u | rgb : 0;
     }
   }
-  Cursors& c = cursors();
-  std::lock_guard<std::mutex> guard(c.lock);
-  HCURSOR handle = reinterpret_cast<HCURSOR>(image.get());
-  c.live[handle] = std::move(image);
-  return handle;
+  return Cursors::live().add(std::move(image));
 }
 
 int LookupIconIdFromDirectoryEx(const BYTE* directory, BOOL icon, int cx, int, UINT) {
@@ -110,9 +97,7 @@ int LookupIconIdFromDirectoryEx(const BYTE* directory, BOOL icon, int cx, int, U
 namespace {
 
 BOOL destroy(HICON image, DWORD error) {
-  Cursors& c = cursors();
-  std::lock_guard<std::mutex> guard(c.lock);
-  if (!c.live.erase(image)) {
+  if (!Cursors::live().take(image)) {
     SetLastError(error);
     return FALSE;
   }
@@ -127,12 +112,7 @@ BOOL DestroyIcon(HICON icon) { return destroy(icon, ERROR_INVALID_ICON_HANDLE); 
 namespace platform {
 
 bool cursorImage(HCURSOR cursor, CursorImage* image) {
-  Cursors& c = cursors();
-  std::lock_guard<std::mutex> guard(c.lock);
-  auto it = c.live.find(cursor);
-  if (it == c.live.end()) return false;
-  if (image) *image = *it->second;
-  return true;
+  return Cursors::live().copy(cursor, image);
 }
 
 HICON loadModuleImage(HMODULE module, LPCWSTR name, BOOL icon, int cx, UINT flags) {
@@ -150,9 +130,7 @@ HICON loadModuleImage(HMODULE module, LPCWSTR name, BOOL icon, int cx, UINT flag
 }
 
 size_t liveCursors() {
-  Cursors& c = cursors();
-  std::lock_guard<std::mutex> guard(c.lock);
-  return c.live.size();
+  return Cursors::live().size();
 }
 
 }  // namespace platform

@@ -1,24 +1,15 @@
 #include "platform/image_list.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "platform/gdi_dc.h"
 #include "platform/gdi_draw.h"
+#include "platform/handle_registry.h"
 #include "platform/image_load.h"
 
 namespace {
 
-struct Lists {
-  std::mutex lock;
-  std::map<HIMAGELIST, std::unique_ptr<platform::ImageListRecord>> live;
-};
-
-Lists& lists() {
-  static Lists* l = new Lists;  // never destroyed: lists may be destroyed during exit
-  return *l;
-}
+using Lists = platform::HandleRegistry<HIMAGELIST, platform::ImageListRecord>;
 
 COLORREF topLeftColour(HBITMAP bitmap) {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -50,23 +41,12 @@ HIMAGELIST ImageList_LoadImageW(HINSTANCE instance, LPCWSTR name, int cx, int gr
   record->mask = mask == CLR_DEFAULT ? topLeftColour(bitmap) : mask;
   record->flags = flags;
   record->bitmap = bitmap;
-  Lists& l = lists();
-  std::lock_guard<std::mutex> guard(l.lock);
-  HIMAGELIST handle = reinterpret_cast<HIMAGELIST>(record.get());
-  l.live[handle] = std::move(record);
-  return handle;
+  return Lists::live().add(std::move(record));
 }
 
 BOOL ImageList_Destroy(HIMAGELIST list) {
-  Lists& l = lists();
-  std::unique_ptr<platform::ImageListRecord> record;
-  {
-    std::lock_guard<std::mutex> guard(l.lock);
-    auto it = l.live.find(list);
-    if (it == l.live.end()) return FALSE;
-    record = std::move(it->second);
-    l.live.erase(it);
-  }
+  const std::unique_ptr<platform::ImageListRecord> record = Lists::live().take(list);
+  if (!record) return FALSE;
   DeleteObject((HGDIOBJ)record->bitmap);
   return TRUE;
 }
@@ -87,12 +67,7 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
 namespace platform {
 
 bool imageListRecord(HIMAGELIST list, ImageListRecord* record) {
-  Lists& l = lists();
-  std::lock_guard<std::mutex> guard(l.lock);
-  auto it = l.live.find(list);
-  if (it == l.live.end()) return false;
-  if (record) *record = *it->second;
-  return true;
+  return Lists::live().copy(list, record);
 }
 
 }  // namespace platform
